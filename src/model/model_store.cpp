@@ -1,0 +1,194 @@
+#include "model/model_store.h"
+
+#include <algorithm>
+#include <exception>
+#include <functional>
+#include <new>
+#include <stdexcept>
+
+#include "common/texts.h"
+
+namespace parvane {
+
+ModelStore::ModelStore() {
+  GovernmentDemand.Redim(4, 2);
+  IncomeTaxFunction.Redim(1, 11);
+  AchievedRevenue.Redim(1);
+  IndirectRevenue.Redim(1);
+  IncomeTaxRevenue.Redim(1);
+  InstrumentRevenue.Redim(1);
+  BorderAdjustment.Redim(1);
+}
+
+void UpdateModelOffsets(ModelStore& s) {
+  const int n = s.NumIndustries;
+  s.NumAgentGoods = std::max(s.NumConsumerGoods, 4);
+  s.NumGoodColumns = 3 * n + 8;
+  s.NumTaxItems = 3 * n + 14;
+  s.ConsumerGoodBase = n;
+  s.CapitalGoodBase = 2 * n;
+  s.FixedInvestmentColumn = 3 * n + 1;
+  s.InventoryChangeColumn = 3 * n + 2;
+  s.IntermediateTaxBase = 6;
+  s.ConsumptionTaxBase = n + 6;
+  s.ReplacementTaxBase = 2 * n + 6;
+  s.InvestmentTaxBase = 3 * n + 5;
+  s.ExportTaxColumn = 3 * n + 9;
+  s.ImportTaxColumn = 3 * n + 10;
+}
+
+std::uint64_t ModelBytes(std::int64_t n, std::int64_t c, std::int64_t h) {
+  if (n < 0 || c < 0 || h < 0 || n > kMaxIndustries || c > kMaxConsumerGoods || h > kMaxHouseholds)
+    return UINT64_MAX;
+  const std::uint64_t rows = static_cast<std::uint64_t>(n) + 1;
+  const std::uint64_t agents = static_cast<std::uint64_t>(h) + 3;
+  const std::uint64_t k = static_cast<std::uint64_t>(std::max<std::int64_t>(c, 4));
+  const std::uint64_t g = 3 * static_cast<std::uint64_t>(n) + 9;
+  const std::uint64_t t = 3 * static_cast<std::uint64_t>(n) + 15;
+  std::uint64_t doubles = (rows + 1) * g            // GoodCoefficients
+                          + (rows + 1) * 27         // IndustryAccounts
+                          + 3 * rows * rows         // input coefficients, price model matrix
+                          + 3 * rows * t            // two rate tables and the tax factors
+                          + (k + 3) * agents        // AgentUtilityShares
+                          + (static_cast<std::uint64_t>(c) + 4) * (agents - 1)  // ConsumerDemand
+                          + 30 * agents + 30 * rows;  // vectors and two-row tables
+  std::uint64_t small = 4 * t * 2;                  // two 16-bit instrument tables
+  std::uint64_t names = 64 * (rows + agents + static_cast<std::uint64_t>(c) + 1);
+  return doubles * sizeof(double) + small + names;
+}
+
+namespace {
+
+bool DimensionsFit(const ModelStore& s) {
+  return s.NumIndustries >= 1 && s.NumIndustries <= kMaxIndustries && s.NumConsumerGoods >= 1 &&
+         s.NumConsumerGoods <= kMaxConsumerGoods && s.NumHouseholds >= 1 &&
+         s.NumHouseholds <= kMaxHouseholds &&
+         ModelBytes(s.NumIndustries, s.NumConsumerGoods, s.NumHouseholds) <= kModelMemoryBudgetBytes;
+}
+
+/// The arrays dimensioned by AllocateModel, in its group order, each group as one step.
+std::vector<std::function<void()>> AllocationGroups(ModelStore& s) {
+  const int n = s.NumIndustries, c = s.NumConsumerGoods, h = s.NumHouseholds;
+  const int a = s.NumAgents, k = s.NumAgentGoods, g = s.NumGoodColumns, t = s.NumTaxItems;
+  return {
+      [&s, n, g] {
+        s.GoodCoefficients.Redim(n + 1, g);
+        s.IndustryAccounts.Redim(n + 1, account::kLast);
+      },
+      [&s, n, t] {
+        s.FederalTaxRates.Redim(n, t);
+        s.StateTaxRates.Redim(n, t);
+        s.TaxFactors.Redim(n, t);
+      },
+      [&s, h, a] {
+        s.LaborSupply.Redim(h);
+        s.LaborEndowment.Redim(h);
+        s.Leisure.Redim(a);
+        s.CapitalEndowment.Redim(h);
+        s.EndowmentExtra.Redim(1, h);
+      },
+      [&s, c, h, a] {
+        s.ConsumerDemand.Redim(c + 3, h + 1);
+        s.GrossIncome.Redim(a);
+        s.DisposableIncome.Redim(a);
+      },
+      [&s, n, c, a] {
+        s.IndustryName.Redim(n);
+        s.AgentName.Redim(a);
+        s.ConsumerGoodName.Redim(c);
+      },
+      [&s, n] {
+        s.DomesticInputCoef.Redim(n, n);
+        s.ImportedInputCoef.Redim(n, n);
+        s.PriceModelMatrix.Redim(n, n);
+        s.ProductionExponent.Redim(n);
+        s.ImportShare.Redim(n);
+      },
+      [&s, n, h, a] {
+        s.TaxableIncome.Redim(1, h);
+        s.AverageTaxRate.Redim(1, h);
+        s.ProductionConstant.Redim(n);
+        s.SavingDemandConstant.Redim(a);
+        s.LeisureDemandConstant.Redim(a);
+        s.ImportPrice.Redim(n);
+        s.ArmingtonConstant.Redim(n);
+      },
+      [&s, n, t] {
+        s.EndogenousTaxFlags.Redim(1, t + 1);
+        s.AvailableInstruments.Redim(1, t + 1);
+        s.WorldPrice.Redim(n);
+        s.WorldImportCost.Redim(n);
+        s.ExportPriceFactor.Redim(n);
+        s.ExportElasticity.Redim(n);
+        s.ArmingtonParams.Redim(n, 2);
+        s.ExportScale.Redim(n);
+        s.NoValueAdded.Redim(n);
+        s.Phi.Redim(n);
+        s.Delta.Redim(n);
+        s.Sigma.Redim(n);
+      },
+      [&s, a, k] {
+        s.IncomeTaxPaid.Redim(1, a);
+        s.MarginalTaxRate.Redim(1, a);
+        s.AgentUtilityShares.Redim(k + 2, a);
+        s.Beta.Redim(a);
+        s.SubBeta.Redim(a);
+        s.Omega.Redim(a);
+        s.GoodsLeisureUtility.Redim(a);
+        s.GoodsUtility.Redim(a);
+        s.BaseFullIncome.Redim(a);
+        s.BaseGoodsLeisureIncome.Redim(a);
+        s.AgentUtility.Redim(a);
+        s.BaseUtility.Redim(a);
+        s.BaseGoodsLeisureUtility.Redim(a);
+        s.TaxIntercept.Redim(1, a);
+        s.TransferShares.Redim(1, a);
+      },
+  };
+}
+
+/// Replaces the store by an empty one, so a failed allocation leaves no model with arrays
+/// of two different sizes. The file names survive: dialogs offer them again.
+void ReleaseModel(ModelStore& s) {
+  std::string modelFile = std::move(s.ModelFileName), dataFile = std::move(s.DataFileName);
+  s = ModelStore();
+  s.ModelFileName = std::move(modelFile);
+  s.DataFileName = std::move(dataFile);
+}
+
+}  // namespace
+
+bool AllocateModel(ModelStore& s, Ui& ui) {
+  s.TotalRow = s.NumIndustries + 1;
+  s.NumAgents = s.NumHouseholds + 2;
+  UpdateModelOffsets(s);
+
+  bool failed = !DimensionsFit(s);
+  std::string otherError;
+  if (!failed) {
+    // Every group is attempted; the outcome is judged once at the end.
+    for (auto& group : AllocationGroups(s)) {
+      try {
+        group();
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      } catch (const std::length_error&) {
+        failed = true;
+      } catch (const std::exception& e) {
+        if (otherError.empty()) otherError = e.what();
+      }
+    }
+  }
+  if (!failed && otherError.empty()) return true;
+
+  ReleaseModel(s);
+  ui.Show(failed ? kMemoryMessage : otherError, "", MessageIcon::None, MessageButtons::Ok);
+  return false;
+}
+
+void SyncSavingGoodPrice(ModelStore& s) {
+  s.SavingGoodPrice = s.GoodCoefficients(0, s.FixedInvestmentColumn);
+  s.CapitalCost = s.RateOfReturn * s.SavingGoodPrice;
+}
+
+}  // namespace parvane
