@@ -7,5 +7,8 @@ inline constexpr char kMemoryMessage[] = "The problem is too large for the avail
 inline constexpr char kClickHerePrefix[] = "Click here to ";
 inline constexpr char kFileErrorTitle[] = "File Error";
 inline constexpr char kInventoriesName[] = "Inventories";
+/// The program's display name: splash and About windows, start-up messages, and the
+/// settings section of the folders.
+inline constexpr char kProgramTitle[] = "Parvane VZM";
 
 }  // namespace parvane

@@ -1,0 +1,29 @@
+#pragma once
+// The three forms in which the program writes numbers: the file form (exact), `Str` for
+// messages and captions, and display patterns for table cells.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace parvane {
+
+/// The shortest text that reads back to exactly `x`: integers without a point, "." as the
+/// decimal separator, an exponent as E+nn / E-nn. Negative zero is written "0".
+std::string FormatFileNumber(double x);
+
+/// Reads a number in any form the files use: leading and trailing blanks, an optional sign,
+/// ".5", "1E+03", "1e-5", "2.". Nothing else may follow. Empty when the text is not a number.
+std::optional<double> ParseNumber(std::string_view text);
+
+/// A number for messages and captions: at most 15 significant digits, preceded by a blank
+/// when it is not negative (so " 3", "-0.25", " 1.5E+20").
+std::string Str(double x);
+
+/// Formats `x` with a display pattern: "#" an optional digit, "0" a required digit, "." the
+/// decimal point, "," (among the integer digits) thousands grouping, every other character
+/// copied. A pattern ending in "%" shows x times 100. The minus sign goes just before the
+/// digits, and a value that rounds to zero shows no sign.
+std::string FormatPattern(double x, std::string_view pattern);
+
+}  // namespace parvane
