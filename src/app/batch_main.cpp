@@ -1,8 +1,22 @@
+// parvane-batch: the workbench's pipeline without a window.
+
 #include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "app/batch/commands.h"
+#include "app/batch/terminal_ui.h"
+#include "shell/session.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"parvane-batch: the Parvane workbench without a window"};
+  using namespace parvane;
+  CLI::App app{"parvane-batch: build, calibrate, solve and inspect Parvane models without a window"};
   app.require_subcommand(1);
+  batch::CommandRunner run;
+  batch::AddInfoCommand(app, run);
+  batch::AddDemoStoreCommand(app, run);
   CLI11_PARSE(app, argc, argv);
-  return 0;
+
+  batch::TerminalUi ui(std::cerr);
+  Session session(ui);
+  return run ? run(session) : 2;
 }

@@ -1,5 +1,6 @@
 #include "common/text_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,16 @@ namespace parvane {
 namespace {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
+
+/// Characters that end a field: a table lookup keeps the scan of large files cheap.
+constexpr std::array<bool, 256> FieldEnds(bool blanks) {
+  std::array<bool, 256> ends{};
+  ends[','] = ends['\r'] = ends['\n'] = true;
+  ends[' '] = ends['\t'] = blanks;
+  return ends;
+}
+constexpr std::array<bool, 256> kEnds = FieldEnds(false);
+constexpr std::array<bool, 256> kEndsWithBlanks = FieldEnds(true);
 
 std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
 
@@ -77,13 +88,11 @@ std::string_view ValueReader::NextField(std::string_view what) {
     if (!AtLineEnd()) break;
     ConsumeLineEnd();
   }
-  const bool blanksSeparate = separators_ == Separators::CommasAndBlanks;
+  const auto& ends = separators_ == Separators::CommasAndBlanks ? kEndsWithBlanks : kEnds;
   const std::size_t start = pos_;
-  while (pos_ < text_.size()) {
-    const char c = text_[pos_];
-    if (c == ',' || c == '\r' || c == '\n' || (blanksSeparate && (c == ' ' || c == '\t'))) break;
-    ++pos_;
-  }
+  const std::size_t size = text_.size();
+  const char* text = text_.data();
+  while (pos_ < size && !ends[static_cast<unsigned char>(text[pos_])]) ++pos_;
   std::size_t end = pos_;
   while (end > start && (text_[end - 1] == ' ' || text_[end - 1] == '\t')) --end;
   if (end == start)

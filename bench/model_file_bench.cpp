@@ -1,0 +1,92 @@
+// Reading and writing a model of the largest size the aggregation allows (126 industries,
+// consumer goods and households), against the bare cost of parsing the same files' numbers.
+
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/demo_model.h"
+#include "model/model_file.h"
+
+namespace {
+
+using namespace parvane;
+
+class SilentUi : public Ui {
+ public:
+  MessageAnswer Show(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    return MessageAnswer::Ok;
+  }
+  std::string Caption() const override { return {}; }
+  void SetCaption(std::string_view) override {}
+  void SetBusy(bool) override {}
+  void SetProgress(int, int) override {}
+  void Yield() override {}
+};
+
+constexpr int kLargest = 126;
+
+const std::string& LargestModelPath() {
+  static const std::string path = [] {
+    const auto folder = std::filesystem::temp_directory_path() / "parvane-bench";
+    std::filesystem::create_directories(folder);
+    SilentUi ui;
+    Session session(ui);
+    BuildDemonstrationModel(session, kLargest, kLargest, kLargest);
+    const std::string p = (folder / "LARGEST.VZM").string();
+    SaveModelFile(session, p);
+    return p;
+  }();
+  return path;
+}
+
+void BM_SaveLargestModel(benchmark::State& state) {
+  SilentUi ui;
+  Session session(ui);
+  BuildDemonstrationModel(session, kLargest, kLargest, kLargest);
+  const std::string path = LargestModelPath();
+  for (auto _ : state) benchmark::DoNotOptimize(SaveModelFile(session, path));
+}
+BENCHMARK(BM_SaveLargestModel)->Unit(benchmark::kMillisecond);
+
+void BM_ReadLargestModel(benchmark::State& state) {
+  const std::string path = LargestModelPath();
+  SilentUi ui;
+  Session session(ui);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadModelFile(session, path));
+}
+BENCHMARK(BM_ReadLargestModel)->Unit(benchmark::kMillisecond);
+
+/// The floor: load both files and convert every comma- or line-separated field with
+/// std::from_chars, nothing else.
+void BM_ParseNumbersOnly(benchmark::State& state) {
+  const std::string model = LargestModelPath();
+  const std::string data = DataFileNameFor(model);
+  for (auto _ : state) {
+    double sum = 0;
+    for (const std::string& path : {model, data}) {
+      std::ifstream in(path, std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      const std::string text = bytes.str();
+      const char* p = text.data();
+      const char* end = p + text.size();
+      while (p < end) {
+        const char* q = p;
+        while (q < end && *q != ',' && *q != '\r' && *q != '\n') ++q;
+        double x = 0;
+        if (std::from_chars(p, q, x).ec == std::errc()) sum += x;
+        p = q + 1;
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_ParseNumbersOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

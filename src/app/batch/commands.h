@@ -1,0 +1,18 @@
+#pragma once
+// The subcommands of parvane-batch. Each adds itself to the command line and, when chosen,
+// runs with a session whose Ui writes to standard error; it returns the exit status.
+
+#include <CLI/CLI.hpp>
+#include <functional>
+
+#include "shell/session.h"
+
+namespace parvane::batch {
+
+/// Runs the chosen command with a fresh session; set by each command's callback.
+using CommandRunner = std::function<int(Session&)>;
+
+void AddInfoCommand(CLI::App& app, CommandRunner& run);
+void AddDemoStoreCommand(CLI::App& app, CommandRunner& run);
+
+}  // namespace parvane::batch

@@ -1,0 +1,110 @@
+#include "common/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/file_lookup.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+using Separators = ValueReader::Separators;
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const FileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(ValueReader, RecordsAreReadFieldByFieldAcrossLines) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    const std::string e = eol;
+    auto in = ValueReader::FromText("C:\\MODELS\\RUN1.CFF" + e + "Run 1, with commas" + e +
+                                    "1,2.5,.5" + e + e + "-3E+02," + e + "4" + e + "last line" + e);
+    EXPECT_EQ(in.Line(), "C:\\MODELS\\RUN1.CFF");
+    EXPECT_EQ(in.Line(), "Run 1, with commas");
+    EXPECT_EQ(in.Number(), 1);
+    EXPECT_EQ(in.Number(), 2.5);  // one record read in two steps
+    EXPECT_EQ(in.Number(), 0.5);
+    EXPECT_EQ(in.Number(), -300);  // after a blank line
+    EXPECT_EQ(in.Count(0, 10, "x"), 4);  // a trailing comma ends the line
+    EXPECT_EQ(in.LineNumber(), 7);
+    EXPECT_EQ(in.Line(), "last line");
+    EXPECT_TRUE(in.AtEnd());
+  }
+}
+
+TEST(ValueReader, MatrixFilesSeparateByBlanks) {
+  auto in = ValueReader::FromText("  1   2\t3,4\r\n 5 ,6\r\n", Separators::CommasAndBlanks);
+  for (double expected : {1, 2, 3, 4, 5, 6}) EXPECT_EQ(in.Number(), expected);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(ValueReader, ErrorsNameTheLine) {
+  EXPECT_EQ(ErrorOf([] {
+              auto in = ValueReader::FromText("1,2\r\n3,x7\r\n");
+              for (int i = 0; i < 4; ++i) in.Number();
+            }),
+            "Line 2: \"x7\" is not a number.");
+  EXPECT_EQ(ErrorOf([] {
+              auto in = ValueReader::FromText("1,,2\r\n");
+              in.Number();
+              in.Number();
+            }),
+            "Line 1: an empty field where a number was expected.");
+  EXPECT_EQ(ErrorOf([] {
+              auto in = ValueReader::FromText("1\r\n");
+              in.Number();
+              in.Number();
+            }),
+            "Line 2: the file ends where a number was expected.");
+  EXPECT_EQ(ErrorOf([] {
+              auto in = ValueReader::FromText("");
+              in.Line();
+            }),
+            "Line 1: the file ends where a line of text was expected.");
+  EXPECT_EQ(ErrorOf([] { ValueReader::FromText("40000\r\n").Integer(); }),
+            "Line 1: 40000 is out of range for a 16-bit integer (-32768 to 32767).");
+  EXPECT_NE(ErrorOf([] { ValueReader("/no/such/folder/FILE.DAT"); }).find("No such file"),
+            std::string::npos);
+}
+
+TEST(SafeFileWriter, WritesCrLfAndReplacesOnlyOnCommit) {
+  testing::TempFolder folder;
+  const std::string path = folder / "OUT.TXT";
+  testing::WriteFileBytes(path, "old");
+  {
+    SafeFileWriter out(path);
+    out.Line("text, as it is");
+    out.Values({1, 0.5, -2e-9});
+    EXPECT_EQ(testing::ReadFileBytes(path), "old");
+  }  // destroyed without Commit: nothing changes, no temporary file stays
+  EXPECT_EQ(testing::ReadFileBytes(path), "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+  SafeFileWriter out(path);
+  out.Line("text, as it is");
+  out.Values({1, 0.5, -2e-9});
+  out.Commit();
+  EXPECT_EQ(testing::ReadFileBytes(path), "text, as it is\r\n1,0.5,-2E-09\r\n");
+  EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"text, as it is", "1,0.5,-2E-09"}));
+}
+
+TEST(FileLookup, NamesMatchWithoutRegardToCase) {
+  testing::TempFolder folder;
+  testing::WriteFileBytes(folder / "use.dat", "x");
+  testing::WriteFileBytes(folder / "MAKE.DAT", "x");
+  EXPECT_EQ(FindFileNoCase(folder.Path(), "USE.DAT"), folder / "use.dat");
+  EXPECT_EQ(FindFileNoCase(folder.Path(), "Make.Dat"), folder / "MAKE.DAT");
+  EXPECT_EQ(FindPathNoCase(folder / "Use.Dat"), folder / "use.dat");
+  EXPECT_FALSE(FindFileNoCase(folder.Path(), "FD.DAT").has_value());
+  EXPECT_FALSE(FindFileNoCase(folder / "missing/", "USE.DAT").has_value());
+}
+
+}  // namespace
+}  // namespace parvane
