@@ -4,7 +4,14 @@
 
 #include <string>
 
+#include "shell/environment.h"
+
 namespace parvane {
+
+/// Help contents page, relative to the program folder.
+inline constexpr char kHelpFileName[] = "docs/help/index.html";
+/// The external calculator, installed beside the program.
+inline constexpr char kCalculatorFileName[] = "tallix";
 
 struct Workspace {
   std::string ProgramFolder;  ///< ends with '/'
@@ -26,5 +33,12 @@ struct Workspace {
   std::string SelectedFolder;
   std::string GridFileName;
 };
+
+/// Sets the start-up value of every workspace value except HelpFound and CalculatorFound
+/// (the start-up's file checks set those): the program and data folders are
+/// `programFolder`, the scratch and dynamic folders the first non-empty of the environment
+/// variables TEMP, temp, TMP, tmp and TMPDIR (else the program folder), all ending with '/'.
+void InitializeWorkspace(Workspace& workspace, const std::string& programFolder,
+                         const EnvironmentLookup& getEnv = ProcessEnvironment);
 
 }  // namespace parvane

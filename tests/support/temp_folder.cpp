@@ -26,6 +26,12 @@ TempFolder::~TempFolder() {
   fs::remove_all(path_, ec);
 }
 
+std::string TempFolder::MakeFile(const std::string& name, const std::string& content) const {
+  const std::string path = path_ + name;
+  WriteFileBytes(path, content);
+  return path;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

@@ -17,6 +17,8 @@ class TempFolder {
   const std::string& Path() const { return path_; }
   /// `name` inside the folder.
   std::string operator/(const std::string& name) const { return path_ + name; }
+  /// Writes a small file `name` in the folder and returns its path.
+  std::string MakeFile(const std::string& name, const std::string& content = "x") const;
 
  private:
   std::string path_;
