@@ -51,7 +51,7 @@ std::uint64_t ModelBytes(std::int64_t n, std::int64_t c, std::int64_t h) {
                           + 3 * rows * t            // two rate tables and the tax factors
                           + (k + 3) * agents        // AgentUtilityShares
                           + (static_cast<std::uint64_t>(c) + 4) * (agents - 1)  // ConsumerDemand
-                          + 30 * agents + 30 * rows;  // vectors and two-row tables
+                          + 34 * agents + 30 * rows;  // vectors and two-row tables
   std::uint64_t small = 4 * t * 2;                  // two 16-bit instrument tables
   std::uint64_t names = 64 * (rows + agents + static_cast<std::uint64_t>(c) + 1);
   return doubles * sizeof(double) + small + names;
@@ -143,6 +143,10 @@ std::vector<std::function<void()>> AllocationGroups(ModelStore& s) {
         s.BaseGoodsLeisureUtility.Redim(a);
         s.TaxIntercept.Redim(1, a);
         s.TransferShares.Redim(1, a);
+        s.EquivalentVariation.Redim(a);
+        s.CompensatingVariation.Redim(a);
+        s.DynamicEquivalentVariation.Redim(a);
+        s.DynamicCompensatingVariation.Redim(a);
       },
   };
 }

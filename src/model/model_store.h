@@ -146,6 +146,13 @@ struct ModelStore {
   Vector GoodsLeisureUtility;     ///< 0..A, not saved
   Vector GoodsUtility;            ///< 0..A, not saved
 
+  // ---- Welfare of the current solution, derived for the result views, not saved ----
+  Vector EquivalentVariation;            ///< 0..A, static
+  Vector CompensatingVariation;          ///< 0..A, static
+  Vector DynamicEquivalentVariation;     ///< 0..A, goods-and-leisure nest of households
+  Vector DynamicCompensatingVariation;   ///< 0..A
+  double TermsOfTradeGain = 0;
+
   // ---- Income tax (government g = 0 Federal, 1 State/Local) ----
   int IncomeTaxDegree = 0;
   bool PolynomialIncomeTax = false;  ///< IncomeTaxDegree > 1

@@ -1,0 +1,211 @@
+#include "building/example_economies.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace parvane {
+
+namespace {
+
+CompositeSpec Composite(std::string name, std::vector<double> composition, double federalTax,
+                        double stateTax) {
+  return {std::move(name), std::move(composition), federalTax, stateTax};
+}
+
+IndustrySpec Industry(std::string name, std::vector<double> inputs, double laborShare,
+                      double replacementShare, double importShare, double importDuty,
+                      double exports) {
+  IndustrySpec ind;
+  ind.name = std::move(name);
+  ind.inputs = std::move(inputs);
+  ind.laborShare = laborShare;
+  ind.replacementShare = replacementShare;
+  ind.importShare = importShare;
+  ind.importDuty = importDuty;
+  ind.exports = exports;
+  // Payroll, corporate and property taxes of a typical size.
+  ind.federalLaborTax = 0.075;
+  ind.stateLaborTax = 0.01;
+  ind.federalCapitalTax = 0.12;
+  ind.stateCapitalTax = 0.025;
+  ind.propertyTax = 0.06;
+  ind.outputTax = 0.01;
+  ind.federalInputTax = 0.005;
+  ind.stateInputTax = 0.01;
+  return ind;
+}
+
+HouseholdSpec Household(std::string name, double laborShare, double capitalShare,
+                        double consumptionRate, std::vector<double> budgetShares,
+                        double savingShare, double federalTax, double stateTax,
+                        double stateTransfer) {
+  HouseholdSpec hh;
+  hh.name = std::move(name);
+  hh.laborShare = laborShare;
+  hh.capitalShare = capitalShare;
+  hh.consumptionRate = consumptionRate;
+  hh.budgetShares = std::move(budgetShares);
+  hh.savingShare = savingShare;
+  hh.federalIncomeTax = federalTax;
+  hh.stateIncomeTax = stateTax;
+  hh.stateTransfer = stateTransfer;
+  return hh;
+}
+
+EconomySpec SmallEconomy() {
+  EconomySpec e;
+  e.industries = {
+      Industry("Agriculture and mining", {0.10, 0.15, 0.08, 0.04}, 0.35, 0.25, 0.20, 0.03, 30),
+      Industry("Manufacturing", {0.12, 0.25, 0.12, 0.05}, 0.55, 0.30, 0.25, 0.04, 80),
+      Industry("Services", {0.02, 0.08, 0.20, 0.03}, 0.65, 0.20, 0.05, 0.0, 40),
+      Industry("Wholesale and retail trade", {0.01, 0.04, 0.15, 0.05}, 0.70, 0.20, 0.0, 0.0, 5),
+  };
+  e.tradeIndustry = 4;
+  e.consumerGoods = {
+      Composite("Food and goods", {0.25, 0.50, 0.0, 0.25}, 0.01, 0.05),
+      Composite("Housing and services", {0.0, 0.05, 0.90, 0.05}, 0.0, 0.02),
+  };
+  e.replacement = Composite("Capital goods", {0.0, 0.60, 0.30, 0.10}, 0.0, 0.01);
+  e.fixedInvestment = Composite("Fixed investment", {0.0, 0.50, 0.40, 0.10}, 0.0, 0.01);
+  e.inventoryChange = Composite("Inventory change", {0.30, 0.70, 0.0, 0.0}, 0.0, 0.0);
+  e.publicGoods = {
+      Composite("Defense", {0.0, 0.40, 0.60, 0.0}, 0.0, 0.0),
+      Composite("Non-Defense", {0.0, 0.20, 0.80, 0.0}, 0.0, 0.0),
+      Composite("Education", {0.0, 0.05, 0.95, 0.0}, 0.0, 0.0),
+      Composite("Other", {0.0, 0.20, 0.80, 0.0}, 0.0, 0.0),
+  };
+  e.fixedInvestmentValue = 180;
+  e.inventoryChangeValue = 10;
+  e.publicGoodValues = {60, 40, 90, 70};
+  e.households = {
+      Household("Lower half", 0.35, 0.15, 0.97, {0.45, 0.55}, 0.2, 0.08, 0.03, 0.12),
+      Household("Upper half", 0.65, 0.85, 0.85, {0.35, 0.65}, 0.8, 0.20, 0.05, 0.02),
+  };
+  e.households[0].hoursRatio = 3.0;
+  e.households[1].hoursRatio = 2.6;
+  return e;
+}
+
+EconomySpec WorldEconomy() {
+  EconomySpec e = SmallEconomy();
+  for (auto& ind : e.industries) ind.inputs.push_back(0);
+  IndustrySpec world;
+  world.name = "Rest of world";
+  world.inputs.assign(5, 0);
+  world.laborShare = 0;  // factor income from abroad is capital income
+  world.replacementShare = 0;
+  world.exports = 30;
+  world.restOfWorldImports = 12;
+  e.industries.push_back(world);
+  e.restOfWorldIndustry = 5;
+  for (auto* good : {&e.replacement, &e.fixedInvestment, &e.inventoryChange})
+    good->composition.push_back(0);
+  for (auto& good : e.consumerGoods) good.composition.push_back(0);
+  for (auto& good : e.publicGoods) good.composition.push_back(0);
+  return e;
+}
+
+/// A small deterministic generator, so the large economy is the same on every machine.
+class Draw {
+ public:
+  double Uniform(double lo, double hi) {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + (hi - lo) * static_cast<double>(state_ >> 11) / 9007199254740992.0;
+  }
+  int Index(int count) { return static_cast<int>(Uniform(0, count - 1e-9)); }
+
+ private:
+  std::uint64_t state_ = 2026;
+};
+
+std::vector<double> Normalized(std::vector<double> v) {
+  double total = 0;
+  for (double x : v) total += x;
+  for (double& x : v) x /= total;
+  return v;
+}
+
+/// A composite of a few industries, with the trade sector's margin on goods.
+std::vector<double> RandomComposition(Draw& draw, int n, int trade, int parts) {
+  std::vector<double> c(n, 0);
+  for (int p = 0; p < parts; ++p) c[draw.Index(n - 1)] += draw.Uniform(0.2, 1.0);
+  c[trade] += 0.15;
+  return Normalized(c);
+}
+
+EconomySpec LargeEconomy() {
+  constexpr int n = 126, goods = 60, households = 20;
+  const int trade = n - 1;  // 0-based index of the trade sector
+  Draw draw;
+  EconomySpec e;
+  for (int j = 0; j < n; ++j) {
+    std::vector<double> inputs(n, 0);
+    const double total = draw.Uniform(0.25, 0.5);
+    std::vector<double> weights(n, 0);
+    for (int p = 0; p < 12; ++p) weights[draw.Index(n)] += draw.Uniform(0.1, 1.0);
+    weights[j] += 0.5;
+    weights = Normalized(weights);
+    for (int i = 0; i < n; ++i) inputs[i] = total * weights[i];
+    const bool traded = j != trade && draw.Uniform(0, 1) < 0.7;
+    IndustrySpec ind = Industry("Industry " + std::to_string(j + 1), inputs,
+                                draw.Uniform(0.35, 0.75), draw.Uniform(0.15, 0.35),
+                                traded ? draw.Uniform(0.02, 0.3) : 0.0,
+                                traded ? draw.Uniform(0.0, 0.05) : 0.0,
+                                traded ? draw.Uniform(0.5, 8.0) : draw.Uniform(0.0, 0.5));
+    e.industries.push_back(std::move(ind));
+  }
+  e.industries[trade].name = "Wholesale and retail trade";
+  e.tradeIndustry = trade + 1;
+  for (int k = 0; k < goods; ++k)
+    e.consumerGoods.push_back(Composite("Consumer good " + std::to_string(k + 1),
+                                        RandomComposition(draw, n, trade, 3), 0.005,
+                                        draw.Uniform(0.0, 0.06)));
+  e.replacement = Composite("Capital goods", RandomComposition(draw, n, trade, 8), 0.0, 0.01);
+  e.fixedInvestment = Composite("Fixed investment", RandomComposition(draw, n, trade, 8), 0.0, 0.01);
+  e.inventoryChange = Composite("Inventory change", RandomComposition(draw, n, trade, 6), 0.0, 0.0);
+  const char* publicNames[] = {"Defense", "Non-Defense", "Education", "Other"};
+  for (int k = 0; k < 4; ++k)
+    e.publicGoods[k] = Composite(publicNames[k], RandomComposition(draw, n, trade, 10), 0.0, 0.0);
+  e.fixedInvestmentValue = 700;
+  e.inventoryChangeValue = 25;
+  e.publicGoodValues = {230, 150, 330, 260};
+  // Classes ordered by income: labor and especially capital income rise, so do tax rates.
+  double laborWeights = 0, capitalWeights = 0, savingWeights = 0;
+  for (int h = 1; h <= households; ++h) {
+    laborWeights += h;
+    capitalWeights += std::pow(h, 2.5);
+    savingWeights += std::pow(h, 2.0);
+  }
+  for (int h = 1; h <= households; ++h) {
+    std::vector<double> budget(goods);
+    for (double& b : budget) b = draw.Uniform(0.5, 1.5);
+    HouseholdSpec hh = Household("Households " + std::to_string(h), h / laborWeights,
+                                 std::pow(h, 2.5) / capitalWeights, 0.98 - 0.012 * h,
+                                 Normalized(budget), std::pow(h, 2.0) / savingWeights,
+                                 0.03 + 0.01 * h, 0.02 + 0.002 * h, 0.16 - 0.007 * h);
+    hh.hoursRatio = 2.4 + 0.05 * (households - h);
+    e.households.push_back(std::move(hh));
+  }
+  return e;
+}
+
+}  // namespace
+
+EconomySpec ExampleEconomy(ExampleShape shape) {
+  switch (shape) {
+    case ExampleShape::Small: return SmallEconomy();
+    case ExampleShape::World: return WorldEconomy();
+    case ExampleShape::Large: return LargeEconomy();
+  }
+  return SmallEconomy();
+}
+
+std::optional<ExampleShape> ParseExampleShape(std::string_view name) {
+  if (name == "small") return ExampleShape::Small;
+  if (name == "world") return ExampleShape::World;
+  if (name == "large") return ExampleShape::Large;
+  return std::nullopt;
+}
+
+}  // namespace parvane

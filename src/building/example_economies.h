@@ -1,0 +1,23 @@
+#pragma once
+// Example economies for tests, benchmarks and the batch tool's example models. Their
+// numbers are of a plausible size for a national economy (in billions), not data.
+
+#include <optional>
+#include <string_view>
+
+#include "building/benchmark_builder.h"
+
+namespace parvane {
+
+enum class ExampleShape {
+  Small,  ///< four industries including a trade sector, two consumer goods, two households
+  World,  ///< the small economy with a rest-of-world industry (factor income from abroad)
+  Large,  ///< 126 industries, 60 consumer goods, 20 households: the largest aggregation
+};
+
+EconomySpec ExampleEconomy(ExampleShape shape);
+
+/// "small", "world" or "large".
+std::optional<ExampleShape> ParseExampleShape(std::string_view name);
+
+}  // namespace parvane

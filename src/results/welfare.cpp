@@ -1,0 +1,123 @@
+#include "results/welfare.h"
+
+#include "calibration/ces.h"
+
+namespace parvane {
+
+namespace {
+
+constexpr int kFederal = 0, kState = 1;
+
+/// Exports at their calibrated tax-inclusive prices less imports at world prices, plus
+/// foreign saving: what the rest of the world gives up; its fall is the country's gain.
+void TermsOfTrade(ModelStore& m) {
+  double t = m.ForeignSaving * m.BaseSavingGoodPrice - m.ForeignTransfers;
+  for (int i = 1; i <= m.NumIndustries; ++i) {
+    if (m.IndustryAccounts(i, account::kGrossOutput) == 0) m.IndustryAccounts(i, account::kBasicPrice) = 0;
+    t += m.IndustryAccounts(i, account::kExports) * m.ExportPriceFactor(i) +
+         m.IndustryAccounts(i, account::kImports) * m.ArmingtonParams(i, 0);
+  }
+  m.TermsOfTradeGain = -t;
+}
+
+void FinalDemandTotals(ModelStore& m) {
+  const int n = m.NumIndustries;
+  for (int i = 1; i <= n; ++i) {
+    double total = 0;
+    for (int col = account::kPersonalConsumption; col <= account::kOtherStateLocal; ++col)
+      total += m.IndustryAccounts(i, col);
+    m.IndustryAccounts(i, account::kTotalFinalDemand) = total;
+  }
+  for (int col = 1; col <= account::kStateOutputTaxes; ++col) {
+    double total = 0;
+    for (int i = 1; i <= n; ++i) total += m.IndustryAccounts(i, col);
+    m.IndustryAccounts(m.TotalRow, col) = total;
+  }
+  m.IndustryAccounts(m.TotalRow, account::kBasicPrice) = 0;
+}
+
+double NetWage(const ModelStore& m, int h) {
+  return m.WageRate * (1 - m.MarginalTaxRate(kFederal, h) - m.MarginalTaxRate(kState, h));
+}
+
+/// A failed power has shown its message already; the level is then not measurable.
+double Measured(ModelStore& m, double level) {
+  if (!m.MathError) return level;
+  m.MathError = false;
+  return 0;
+}
+
+void HouseholdUtilities(Session& s) {
+  ModelStore& m = s.model;
+  const int c = m.NumConsumerGoods, k = m.NumAgentGoods;
+  for (int h = 1; h <= m.NumHouseholds; ++h) {
+    m.GoodsUtility(h) = Measured(m, CesGoodsUtility(s, c, 1, h, m.SubBeta(h), m.AgentUtilityShares, m.ConsumerDemand));
+    m.GoodsLeisureUtility(h) = Measured(
+        m, CesNestUtility(s, m.AgentUtilityShares(k + 2, h), m.Omega(h), m.GoodsUtility(h), m.Leisure(h)));
+    const double savingValue = m.ConsumerDemand(c + 1, h) * m.SavingGoodPrice;
+    const double goodsLeisurePrice = m.GoodsLeisureUtility(h) > 0
+        ? (m.DisposableIncome(h) - savingValue + NetWage(m, h) * m.Leisure(h)) / m.GoodsLeisureUtility(h)
+        : 0;
+    const double netReturn = m.RateOfReturn * (1 - (1 - m.IncomeTaxFunction(kFederal, 11)) * m.MarginalTaxRate(kFederal, h) -
+                                               (1 - m.IncomeTaxFunction(kState, 11)) * m.MarginalTaxRate(kState, h));
+    const double futureConsumption = goodsLeisurePrice > 0 ? netReturn * savingValue / goodsLeisurePrice / m.PERatio : 0;
+    m.AgentUtility(h) = Measured(
+        m, CesNestUtility(s, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h), futureConsumption));
+  }
+}
+
+/// (current - base) scaled by an income, as a variation; 0 where a level is not measurable.
+double Variation(double current, double base, double income, double divisor) {
+  if (current <= 0 || base <= 0 || divisor == 0) return 0;
+  return (current - base) * income / divisor;
+}
+
+}  // namespace
+
+void PrepareResults(Session& s) {
+  ModelStore& m = s.model;
+  const int h = m.NumHouseholds, c = m.NumConsumerGoods;
+  TermsOfTrade(m);
+  FinalDemandTotals(m);
+  HouseholdUtilities(s);
+  for (int a = h + 1; a <= h + 2; ++a)
+    m.AgentUtility(a) = Measured(m, CesGoodsUtility(s, 4, h + 1, a, m.SubBeta(a), m.AgentUtilityShares, m.GovernmentDemand));
+  m.DisposableIncome(0) = m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0);
+  m.AgentUtility(0) = m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
+
+  for (int a = 0; a <= m.NumAgents; ++a) {
+    const double netWage = a >= 1 && a <= h ? NetWage(m, a) : 0;
+    const double u = m.AgentUtility(a), u0 = m.BaseUtility(a);
+    m.CompensatingVariation(a) = Variation(u, u0, netWage * m.Leisure(a) + m.DisposableIncome(a), u);
+    m.EquivalentVariation(a) = Variation(u, u0, m.BaseFullIncome(a), u0);
+  }
+  for (int a = 1; a <= h; ++a) {
+    const double u = m.GoodsLeisureUtility(a), u0 = m.BaseGoodsLeisureUtility(a);
+    const double income = NetWage(m, a) * m.Leisure(a) + m.DisposableIncome(a) -
+                          m.ConsumerDemand(c + 1, a) * m.SavingGoodPrice;
+    m.DynamicCompensatingVariation(a) = Variation(u, u0, income, u);
+    m.DynamicEquivalentVariation(a) = Variation(u, u0, m.BaseGoodsLeisureIncome(a), u0);
+  }
+  for (int a = h + 1; a <= h + 2; ++a) {
+    m.DynamicCompensatingVariation(a) = m.CompensatingVariation(a);
+    m.DynamicEquivalentVariation(a) = m.EquivalentVariation(a);
+  }
+}
+
+std::vector<WelfareLine> StaticWelfareLines(const ModelStore& m) {
+  std::vector<WelfareLine> lines;
+  double cv = 0, ev = 0;
+  for (int a = 0; a <= m.NumAgents; ++a) {
+    lines.push_back({m.AgentName(a), m.CompensatingVariation(a), m.EquivalentVariation(a), 0});
+    cv += m.CompensatingVariation(a);
+    ev += m.EquivalentVariation(a);
+  }
+  const double gnp = m.BenchmarkGNP;
+  const auto percent = [gnp](double x) { return gnp != 0 ? 100 * x / gnp : 0; };
+  lines.push_back({"TOTAL", cv, ev, percent(ev)});
+  lines.push_back({"-terms of trade gain", 0, m.TermsOfTradeGain, percent(m.TermsOfTradeGain)});
+  lines.push_back({"=efficiency gain", 0, ev - m.TermsOfTradeGain, percent(ev - m.TermsOfTradeGain)});
+  return lines;
+}
+
+}  // namespace parvane
