@@ -47,7 +47,7 @@ struct HouseholdSpec {
   std::string name;
   double laborShare = 0;      ///< share of all labor supplied
   double capitalShare = 0;    ///< share of the capital households own
-  double hoursRatio = 2.5;    ///< time endowment over labor supplied
+  double hoursRatio = 1.6;    ///< time endowment over labor supplied
   double consumptionRate = 0.9;  ///< goods spending out of income after income tax and transfers
   std::vector<double> budgetShares;  ///< over consumer goods, sums to 1
   double savingShare = 0;     ///< share of all household saving

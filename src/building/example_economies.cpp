@@ -82,8 +82,8 @@ EconomySpec SmallEconomy() {
       Household("Lower half", 0.35, 0.15, 0.97, {0.45, 0.55}, 0.2, 0.08, 0.03, 0.12),
       Household("Upper half", 0.65, 0.85, 0.85, {0.35, 0.65}, 0.8, 0.20, 0.05, 0.02),
   };
-  e.households[0].hoursRatio = 3.0;
-  e.households[1].hoursRatio = 2.6;
+  e.households[0].hoursRatio = 1.6;
+  e.households[1].hoursRatio = 1.55;
   return e;
 }
 
@@ -184,7 +184,7 @@ EconomySpec LargeEconomy() {
                                  std::pow(h, 2.5) / capitalWeights, 0.98 - 0.012 * h,
                                  Normalized(budget), std::pow(h, 2.0) / savingWeights,
                                  0.03 + 0.01 * h, 0.02 + 0.002 * h, 0.16 - 0.007 * h);
-    hh.hoursRatio = 2.4 + 0.05 * (households - h);
+    hh.hoursRatio = 1.5 + 0.01 * (households - h);
     e.households.push_back(std::move(hh));
   }
   return e;

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/model_check.h"
+#include "engine/solver.h"
+#include "results/welfare.h"
+#include "support/example_models.h"
+#include "support/fake_ui.h"
+
+namespace parvane {
+namespace {
+
+struct ReplicationCase {
+  const char* name;
+  ExampleShape shape;
+  ElasticityChoice choice;
+};
+
+ElasticityChoice With(std::function<void(ElasticityChoice&)> change) {
+  ElasticityChoice c;
+  change(c);
+  return c;
+}
+
+std::vector<ReplicationCase> Cases() {
+  return {
+      {"small, defaults", ExampleShape::Small, {}},
+      {"small, Cobb-Douglas production", ExampleShape::Small, With([](auto& c) { c.productionSigma = 1; })},
+      {"small, sigma 0.5", ExampleShape::Small, With([](auto& c) { c.productionSigma = 0.5; })},
+      {"small, sigma 1.5", ExampleShape::Small, With([](auto& c) { c.productionSigma = 1.5; })},
+      {"small, Armington 0.5", ExampleShape::Small, With([](auto& c) { c.armington = 0.5; })},
+      {"small, polynomial income tax", ExampleShape::Small,
+       With([](auto& c) { c.polynomialIncomeTax = true; c.incomeTaxDegree = 2; })},
+      {"small, exclusions", ExampleShape::Small,
+       With([](auto& c) { c.savingExcluded[0] = 0.5; c.capitalExcluded[1] = 0.3; })},
+      {"world, defaults", ExampleShape::World, {}},
+      {"world, sigma 0.5 Armington 0.5", ExampleShape::World,
+       With([](auto& c) { c.productionSigma = 0.5; c.armington = 0.5; })},
+  };
+}
+
+TEST(Replication, UnchangedModelSolvesBackToItsBenchmark) {
+  for (const ReplicationCase& rc : Cases()) {
+    SCOPED_TRACE(rc.name);
+    testing::FakeUi ui;
+    Session s(ui);
+    testing::MakeCalibratedModel(s, rc.shape, rc.choice);
+    for (const auto& shown : ui.messages) ADD_FAILURE() << "calibration said: " << shown.text;
+    ui.messages.clear();
+    ModelStore& m = s.model;
+    m.Tolerance = 1e-6;
+    SolveStatistics stats;
+    ASSERT_TRUE(SolveEquilibrium(s, stats)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+    EXPECT_LE(m.Tolerance, 1e-6);
+
+    const double tol = 1e-5;  // a few solver tolerances: prices move by at most that much
+    for (int i = 1; i <= m.NumIndustries; ++i)
+      EXPECT_NEAR(m.IndustryAccounts(i, account::kBasicPrice), 1, tol) << m.IndustryName(i);
+    EXPECT_NEAR(m.WageRate, 1, tol);
+    EXPECT_NEAR(m.RateOfReturn, 1, tol);
+    EXPECT_NEAR(m.ExchangeRate, 1, tol);
+
+    PrepareResults(s);
+    for (int i = 1; i <= m.NumIndustries; ++i) {
+      const double supply = m.IndustryAccounts(i, account::kGrossOutput) - m.IndustryAccounts(i, account::kIntermediateUse);
+      EXPECT_NEAR(m.IndustryAccounts(i, account::kTotalFinalDemand), supply, tol * m.IndustryAccounts(i, account::kGrossOutput))
+          << m.IndustryName(i);
+    }
+    EXPECT_NEAR(m.IndustryAccounts(m.TotalRow, account::kLabor), m.TotalLaborSupply, tol * m.TotalLaborSupply);
+    EXPECT_NEAR(m.IndustryAccounts(m.TotalRow, account::kCapital), m.TotalCapitalSupply, tol * m.TotalCapitalSupply);
+    for (int a = 0; a <= m.NumAgents; ++a) {
+      EXPECT_NEAR(m.CompensatingVariation(a), 0, tol * m.BenchmarkGNP) << m.AgentName(a);
+      EXPECT_NEAR(m.EquivalentVariation(a), 0, tol * m.BenchmarkGNP) << m.AgentName(a);
+    }
+    EXPECT_NEAR(m.TermsOfTradeGain, 0, tol * m.BenchmarkGNP);
+  }
+}
+
+}  // namespace
+}  // namespace parvane

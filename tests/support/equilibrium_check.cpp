@@ -1,0 +1,209 @@
+#include "support/equilibrium_check.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/income_tax.h"
+
+namespace parvane::testing {
+
+namespace {
+
+class Checker {
+ public:
+  Checker(const ModelStore& m, double relative) : m_(m), relative_(relative), n_(m.NumIndustries) {}
+
+  std::vector<std::string> Run() {
+    ZeroProfit();
+    GoodsMarkets();
+    FactorMarkets();
+    HouseholdBudgets();
+    GovernmentBudgets();
+    ForeignExchange();
+    Numeraire();
+    return violations_;
+  }
+
+ private:
+  void Expect(const std::string& what, double lhs, double rhs, double scale) {
+    if (std::fabs(lhs - rhs) <= relative_ * std::fabs(scale)) return;
+    std::ostringstream text;
+    text.precision(12);
+    text << what << ": " << lhs << " vs " << rhs;
+    violations_.push_back(text.str());
+  }
+
+  double P(int i) const { return m_.IndustryAccounts(i, account::kBasicPrice); }
+  double X(int i) const { return m_.IndustryAccounts(i, account::kGrossOutput); }
+  double L(int i) const { return m_.IndustryAccounts(i, account::kLabor); }
+  double K(int i) const { return m_.IndustryAccounts(i, account::kCapital); }
+  double PC(int c) const { return m_.GoodCoefficients(0, c); }
+  double TF(int i, int k) const {
+    return 1 + m_.FederalTaxRates(i, k) + m_.StateTaxRates(i, k);
+  }
+  double CapitalCost() const { return m_.RateOfReturn * PC(m_.FixedInvestmentColumn); }
+
+  /// Revenue from sales covers the cost of inputs with their taxes, of factors with theirs,
+  /// of capital replacement and the output tax.
+  void ZeroProfit() {
+    const double bf = m_.BorderAdjustment(0), bs = m_.BorderAdjustment(1);
+    for (int i = 1; i <= n_; ++i) {
+      if (X(i) <= 0) continue;
+      const int item = 6 + i;
+      double cost = 0;
+      for (int j = 1; j <= n_; ++j) {
+        const double importCost = m_.ExchangeRate * m_.WorldPrice(j) / (1 - m_.FederalTaxRates(j, 6));
+        cost += m_.DomesticInputCoef(j, i) * P(j) * TF(j, item) +
+                m_.ImportedInputCoef(j, i) * importCost *
+                    (TF(j, item) - m_.FederalTaxRates(j, item) * bf - m_.StateTaxRates(j, item) * bs);
+      }
+      cost *= X(i);
+      cost += m_.WageRate * TF(i, 1) * L(i);
+      cost += (CapitalCost() * (TF(i, 2) + m_.StateTaxRates(i, 3)) +
+               PC(2 * n_ + i) * m_.IndustryAccounts(i, account::kReplacementPerCapital)) * K(i);
+      const double revenue = P(i) * X(i) * (1 - m_.StateTaxRates(i, 4));
+      Expect("zero profit in " + m_.IndustryName(i), revenue, cost, revenue);
+    }
+  }
+
+  /// Composite levels from the demands of households, governments, investors and industries.
+  double Level(int c) const {
+    const int nc = m_.NumConsumerGoods, h = m_.NumHouseholds;
+    if (c > n_ && c <= n_ + nc) {
+      double q = 0;
+      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(c - n_, a);
+      return q;
+    }
+    if (c > 2 * n_ && c <= 3 * n_)
+      return m_.IndustryAccounts(c - 2 * n_, account::kReplacementPerCapital) * K(c - 2 * n_);
+    if (c == m_.FixedInvestmentColumn) {
+      double q = m_.ForeignSaving;
+      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(nc + 1, a);
+      return q;
+    }
+    if (c == m_.InventoryChangeColumn)
+      return PC(c) > 0 ? CapitalCost() * m_.CapitalEndowment(0) / PC(c) : 0;
+    if (c > m_.NumGoodColumns - 4) {
+      const int k = c - (m_.NumGoodColumns - 4);
+      return m_.GovernmentDemand(k, 1) + m_.GovernmentDemand(k, 2);
+    }
+    return 0;
+  }
+
+  void GoodsMarkets() {
+    for (int i = 1; i <= n_; ++i) {
+      double finalUse = 0;
+      for (int c = n_ + 1; c <= m_.NumGoodColumns; ++c) finalUse += m_.GoodCoefficients(i, c) * Level(c);
+      double domesticSupply = X(i) - m_.IndustryAccounts(i, account::kExports);
+      for (int j = 1; j <= n_; ++j) domesticSupply -= m_.DomesticInputCoef(i, j) * X(j);
+      if (i == m_.RestOfWorldIndustry) {
+        const double imports = m_.ArmingtonParams(i, 1) *
+            std::pow(P(i) / m_.ImportPrice(i), m_.ArmingtonParams(i, 2));
+        Expect("rest-of-world balance", domesticSupply, -imports, X(i) + imports);
+        continue;
+      }
+      Expect("market for " + m_.IndustryName(i), domesticSupply, (1 - m_.ImportShare(i)) * finalUse, X(i));
+    }
+  }
+
+  void FactorMarkets() {
+    double laborDemand = 0, laborSupply = 0, capitalDemand = 0, capitalSupply = m_.CapitalEndowment(0);
+    for (int i = 1; i <= n_; ++i) {
+      laborDemand += L(i);
+      capitalDemand += K(i);
+    }
+    for (int h = 1; h <= m_.NumHouseholds; ++h) {
+      laborSupply += m_.LaborSupply(h);
+      capitalSupply += m_.CapitalEndowment(h);
+      Expect("time of " + m_.AgentName(h), m_.LaborSupply(h) + m_.Leisure(h), m_.LaborEndowment(h),
+             m_.LaborEndowment(h));
+    }
+    // The rest-of-world industry's imports are paid at its domestic price in the goods
+    // accounts but at the exchange rate abroad; once the two differ the gap shows up, by
+    // Walras' law, in the one market without a price of its own: labor.
+    double revaluation = 0;
+    if (const int r = m_.RestOfWorldIndustry; r > 0)
+      revaluation = -m_.IndustryAccounts(r, account::kImports) * (P(r) - m_.ExchangeRate * m_.WorldPrice(r));
+    Expect("labor market", m_.WageRate * laborDemand + revaluation, m_.WageRate * laborSupply, laborSupply);
+    Expect("capital market", capitalDemand, capitalSupply, capitalSupply);
+  }
+
+  double IncomeTax(int g, int h, double grossIncome) const {
+    const int nc = m_.NumConsumerGoods;
+    double base = (grossIncome - m_.IncomeTaxFunction(g, 10) * m_.ConsumerDemand(nc + 1, h) * PC(m_.FixedInvestmentColumn) -
+                   m_.IncomeTaxFunction(g, 11) * CapitalCost() * m_.CapitalEndowment(h)) / m_.IncomeScale;
+    base = std::max(base, 0.0);
+    if (m_.PolynomialIncomeTax) return EvaluateTaxPolynomial(m_, g, base, m_.IncomeTaxDegree).tax * m_.IncomeScale;
+    return (m_.TaxIntercept(g, h) + m_.MarginalTaxRate(g, h) * base) * m_.IncomeScale;
+  }
+
+  /// Spending on goods and saving equals factor income less income taxes plus transfers.
+  void HouseholdBudgets() {
+    const int nc = m_.NumConsumerGoods;
+    for (int h = 1; h <= m_.NumHouseholds; ++h) {
+      double spending = m_.ConsumerDemand(nc + 1, h) * PC(m_.FixedInvestmentColumn);
+      for (int k = 1; k <= nc; ++k) spending += m_.ConsumerDemand(k, h) * PC(n_ + k);
+      const double gross = CapitalCost() * m_.CapitalEndowment(h) + m_.WageRate * m_.LaborSupply(h);
+      const double income = gross - IncomeTax(0, h, gross) - IncomeTax(1, h, gross) +
+                            m_.TransferShares(0, h) * m_.TaxableIncome(0, 0) +
+                            m_.TransferShares(1, h) * m_.TaxableIncome(1, 0);
+      Expect("budget of " + m_.AgentName(h), spending, income, income);
+    }
+  }
+
+  /// Each government spends its share of its income on public goods, and its shares
+  /// (purchases, transfers to households and to the other government) exhaust its income.
+  void GovernmentBudgets() {
+    const int h = m_.NumHouseholds, g0 = m_.NumGoodColumns - 4;
+    for (int g = 0; g <= 1; ++g) {
+      const int a = h + 1 + g;
+      double purchases = 0;
+      for (int k = 1; k <= 4; ++k) purchases += PC(g0 + k) * m_.GovernmentDemand(k, g + 1);
+      Expect("purchases of " + m_.AgentName(a), purchases, m_.TaxableIncome(g, 0) * m_.TransferShares(g, a), purchases);
+      double shares = 0;
+      for (int b = 1; b <= h + 2; ++b) shares += m_.TransferShares(g, b);
+      Expect("budget shares of " + m_.AgentName(a), shares, 1, 1);
+      double indirect = 0;
+      for (int col : (g == 0 ? std::vector<int>{16, 17, 18, 20, 22} : std::vector<int>{19, 21, 23, 24, 25}))
+        for (int i = 1; i <= n_; ++i) indirect += m_.IndustryAccounts(i, col);
+      double incomeTax = 0;
+      for (int hh = 1; hh <= h; ++hh)
+        incomeTax += IncomeTax(g, hh, CapitalCost() * m_.CapitalEndowment(hh) + m_.WageRate * m_.LaborSupply(hh));
+      Expect("revenue of " + m_.AgentName(a), m_.AchievedRevenue(g), indirect + incomeTax, m_.AchievedRevenue(g));
+    }
+    // Factor and trade taxes recomputed from their bases.
+    for (int i = 1; i <= n_; ++i) {
+      const double wage = m_.WageRate * L(i), capital = CapitalCost() * K(i);
+      Expect("Federal labor tax", m_.IndustryAccounts(i, 20), wage * m_.FederalTaxRates(i, 1), 1 + wage);
+      Expect("State/Local capital tax", m_.IndustryAccounts(i, 23), capital * m_.StateTaxRates(i, 2), 1 + capital);
+      Expect("property tax", m_.IndustryAccounts(i, 24), capital * m_.StateTaxRates(i, 3), 1 + capital);
+    }
+  }
+
+  void ForeignExchange() {
+    double imports = 0, exports = 0;
+    for (int i = 1; i <= n_; ++i) {
+      imports -= m_.IndustryAccounts(i, account::kImports) * m_.WorldPrice(i) * m_.ExchangeRate;
+      exports += m_.IndustryAccounts(i, account::kExports) * P(i) *
+                 (TF(i, 5) + (m_.FederalTaxRates(i, 3 * n_ + 9) * m_.BorderAdjustment(0) +
+                              m_.StateTaxRates(i, 3 * n_ + 9) * m_.BorderAdjustment(1)));
+    }
+    const double demand = imports - m_.ForeignSaving * PC(m_.FixedInvestmentColumn) + m_.ForeignTransfers;
+    Expect("foreign exchange", demand, exports, exports);
+  }
+
+  void Numeraire() { Expect("expenditure at benchmark GNP", m_.ComputedGNE, m_.BenchmarkGNP, m_.BenchmarkGNP); }
+
+  const ModelStore& m_;
+  const double relative_;
+  const int n_;
+  std::vector<std::string> violations_;
+};
+
+}  // namespace
+
+std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative) {
+  return Checker(store, relative).Run();
+}
+
+}  // namespace parvane::testing

@@ -1,0 +1,15 @@
+#pragma once
+// An equilibrium test that does not trust the solver: from the prices, quantities and
+// parameters in the store it recomputes every market-clearing, zero-profit and budget
+// condition and lists those violated by more than `relative` of their scale.
+
+#include <string>
+#include <vector>
+
+#include "model/model_store.h"
+
+namespace parvane::testing {
+
+std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative);
+
+}  // namespace parvane::testing

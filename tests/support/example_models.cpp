@@ -1,0 +1,15 @@
+#include "support/example_models.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/model_check.h"
+
+namespace parvane::testing {
+
+void MakeCalibratedModel(Session& session, ExampleShape shape, const ElasticityChoice& choice) {
+  ASSERT_TRUE(BuildBenchmark(session, ExampleEconomy(shape)));
+  ASSERT_TRUE(CalibrateModel(session, choice));
+  ASSERT_TRUE(CheckModel(session));
+}
+
+}  // namespace parvane::testing

@@ -1,0 +1,14 @@
+#pragma once
+// Calibrated example models for tests: an example economy built, calibrated and checked.
+
+#include "building/example_economies.h"
+#include "calibration/calibrate_model.h"
+#include "shell/session.h"
+
+namespace parvane::testing {
+
+/// Builds `shape`, calibrates it with `choice` and runs the model check, failing the test
+/// (with the messages shown) when any step fails.
+void MakeCalibratedModel(Session& session, ExampleShape shape, const ElasticityChoice& choice = {});
+
+}  // namespace parvane::testing
