@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/accounts.h"
@@ -87,6 +88,48 @@ TEST(Counterfactual, BenchmarkItselfPassesTheIndependentCheck) {
   s.model.Tolerance = kTolerance;
   ASSERT_TRUE(SolveEquilibrium(s));
   for (const std::string& violation : testing::EquilibriumViolations(s.model, kCheck)) ADD_FAILURE() << violation;
+}
+
+}  // namespace
+}  // namespace parvane
+
+namespace parvane {
+namespace {
+
+/// Doubling every nominal anchor (benchmark GNP, revenue targets, the income scale of the
+/// tax functions) must double prices and leave every quantity where it was.
+TEST(Counterfactual, RealAllocationDoesNotDependOnTheNumeraire) {
+  ModelStore solved[2];
+  for (int scaled = 0; scaled <= 1; ++scaled) {
+    testing::FakeUi ui;
+    Session s(ui);
+    testing::MakeCalibratedModel(s, ExampleShape::Small);
+    ModelStore& m = s.model;
+    const double factor = scaled ? 2.0 : 1.0;
+    m.BenchmarkGNP *= factor;
+    m.IncomeScale *= factor;
+    for (int g = 0; g <= 1; ++g) m.TransferShares(g, 0) *= factor;
+    for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, 1) *= 1.1;
+    m.EndogenousTaxFlags(1, 4) = 1;  // State/Local output tax keeps its revenue
+    BuildTaxFactors(m);
+    ASSERT_TRUE(CheckModel(s));
+    m.Tolerance = 1e-8;
+    ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+    solved[scaled] = m;
+  }
+  const ModelStore &a = solved[0], &b = solved[1];
+  const double tol = 1e-5;
+  EXPECT_NEAR(b.WageRate / a.WageRate, 2, 2 * tol);
+  EXPECT_NEAR(b.ExchangeRate / a.ExchangeRate, 2, 2 * tol);
+  for (int i = 1; i <= a.NumIndustries; ++i) {
+    for (int col : {account::kGrossOutput, account::kLabor, account::kCapital, account::kExports, account::kImports})
+      EXPECT_NEAR(b.IndustryAccounts(i, col), a.IndustryAccounts(i, col), tol * (1 + std::fabs(a.IndustryAccounts(i, col))));
+    EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), 2 * a.IndustryAccounts(i, account::kBasicPrice), 2 * tol);
+    EXPECT_NEAR(b.StateTaxRates(i, 4), a.StateTaxRates(i, 4), tol);
+  }
+  for (int h = 1; h <= a.NumHouseholds; ++h)
+    for (int k = 1; k <= a.NumConsumerGoods + 1; ++k)
+      EXPECT_NEAR(b.ConsumerDemand(k, h), a.ConsumerDemand(k, h), tol * a.ConsumerDemand(k, h));
 }
 
 }  // namespace

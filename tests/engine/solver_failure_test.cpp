@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/accounts.h"
+#include "engine/model_check.h"
+#include "engine/solver.h"
+#include "support/example_models.h"
+#include "support/fake_ui.h"
+
+namespace parvane {
+namespace {
+
+struct FailureCase {
+  const char* name;
+  std::function<void(ModelStore&)> spoil;  // applied after the model check
+  const char* message;                     // the solver's own (last) message
+  MessageIcon icon;
+  bool titled;
+};
+
+/// Every way the solver gives up shows its message once (after the guarded power's own,
+/// where one failed) and returns false with the requested tolerance untouched.
+TEST(SolverFailures, EachShowsItsMessageAndReturnsFalse) {
+  const FailureCase cases[] = {
+      {"production elasticity overflow",
+       [](ModelStore& m) { m.Sigma(1) = 5000; m.ProductionConstant(1) = 3; },
+       "Suspect elasticity of substitution in Agriculture and mining", MessageIcon::None, false},
+      {"negative net wage", [](ModelStore& m) { m.MarginalTaxRate(0, 1) = 1.2; },
+       "\"Lower half\" has a negative wage after tax", MessageIcon::Error, true},
+      {"negative net return",
+       [](ModelStore& m) { m.IncomeTaxFunction(0, 11) = -1; m.MarginalTaxRate(0, 2) = 0.6; },
+       "\"Upper half\" has a negative return to capital after tax", MessageIcon::Error, true},
+      {"saving elasticity overflow", [](ModelStore& m) { m.Beta(1) = 1000; },
+       "Suspect elasticity of substitution for savings in Lower half", MessageIcon::None, false},
+      {"leisure elasticity overflow", [](ModelStore& m) { m.Omega(2) = 1e6; },
+       "Suspect elasticity of substitution for labor in Upper half", MessageIcon::None, false},
+      {"export elasticity overflow", [](ModelStore& m) { m.ExportElasticity(2) = -1e6; },
+       "Suspect elasticity of demand for exports of Manufacturing", MessageIcon::None, false},
+      {"tolerance below rounding", [](ModelStore& m) { m.Tolerance = 1e-19; },
+       "Too many iterations", MessageIcon::Error, true},
+      {"exchange rate outside 0.1 .. 10", [](ModelStore& m) { m.ExchangeRate = 12; },
+       "Unrealistic exchange rate = ", MessageIcon::Error, true},
+      {"household without income",
+       [](ModelStore& m) { m.TransferShares(0, 1) = -2; },
+       "\"Lower half\" has no disposable income", MessageIcon::Error, true},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakeUi ui;
+    Session s(ui);
+    s.workspace.MessageTitle = "Simulation Error";
+    testing::MakeCalibratedModel(s, ExampleShape::Small);
+    ui.messages.clear();
+    c.spoil(s.model);
+    const double requested = s.model.Tolerance;
+    EXPECT_FALSE(SolveEquilibrium(s));
+    ASSERT_FALSE(ui.messages.empty());
+    const testing::ShownMessage& last = ui.messages.back();
+    EXPECT_EQ(last.text.rfind(c.message, 0), 0u) << last.text;
+    EXPECT_EQ(last.icon, c.icon);
+    EXPECT_EQ(last.title, c.titled ? "Simulation Error" : "");
+    EXPECT_EQ(s.model.Tolerance, requested);
+    EXPECT_FALSE(ui.busy);
+  }
+}
+
+TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
+  testing::FakeUi ui;
+  Session s(ui);
+  testing::MakeCalibratedModel(s, ExampleShape::Small);
+  ui.messages.clear();
+  for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, 1) *= 1.1;
+  BuildTaxFactors(s.model);
+  ASSERT_TRUE(CheckModel(s));
+  ui.onYield = [&] { s.model.AbortRequested = true; };
+  EXPECT_FALSE(SolveEquilibrium(s));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.yields, 1);
+}
+
+TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
+  testing::FakeUi ui;
+  Session s(ui);
+  s.workspace.MessageTitle = "Simulation Error";
+  testing::MakeCalibratedModel(s, ExampleShape::Small);
+  ui.messages.clear();
+  ModelStore& m = s.model;
+  // Export taxes are all zero, so scaling them raises nothing.
+  m.EndogenousTaxFlags(0, 5) = 1;
+  m.TransferShares(0, 0) *= 1.1;
+  EXPECT_FALSE(SolveEquilibrium(s));
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back().text, "Too many iterations to meet the revenue target");
+}
+
+}  // namespace
+}  // namespace parvane
