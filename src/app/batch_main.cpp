@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   batch::CommandRunner run;
   batch::AddInfoCommand(app, run);
   batch::AddDemoStoreCommand(app, run);
+  batch::AddExampleModelCommand(app, run);
+  batch::AddSolveCommand(app, run);
+  batch::AddWelfareCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

@@ -14,5 +14,8 @@ using CommandRunner = std::function<int(Session&)>;
 
 void AddInfoCommand(CLI::App& app, CommandRunner& run);
 void AddDemoStoreCommand(CLI::App& app, CommandRunner& run);
+void AddExampleModelCommand(CLI::App& app, CommandRunner& run);
+void AddSolveCommand(CLI::App& app, CommandRunner& run);
+void AddWelfareCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

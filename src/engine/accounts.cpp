@@ -1,0 +1,250 @@
+#include "engine/accounts.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/numbers.h"
+#include "common/ui.h"
+#include "engine/account_texts.h"
+#include "engine/income_tax.h"
+#include "engine/kernels.h"
+#include "shell/session.h"
+
+namespace parvane {
+
+namespace {
+
+double CapitalIncomePerUnit(const ModelStore& s) { return s.RateOfReturn * s.SavingGoodPrice; }
+
+double& Level(ModelStore& s, int column) { return s.GoodCoefficients(s.TotalRow, column); }
+
+void ShowPlain(Session& session, const std::string& text) {
+  session.ui.Show(text, "", MessageIcon::None, MessageButtons::Ok);
+}
+
+void ShowError(Session& session, const std::string& text) {
+  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Error, MessageButtons::Ok);
+}
+
+// An import price that is not positive would turn the Armington ratio P / PM and every
+// import value into infinities; the cause is named instead.
+bool SetImportPrices(Session& session) {
+  ModelStore& s = session.model;
+  if (!(s.ExchangeRate > 0)) {
+    ShowError(session, kUnrealisticExchangeRateText + Str(s.ExchangeRate));
+    return false;
+  }
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    s.ImportPrice(i) = s.WorldImportCost(i) * s.ExchangeRate;
+    if (s.ImportPrice(i) > 0) continue;
+    const bool dutyTooHigh = !(s.FederalTaxRates(i, tax_item::kImport) < 1);
+    ShowError(session, (dutyTooHigh ? kExcessiveImportDutyText : kWorldPriceText) +
+                           s.IndustryName(i));
+    return false;
+  }
+  return true;
+}
+
+// Result files do not hold the import shares, but the imports they hold are the share times
+// the domestic use of the good (intermediate, consumption, replacement, saving and public
+// use), so the solution's shares follow from them. Without this the sales taxes would be
+// rebuilt as if every good were bought at home.
+void RecoverImportShares(ModelStore& s) {
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    if (s.IndustryAccounts(i, account::kGrossOutput) == 0) {
+      s.ImportShare(i) = 1;
+      continue;
+    }
+    if (i == s.RestOfWorldIndustry) {
+      s.ImportShare(i) = 0;
+      continue;
+    }
+    double use = 0;
+    for (int column : {account::kIntermediateUse, account::kPersonalConsumption,
+                       account::kCapitalConsumption, account::kSaving, account::kDefense,
+                       account::kNonDefense, account::kEducation, account::kOtherStateLocal}) {
+      use += s.IndustryAccounts(i, column);
+    }
+    const double imports = -s.IndustryAccounts(i, account::kImports);
+    s.ImportShare(i) = use > 0 ? imports / use : 0;
+  }
+}
+
+}  // namespace
+
+void BuildTaxFactors(ModelStore& s) {
+  const int n = s.NumIndustries, t = s.NumTaxItems;
+  const double borderF = s.BorderAdjustment(0), borderS = s.BorderAdjustment(1);
+  s.TaxFactors.Redim(n, t);
+  for (int i = 1; i <= n; ++i) {
+    for (int k = 1; k <= t; ++k) {
+      s.TaxFactors(i, k) = 1 + s.FederalTaxRates(i, k) + s.StateTaxRates(i, k);
+    }
+    s.TaxFactors(i, tax_item::kCapital) += s.StateTaxRates(i, tax_item::kProperty);
+    s.TaxFactors(i, tax_item::kExport) += s.FederalTaxRates(i, s.ExportTaxColumn) * borderF +
+                                          s.StateTaxRates(i, s.ExportTaxColumn) * borderS;
+    const double dutyFree = 1 - s.FederalTaxRates(i, tax_item::kImport);
+    s.WorldImportCost(i) = dutyFree > 0 ? s.WorldPrice(i) / dutyFree : 0;
+    s.ImportPrice(i) = s.WorldImportCost(i) * s.ExchangeRate;
+  }
+}
+
+bool UpdateImportShares(Session& session) {
+  if (!SetImportPrices(session)) return false;
+  ModelStore& s = session.model;
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    if (s.IndustryAccounts(i, account::kGrossOutput) == 0) {
+      s.ImportShare(i) = 1;  // nothing is produced at home
+      continue;
+    }
+    if (i == s.RestOfWorldIndustry) {
+      s.ImportShare(i) = 0;  // its imports follow their own import function
+      continue;
+    }
+    const double relativePrice = s.IndustryAccounts(i, account::kBasicPrice) / s.ImportPrice(i);
+    const double ratio = s.ArmingtonConstant(i) *
+                         GuardedPower(session, relativePrice, s.ArmingtonParams(i, 2));
+    const double share = ratio / (1 + ratio);
+    if (s.MathError || !std::isfinite(share)) {
+      s.MathError = false;
+      ShowPlain(session, kSuspectArmingtonText + s.IndustryName(i));
+      return false;
+    }
+    s.ImportShare(i) = share;
+  }
+  return true;
+}
+
+void UpdateReplacementLevels(ModelStore& s) {
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    Level(s, s.CapitalGoodBase + i) = s.IndustryAccounts(i, account::kReplacementPerCapital) *
+                                      s.IndustryAccounts(i, account::kCapital);
+  }
+}
+
+void UpdateFinalDemandLevels(ModelStore& s) {
+  const int c = s.NumConsumerGoods;
+  for (int k = 1; k <= c + 1; ++k) {
+    double sum = 0;
+    for (int h = 1; h <= s.NumHouseholds; ++h) sum += s.ConsumerDemand(k, h);
+    s.ConsumerDemand(k, 0) = sum;
+  }
+  for (int k = 1; k <= c; ++k) Level(s, s.ConsumerGoodBase + k) = s.ConsumerDemand(k, 0);
+  Level(s, s.FixedInvestmentColumn) = s.ConsumerDemand(c + 1, 0) + s.ForeignSaving;
+  // The income of the capital held as inventories is spent on inventory change.
+  const double inventoryPrice = s.GoodCoefficients(0, s.InventoryChangeColumn);
+  if (inventoryPrice > 0) {
+    Level(s, s.InventoryChangeColumn) =
+        CapitalIncomePerUnit(s) * s.CapitalEndowment(0) / inventoryPrice;
+  }
+  for (int k = 1; k <= 4; ++k) {
+    Level(s, s.NumGoodColumns - 4 + k) = s.GovernmentDemand(k, 1) + s.GovernmentDemand(k, 2);
+  }
+}
+
+void IndustryDemandFromComposites(ModelStore& s, int column, int first, int last) {
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    double sum = 0;
+    for (int c = first; c <= last; ++c) sum += Level(s, c) * s.GoodCoefficients(i, c);
+    s.IndustryAccounts(i, column) = sum;
+  }
+}
+
+void ComputeIncomesAndIncomeTaxes(ModelStore& s) {
+  const int savingRow = s.NumConsumerGoods + 1;
+  const double capitalIncome = CapitalIncomePerUnit(s);
+  // 0 is the store's unset value; dividing by it would make every tax infinite.
+  const double scale = s.IncomeScale > 0 ? s.IncomeScale : 1.0;
+  s.IncomeTaxRevenue(0) = s.IncomeTaxRevenue(1) = 0;
+  for (int h = 1; h <= s.NumHouseholds; ++h) {
+    const double capital = capitalIncome * s.CapitalEndowment(h);
+    s.GrossIncome(h) = capital + s.WageRate * s.LaborSupply(h);
+    for (int g = 0; g <= 1; ++g) {
+      // Shares of saving and of capital income are excluded from the tax base.
+      double taxable = (s.GrossIncome(h) -
+                        s.IncomeTaxFunction(g, 10) * s.ConsumerDemand(savingRow, h) *
+                            s.SavingGoodPrice -
+                        s.IncomeTaxFunction(g, 11) * capital) /
+                       scale;
+      if (taxable < 0) taxable = 0;
+      double tax;
+      if (s.PolynomialIncomeTax) {
+        const TaxAndRate due = EvaluateTaxPolynomial(s, g, taxable, s.IncomeTaxDegree);
+        tax = due.tax;
+        s.MarginalTaxRate(g, h) = due.marginalRate;
+      } else {
+        tax = s.TaxIntercept(g, h) + s.MarginalTaxRate(g, h) * taxable;
+      }
+      s.TaxableIncome(g, h) = taxable * scale;
+      s.IncomeTaxPaid(g, h) = tax * scale;
+      s.IncomeTaxRevenue(g) += s.IncomeTaxPaid(g, h);
+    }
+  }
+  for (int g = 0; g <= 1; ++g) {
+    s.AchievedRevenue(g) = s.IndirectRevenue(g) + s.IncomeTaxRevenue(g);
+  }
+}
+
+bool ComputeDisposableIncomes(Session& session) {
+  ModelStore& s = session.model;
+  const int h = s.NumHouseholds;
+  const double ownFederal = s.AchievedRevenue(0), ownState = s.AchievedRevenue(1);
+  const double stateToFederal = s.TransferShares(1, h + 1);
+  const double federalToState = s.TransferShares(0, h + 2);
+  const double abroad = s.ForeignTransfers;
+
+  // Each government's total includes its share of the other's: solved together.
+  const double circularity = 1 - federalToState * stateToFederal;
+  if (circularity == 0) {
+    ShowError(session, kCircularTransfersText);
+    return false;
+  }
+  s.GrossIncome(h + 1) =
+      (ownFederal + stateToFederal * (ownState - federalToState * abroad)) / circularity;
+  s.TaxableIncome(0, 0) = s.GrossIncome(h + 1) - abroad;  // Federal distributable revenue
+  s.GrossIncome(h + 2) = ownState + federalToState * s.TaxableIncome(0, 0);
+  s.TaxableIncome(1, 0) = s.GrossIncome(h + 2);
+
+  for (int a = 1; a <= h; ++a) {
+    const double disposable = s.GrossIncome(a) - s.IncomeTaxPaid(0, a) - s.IncomeTaxPaid(1, a) +
+                              s.TransferShares(0, a) * s.TaxableIncome(0, 0) +
+                              s.TransferShares(1, a) * s.TaxableIncome(1, 0);
+    if (!(disposable > 0)) {
+      ShowError(session, "\"" + s.AgentName(a) + "\"" + kNoDisposableIncomeText);
+      return false;
+    }
+    s.DisposableIncome(a) = disposable;
+  }
+  return true;
+}
+
+void ComputeFactorSupplyTotals(ModelStore& s) {
+  s.TotalLaborSupply = 0;
+  s.TotalCapitalSupply = s.CapitalEndowment(0);
+  for (int h = 1; h <= s.NumHouseholds; ++h) {
+    s.TotalLaborSupply += s.LaborSupply(h);
+    s.TotalCapitalSupply += s.CapitalEndowment(h);
+    s.Leisure(h) = s.LaborEndowment(h) - s.LaborSupply(h);
+  }
+}
+
+bool RebuildSolutionAccounts(Session& session) {
+  ModelStore& s = session.model;
+  if (s.NumConsumerGoods > s.NumIndustries) {
+    ShowError(session, kTooManyConsumerGoodsText);
+    return false;
+  }
+  ComputeFactorSupplyTotals(s);
+  s.CapitalCost = CapitalIncomePerUnit(s);
+  UpdateReplacementLevels(s);
+  UpdateFinalDemandLevels(s);
+  BuildTaxFactors(s);
+  if (!SetImportPrices(session)) return false;
+  RecoverImportShares(s);
+  ComputeTaxRevenues(s);
+  SumIndirectRevenue(s);
+  ComputeIncomesAndIncomeTaxes(s);
+  return ComputeDisposableIncomes(session);
+}
+
+}  // namespace parvane

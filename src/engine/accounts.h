@@ -1,0 +1,72 @@
+#pragma once
+// The derived accounts of an equilibrium: tax factors and import prices, import shares, the
+// levels of the composite goods, industry demand by final-demand category, incomes and
+// income taxes, the government budgets with their mutual transfers, tax revenues and the
+// sales-tax bases. Everything reads and writes the model store only; the solver and the
+// model check call these inside their iterations, the result windows after reading a file.
+//
+// Symbols in the comments: P(i), X(i), L(i), K(i) the basic price, output, labor and capital
+// of industry i (`IndustryAccounts` columns 15, 3, 1, 2); Q(c), PC(c), a(i, c) the level,
+// price and composition of composite column c (`GoodCoefficients` rows n+1, 0 and i);
+// m(i), PM(i) the import share and import price; CC = RateOfReturn x SavingGoodPrice.
+
+#include "model/model_store.h"
+
+namespace parvane {
+
+struct Session;
+
+/// TaxFactors(i, k) = 1 + Federal + State/Local rate for k = 1..T, with the property rate
+/// added to the capital factor and the origin-principle export rates to the export factor;
+/// then WorldImportCost (world price over one minus the import duty) and ImportPrice.
+/// An import duty of 1 or more leaves WorldImportCost and ImportPrice at 0: no finite price
+/// buys such imports, and UpdateImportShares refuses them.
+void BuildTaxFactors(ModelStore& store);
+
+/// ImportPrice at the current exchange rate and the Armington import shares at current
+/// prices: 1 for an industry without output, 0 for the rest-of-world industry. False, after
+/// a message, when an import price is not positive or the Armington function cannot be
+/// evaluated.
+bool UpdateImportShares(Session& session);
+
+/// Q(2n + i) = replacement per unit of capital x K(i): levels of the replacement goods.
+void UpdateReplacementLevels(ModelStore& store);
+
+/// Household sums of consumer demand and saving (column 0 of ConsumerDemand), and the levels
+/// of the consumer goods, fixed investment (household plus foreign saving), inventory change
+/// (when its price is positive) and the four public goods.
+void UpdateFinalDemandLevels(ModelStore& store);
+
+/// IndustryAccounts(i, column) = sum over c = first..last of Q(c) x a(i, c).
+void IndustryDemandFromComposites(ModelStore& store, int column, int first, int last);
+
+/// Household factor incomes, taxable incomes and income taxes of both governments,
+/// IncomeTaxRevenue and AchievedRevenue (indirect plus income-tax revenue).
+void ComputeIncomesAndIncomeTaxes(ModelStore& store);
+
+/// Total incomes of both governments with their mutual transfers, the Federal distributable
+/// revenue, and household disposable incomes. False, after a message, when the mutual
+/// transfers have no solution or a household has no disposable income.
+bool ComputeDisposableIncomes(Session& session);
+
+/// Tax revenue columns 16..25 of IndustryAccounts (row 0 their sums) and the revenue of the
+/// sales-type taxes chosen as instruments (InstrumentRevenue restarts from 0).
+void ComputeTaxRevenues(ModelStore& store);
+
+/// IndirectRevenue of both governments from row 0 of the revenue columns.
+void SumIndirectRevenue(ModelStore& store);
+
+/// The value of the taxable sales of every good, for each government at its own border
+/// principle, into column 0 (rows 1..n) of its rate table.
+void ComputeSalesTaxBases(ModelStore& store);
+
+/// TotalLaborSupply, TotalCapitalSupply (inventories included) and Leisure of every
+/// household from the endowments and labor supplies.
+void ComputeFactorSupplyTotals(ModelStore& store);
+
+/// The whole account rebuild after a result file was read, which stores prices, quantities
+/// and parameters but not the derived accounts. False, after a message, when the accounts
+/// cannot be built (see ComputeDisposableIncomes).
+bool RebuildSolutionAccounts(Session& session);
+
+}  // namespace parvane

@@ -1,0 +1,20 @@
+#pragma once
+// The check of a model's parameters before a solve, and the preparation of the solver: the
+// derived constants of the demand and supply functions, the tolerance schedule, the taxes
+// that may serve as revenue instruments, and accounts in line with the current parameters.
+
+namespace parvane {
+
+struct Session;
+
+/// Reports every parameter problem together in one warning box and returns false, deriving
+/// nothing. Otherwise, for a static solve or the first period of a dynamic run
+/// (CurrentPeriod < 1): CountDown = 12, AvailableInstruments, the production, Armington,
+/// saving and leisure constants, and the levels, tax factors, import prices and shares and
+/// tax revenues. In a later period only the tolerance schedule is preset (CurrentTolerance =
+/// 2048 x Tolerance, CountDown = 11), so the first period's constants stay. False, after a
+/// message, also when an Armington constant or an import share cannot be computed.
+/// Always sets TotalLaborSupply, TotalCapitalSupply and Leisure.
+bool CheckModel(Session& session);
+
+}  // namespace parvane
