@@ -6,12 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/null_ui.h"
+
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/ui.h"
 #include "engine/kernels.h"
 #include "shell/session.h"
 
@@ -20,17 +21,7 @@ namespace {
 
 constexpr int kSize = 126;
 
-class SilentUi : public Ui {
- public:
-  MessageAnswer Show(std::string_view, std::string_view, MessageIcon, MessageButtons) override {
-    return MessageAnswer::Ok;
-  }
-  std::string Caption() const override { return {}; }
-  void SetCaption(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void SetProgress(int, int) override {}
-  void Yield() override {}
-};
+using SilentUi = NullUi;
 
 // Argument 0: a Leontief-like matrix I - A with column sums of A below one, which never
 // needs a row exchange. Argument 1: a dense random matrix, which exchanges rows at most steps.

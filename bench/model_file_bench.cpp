@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "common/null_ui.h"
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -16,18 +18,7 @@ namespace {
 
 using namespace parvane;
 
-class SilentUi : public Ui {
- public:
-  MessageAnswer Show(std::string_view text, std::string_view, MessageIcon, MessageButtons) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    return MessageAnswer::Ok;
-  }
-  std::string Caption() const override { return {}; }
-  void SetCaption(std::string_view) override {}
-  void SetBusy(bool) override {}
-  void SetProgress(int, int) override {}
-  void Yield() override {}
-};
+using SilentUi = NullUi;
 
 constexpr int kLargest = 126;
 

@@ -82,8 +82,8 @@ EconomySpec SmallEconomy() {
       Household("Lower half", 0.35, 0.15, 0.97, {0.45, 0.55}, 0.2, 0.08, 0.03, 0.12),
       Household("Upper half", 0.65, 0.85, 0.85, {0.35, 0.65}, 0.8, 0.20, 0.05, 0.02),
   };
-  e.households[0].hoursRatio = 1.6;
-  e.households[1].hoursRatio = 1.55;
+  e.households[0].hoursRatio = 1.45;
+  e.households[1].hoursRatio = 1.4;
   return e;
 }
 

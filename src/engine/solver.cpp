@@ -112,7 +112,9 @@ class StaticSolver {
 
   At Pass() {
     ++stats_.passes;
-    s_.ui.SetCaption("Count down No." + Str(m_.CountDown));
+    caption_.assign("Count down No.");  // reuses its buffer: no allocation per pass
+    caption_ += Str(m_.CountDown);
+    s_.ui.SetCaption(caption_);
     SplitInputCoefficients(m_);
     if (!BuildPriceModel(s_)) return At::Failure;
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
@@ -140,16 +142,15 @@ class StaticSolver {
     const double rc = m_.CapitalCost * m_.TaxFactors(i, tax_item::kCapital) +
                       PC(m_.CapitalGoodBase + i) * m_.IndustryAccounts(i, account::kReplacementPerCapital);
     const double wc = m_.WageRate * m_.TaxFactors(i, tax_item::kLabor);
-    const std::string suspect = "Suspect elasticity of substitution in " + m_.IndustryName(i);
     if (delta > 0 && delta < 1) {
       const double kl = GP(m_.ProductionConstant(i) * wc / rc, sigma);
-      if (m_.MathError) return Fail(suspect);
+      if (m_.MathError) return Fail("Suspect elasticity of substitution in " + m_.IndustryName(i));
       double yl = 0;
       if (sigma != 1)
         yl = phi * GP(delta + (1 - delta) * kl / GP(kl, 1 / sigma), m_.ProductionExponent(i));
       else
         yl = phi * kl / GP(kl, delta);
-      if (m_.MathError) return Fail(suspect);
+      if (m_.MathError) return Fail("Suspect elasticity of substitution in " + m_.IndustryName(i));
       capitalLaborRatio_(i) = kl;
       outputPerLabor_(i) = yl;
       outputPerCapital_(i) = yl / kl;
@@ -232,11 +233,10 @@ class StaticSolver {
     const int n = n_, c = m_.NumConsumerGoods;
     const std::string& name = m_.AgentName(h);
     const double y = m_.DisposableIncome(h), subBeta = m_.SubBeta(h);
-    const std::string goodsMessage = "Suspect elasticity of goods substitution of " + name;
     double s = 0;
     for (int k = 1; k <= c; ++k) s += m_.AgentUtilityShares(k, h) * PC(n + k) / GP(PC(n + k), subBeta);
     const double priceIndex = GP(s, 1 / (1 - subBeta));
-    if (m_.MathError) return Fail(goodsMessage);
+    if (m_.MathError) return Fail("Suspect elasticity of goods substitution of " + name);
 
     const double mtrF = m_.MarginalTaxRate(kFederal, h), mtrS = m_.MarginalTaxRate(kState, h);
     const double netWage = m_.WageRate * (1 - mtrF - mtrS);
@@ -262,7 +262,7 @@ class StaticSolver {
     m_.TotalLaborSupply += m_.LaborSupply(h);
     for (int k = 1; k <= c; ++k)
       m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (goods / s) / GP(PC(n + k), subBeta);
-    if (m_.MathError) return Fail(goodsMessage);
+    if (m_.MathError) return Fail("Suspect elasticity of goods substitution of " + name);
     return true;
   }
 
@@ -593,6 +593,7 @@ class StaticSolver {
   int stageTotal_ = 0;
   bool finalPass_ = false;
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
+  std::string caption_;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
   Matrix b_, leontief_;
 };

@@ -31,6 +31,8 @@ std::vector<Shock> Shocks() {
   return {
       {"labor tax +10%", ExampleShape::Small,
        [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; }); }},
+      {"labor tax +10% in the large economy", ExampleShape::Large,
+       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; }); }},
       {"import duties halved", ExampleShape::World,
        [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 6) *= 0.5; }); }},
       {"transfer share moved between households", ExampleShape::Small,

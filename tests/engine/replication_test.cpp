@@ -35,6 +35,9 @@ std::vector<ReplicationCase> Cases() {
       {"small, exclusions", ExampleShape::Small,
        With([](auto& c) { c.savingExcluded[0] = 0.5; c.capitalExcluded[1] = 0.3; })},
       {"world, defaults", ExampleShape::World, {}},
+      {"large, defaults", ExampleShape::Large, {}},
+      {"large, polynomial income tax of degree 3", ExampleShape::Large,
+       With([](auto& c) { c.polynomialIncomeTax = true; c.incomeTaxDegree = 3; })},
       {"world, sigma 0.5 Armington 0.5", ExampleShape::World,
        With([](auto& c) { c.productionSigma = 0.5; c.armington = 0.5; })},
   };
