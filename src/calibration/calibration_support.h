@@ -1,0 +1,33 @@
+#pragma once
+// Small helpers the calibration routines share: messages in the calibration window's style
+// and the handling of the math-error flag.
+
+#include <string>
+#include <string_view>
+
+namespace parvane {
+
+struct Session;
+struct ModelStore;
+
+namespace calibration_detail {
+
+/// `name` in double-quote characters.
+std::string Quoted(std::string_view name);
+
+/// True when a guarded power failed since the flag was last cleared; clears the flag.
+bool TakeMathError(ModelStore& store);
+
+/// Warning box with the window's message title.
+void ShowWarning(Session& session, std::string_view text);
+
+/// Plain box: no icon, no title.
+void ShowPlain(Session& session, std::string_view text);
+
+/// Reports that the data of `name` give no finite parameters (a zero or overflowing
+/// benchmark value); the row then fails instead of storing a value that is not a number.
+void ShowNotComputable(Session& session, std::string_view what, std::string_view name,
+                       std::string_view reason);
+
+}  // namespace calibration_detail
+}  // namespace parvane

@@ -1,0 +1,86 @@
+#include "calibration/transfer_shares.h"
+
+#include <cmath>
+
+#include "calibration/calibration_support.h"
+#include "shell/session.h"
+
+namespace parvane {
+
+namespace {
+
+constexpr int kFederal = 0;
+constexpr int kStateLocal = 1;
+constexpr double kBudgetTolerance = 0.0001;
+
+/// The transfers in money, before they become shares.
+void ComputeTransfers(ModelStore& store) {
+  const int households = store.NumHouseholds;
+  const int federalAgent = households + 1;
+  const int stateAgent = households + 2;
+  store.TransferShares(kFederal, 0) = store.AchievedRevenue(kFederal);
+  store.TransferShares(kStateLocal, 0) = store.AchievedRevenue(kStateLocal);
+  for (int g = kFederal; g <= kStateLocal; ++g) {
+    store.TransferShares(g, federalAgent) = 0;
+    store.TransferShares(g, stateAgent) = 0;
+  }
+
+  double stateTransfers = 0;
+  for (int h = 1; h <= households; ++h) {
+    store.TransferShares(kStateLocal, h) = store.EndowmentExtra(1, h);
+    stateTransfers += store.TransferShares(kStateLocal, h);
+  }
+  const double surplus =
+      store.AchievedRevenue(kStateLocal) - store.DisposableIncome(stateAgent) - stateTransfers;
+  if (surplus > 0) {
+    store.TransferShares(kStateLocal, federalAgent) = surplus;
+  } else {
+    store.TransferShares(kFederal, stateAgent) = -surplus;
+  }
+
+  // Whatever a household spends beyond its income after taxes and State/Local transfers
+  // comes from the Federal government.
+  for (int h = 1; h <= households; ++h) {
+    store.TransferShares(kFederal, h) = store.DisposableIncome(h) + store.IncomeTaxPaid(kFederal, h) +
+                                        store.IncomeTaxPaid(kStateLocal, h) - store.GrossIncome(h) -
+                                        store.TransferShares(kStateLocal, h);
+  }
+
+  store.GrossIncome(federalAgent) =
+      store.TransferShares(kFederal, 0) + store.TransferShares(kStateLocal, federalAgent);
+  store.TransferShares(kFederal, federalAgent) = store.DisposableIncome(federalAgent);
+  store.GrossIncome(stateAgent) =
+      store.TransferShares(kStateLocal, 0) + store.TransferShares(kFederal, stateAgent);
+  store.TransferShares(kStateLocal, stateAgent) = store.DisposableIncome(stateAgent);
+}
+
+}  // namespace
+
+void ComputeTransferShares(ModelStore& store) {
+  ComputeTransfers(store);
+  const int households = store.NumHouseholds;
+  for (int g = kFederal; g <= kStateLocal; ++g) {
+    const double income = store.GrossIncome(households + 1 + g);
+    for (int a = 1; a <= store.NumAgents; ++a) {
+      store.TransferShares(g, a) = income == 0 ? 0 : store.TransferShares(g, a) / income;
+    }
+  }
+}
+
+bool CheckTransferBudgets(Session& session) {
+  const ModelStore& store = session.model;
+  for (int g = kFederal; g <= kStateLocal; ++g) {
+    double total = 0;
+    for (int a = 1; a <= store.NumAgents; ++a) total += store.TransferShares(g, a);
+    if (!(std::fabs(total - 1) <= kBudgetTolerance)) {
+      const std::string& name = store.AgentName(store.NumHouseholds + 1 + g);
+      calibration_detail::ShowWarning(session, "Transfer payments by " +
+                                                   calibration_detail::Quoted(name) +
+                                                   " unbalance its budget. ");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace parvane
