@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -79,43 +80,48 @@ void ValueReader::SkipBlanks() {
 }
 
 std::string_view ValueReader::NextField(std::string_view what) {
+  const char* const text = text_.data();
+  const std::size_t size = text_.size();
+  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   // Blank lines (and the line end after a trailing comma) come before the field.
   for (;;) {
-    SkipBlanks();
-    if (pos_ >= text_.size())
-      throw FileError(LinePrefix(line_) + "the file ends where " + std::string(what) +
-                      " was expected.");
-    if (!AtLineEnd()) break;
+    while (pos_ < size && isBlank(text[pos_])) ++pos_;
+    if (pos_ >= size)
+      throw FileError(LinePrefix(line_) + "the file ends where " + std::string(what) + " was expected.");
+    if (text[pos_] != '\r' && text[pos_] != '\n') break;
     ConsumeLineEnd();
   }
   const auto& ends = separators_ == Separators::CommasAndBlanks ? kEndsWithBlanks : kEnds;
   const std::size_t start = pos_;
-  const std::size_t size = text_.size();
-  const char* text = text_.data();
   while (pos_ < size && !ends[static_cast<unsigned char>(text[pos_])]) ++pos_;
   std::size_t end = pos_;
-  while (end > start && (text_[end - 1] == ' ' || text_[end - 1] == '\t')) --end;
+  while (end > start && isBlank(text[end - 1])) --end;
   if (end == start)
-    throw FileError(LinePrefix(line_) + "an empty field where " + std::string(what) +
-                    " was expected.");
-  const std::string_view field(text_.data() + start, end - start);
+    throw FileError(LinePrefix(line_) + "an empty field where " + std::string(what) + " was expected.");
 
   // Consume the delimiter, and the line end too when only blanks follow a comma.
-  SkipBlanks();
-  if (pos_ < text_.size() && text_[pos_] == ',') {
-    ++pos_;
-    SkipBlanks();
-    if (pos_ < text_.size() && AtLineEnd()) ConsumeLineEnd();
-  } else if (pos_ < text_.size() && AtLineEnd()) {
-    ConsumeLineEnd();
+  while (pos_ < size && isBlank(text[pos_])) ++pos_;
+  if (pos_ < size) {
+    if (text[pos_] == ',') {
+      ++pos_;
+      while (pos_ < size && isBlank(text[pos_])) ++pos_;
+      if (pos_ < size && (text[pos_] == '\r' || text[pos_] == '\n')) ConsumeLineEnd();
+    } else if (text[pos_] == '\r' || text[pos_] == '\n') {
+      ConsumeLineEnd();
+    }
   }
-  return field;
+  return std::string_view(text + start, end - start);
 }
 
 double ValueReader::Number() {
   const int line = line_;
   const std::string_view field = NextField("a number");
-  if (const auto value = ParseNumber(field)) return *value;
+  // The common case, a plain number, goes straight to from_chars; other forms (a leading
+  // '+') take the general parser.
+  double value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error == std::errc() && end == field.data() + field.size()) return value;
+  if (const auto parsed = ParseNumber(field)) return *parsed;
   throw FileError(LinePrefix(line) + "\"" + std::string(field) + "\" is not a number.");
 }
 
