@@ -251,7 +251,9 @@ class Builder {
     m.AgentName(h_ + 2) = "State and Local";
 
     for (int k = 0; k < c_; ++k) SetComposite(n_ + 1 + k, e_.consumerGoods[k]);
-    for (int j = 1; j <= n_; ++j) SetComposite(m.CapitalGoodBase + j, e_.replacement);
+    // An industry without replacement has no capital good: its column stays empty.
+    for (int j = 1; j <= n_; ++j)
+      if (unit_[j - 1].replacement > 0) SetComposite(m.CapitalGoodBase + j, e_.replacement);
     SetComposite(m.FixedInvestmentColumn, e_.fixedInvestment);
     SetComposite(m.InventoryChangeColumn, e_.inventoryChange);
     std::vector<double> exports(n_);
@@ -357,7 +359,8 @@ class Builder {
       }
     }
     for (int k = 0; k < c_; ++k) SetCompositeRates(m.ConsumptionTaxBase + k + 1, e_.consumerGoods[k]);
-    for (int j = 1; j <= n_; ++j) SetCompositeRates(m.ReplacementTaxBase + j, e_.replacement);
+    for (int j = 1; j <= n_; ++j)
+      if (unit_[j - 1].replacement > 0) SetCompositeRates(m.ReplacementTaxBase + j, e_.replacement);
     SetCompositeRates(m.InvestmentTaxBase + 2, e_.fixedInvestment);
     SetCompositeRates(m.InvestmentTaxBase + 3, e_.inventoryChange);
     for (int k = 0; k < 4; ++k) SetCompositeRates(m.InvestmentTaxBase + 6 + k, e_.publicGoods[k]);

@@ -34,7 +34,7 @@ bool BuildDemonstrationModel(Session& session, int n, int c, int h) {
   m.PolynomialIncomeTax = true;
   m.FederalTaxRates(0, 0) = 1234.5;
   m.StateTaxRates(0, 0) = 678.25;
-  m.TaxSystemCode = "0101 0 10101 1 010";
+  m.TaxSystemCode = "F 2F 1F 3S 2S 0S 3";  // Federal origin principle, State/Local destination
   m.ComputedGNE = m.BenchmarkGNP;
   SyncSavingGoodPrice(m);
   return true;

@@ -32,6 +32,9 @@ struct Workspace {
   bool DialogCancelled = false;
   std::string SelectedFolder;
   std::string GridFileName;
+  /// Description line of the last benchmark matrix or heading file read; written as line 1
+  /// by the matrix writer, so a caller sets it just before each write.
+  std::string MatrixDescription;
 };
 
 /// Sets the start-up value of every workspace value except HelpFound and CalculatorFound

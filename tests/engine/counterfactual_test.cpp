@@ -78,7 +78,9 @@ TEST(Counterfactual, SolutionsAreEquilibria) {
     for (int g = 0; g <= 1; ++g) {
       bool instrument = false;
       for (int k = 1; k <= m.NumTaxItems + 1; ++k) instrument = instrument || m.EndogenousTaxFlags(g, k) == 1;
-      if (instrument) EXPECT_NEAR(m.AchievedRevenue(g), m.TransferShares(g, 0), kCheck * m.TransferShares(g, 0));
+      if (instrument) {
+        EXPECT_NEAR(m.AchievedRevenue(g), m.TransferShares(g, 0), kCheck * m.TransferShares(g, 0));
+      }
     }
   }
 }

@@ -1,0 +1,62 @@
+#include <iomanip>
+#include <iostream>
+#include <memory>
+
+#include "app/batch/commands.h"
+#include "building/initialize_model_data.h"
+#include "building/tax_margins.h"
+
+namespace parvane::batch {
+
+namespace {
+
+struct TaxesOptions {
+  std::string data, scratch;
+};
+
+std::string WithTrailingSlash(std::string folder) {
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return folder;
+}
+
+int WriteTaxes(Session& session, const TaxesOptions& o) {
+  session.workspace.DataFolder = WithTrailingSlash(o.data);
+  session.workspace.ScratchFolder = WithTrailingSlash(o.scratch);
+  session.workspace.MessageTitle = kTaxMarginErrorTitle;
+
+  TaxMarginInputs inputs;
+  // Unlike the window, where the analyst sees the options a bad code file left and can fix
+  // them, nothing here would show which choices were not read: stop before writing anything.
+  if (!LoadTaxSystem(session, inputs.system)) return 1;
+  for (int k = 0; k < kExemptionListCount; ++k)
+    if (!LoadExemptionList(session, k, inputs.lists[static_cast<std::size_t>(k)])) return 1;
+  SpecialSectors sectors;
+  if (!InitializeModelData(session, inputs.importShares, inputs.margins, sectors)) return 1;
+
+  TaxRateTables rates;
+  if (!WriteTaxMarginFiles(session, inputs, &rates)) return 1;
+
+  std::cout << "Tax system " << session.model.TaxSystemCode << "; wrote";
+  for (const char* name : kTaxMarginFiles) std::cout << ' ' << name;
+  std::cout << " in " << session.workspace.DataFolder << '\n'
+            << "Commodity  Federal rate  State/Local rate\n";
+  for (int i = 1; i <= rates.commodities; ++i)
+    std::cout << std::setw(9) << i << "  " << std::setw(12) << rates.TaxRates(i, kFederalTax) << "  "
+              << std::setw(16) << rates.TaxRates(i, kStateTax) << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void AddTaxesCommand(CLI::App& app, CommandRunner& run) {
+  auto* command = app.add_subcommand(
+      "taxes", "Compute the indirect tax rates and write the eight tax margin files from INDIRECT.TAX and the "
+               "exemption lists");
+  auto options = std::make_shared<TaxesOptions>();
+  command->add_option("--data", options->data, "Data folder (benchmark files, INDIRECT.TAX, .TAX/.XAT lists)")
+      ->required();
+  command->add_option("--scratch", options->scratch, "Scratch folder (CFT.SCR, FD.SCR, IMPORTS.SCR)")->required();
+  command->callback([&run, options] { run = [options](Session& s) { return WriteTaxes(s, *options); }; });
+}
+
+}  // namespace parvane::batch

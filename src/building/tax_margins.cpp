@@ -1,0 +1,249 @@
+#include "building/tax_margins.h"
+
+#include "common/numbers.h"
+#include "model/benchmark_files.h"
+
+namespace parvane {
+
+namespace {
+
+/// Final-demand column of exports: it enters the base only under the origin principle.
+constexpr int kExportsColumn = 4;
+/// USE.DAT has three value-added rows below its commodity rows.
+constexpr int kValueAddedRows = 3;
+
+double ImportShare(const Vector& shares, int i) { return i <= shares.Upper() ? shares(i) : 0.0; }
+
+void Warn(Session& session, const std::string& text) {
+  session.ui.Show(text, kTaxMarginErrorTitle, MessageIcon::Warning);
+}
+
+/// A commodity matrix as the computation uses it: its commodity rows must be the rows of
+/// MARGINS.DAT, or rates would be applied to the wrong commodities (or past the table).
+struct CommodityMatrix {
+  std::string path;
+  Matrix x;
+  int rows = 0;  ///< commodity rows only
+  int cols = 0;
+};
+
+bool ReadCommodityMatrix(Session& session, const std::string& folder, const char* name, int extraRows,
+                         int commodities, CommodityMatrix& m) {
+  m.path = folder + name;
+  int rows = 0;
+  if (!ReadDataMatrix(session, m.path, rows, m.cols, m.x)) return false;
+  m.rows = rows - extraRows;
+  if (m.rows == commodities) return true;
+  Warn(session, m.path + " has" + Str(m.rows) + " commodity rows while MARGINS.DAT has" + Str(commodities));
+  return false;
+}
+
+/// Every column of a matrix needs a flag; a heading file listing a different number of items
+/// than the matrix has columns would otherwise tax the wrong columns or read past the flags.
+bool CheckColumns(Session& session, const CommodityMatrix& m, const IntVector& flags, const char* headingFile) {
+  if (flags.Upper() == m.cols) return true;
+  Warn(session, m.path + " has" + Str(m.cols) + " columns while " + headingFile + " has" + Str(flags.Upper()) +
+                    " names");
+  return false;
+}
+
+bool WriteFlags(Session& session, int list, const IntVector& flags) {
+  return WriteSchemeFile(session, ExemptionListFor(list).exemptionFile, flags.Upper(), flags);
+}
+
+bool Inverts(const GovernmentTaxSystem& t) { return t.method != TaxMethod::Turnover; }
+bool InvertsCapital(const GovernmentTaxSystem& t) { return Inverts(t) && t.EffectiveBase() != TaxBase::Gnp; }
+
+}  // namespace
+
+void AccumulateTaxBase(const Matrix& x, int rows, int cols, const IntVector& flags, const Vector& importShares,
+                       int border, int specialColumn, int g, Matrix& base) {
+  for (int i = 1; i <= rows; ++i) {
+    const double domestic = 1.0 - ImportShare(importShares, i) * border;
+    for (int j = 1; j <= cols; ++j) {
+      if (j == specialColumn)
+        base(i, g) += x(i, j) * border;
+      else
+        base(i, g) += x(i, j) * flags(j) * domestic;
+    }
+  }
+}
+
+void ApplyTaxMargins(Matrix& x, int rows, int cols, const IntVector& flags, const Vector& importShares, int border,
+                     int specialColumn, int g, const Matrix& rates) {
+  for (int i = 1; i <= rows; ++i) {
+    const double rate = rates(i, g);
+    const double domestic = 1.0 - ImportShare(importShares, i) * border;
+    for (int j = 1; j <= cols; ++j) {
+      if (j == specialColumn)
+        x(i, j) = x(i, j) * rate * border;
+      else
+        x(i, j) = x(i, j) * rate * flags(j) * domestic;
+    }
+  }
+}
+
+bool ComputeTaxRates(Session& session, int g, const Matrix& margins, TaxRateTables& tables) {
+  for (int i = 1; i <= tables.commodities; ++i) {
+    const double base = tables.TaxableBase(i, g);
+    const double revenue = margins(i, 3 + g);
+    if (base != 0) {
+      tables.TaxRates(i, g) = revenue / base;
+    } else if (revenue != 0) {
+      session.ui.Show(std::string(kTooManyExemptions) + kCR + kZeroBaseInRow + Str(i), kTaxMarginErrorTitle,
+                      MessageIcon::Warning);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inputs, TaxRateTables& tables,
+                            GovernmentTaxFlags& flags) {
+  const std::string& data = session.workspace.DataFolder;
+  const std::string& scratch = session.workspace.ScratchFolder;
+  const GovernmentTaxSystem& t = inputs.system.government[static_cast<std::size_t>(g)];
+  const int border = t.Border();
+  const int goodsList = g == kFederalTax ? kFederalGoodsList : kStateGoodsList;
+  const int industriesList = g == kFederalTax ? kFederalIndustriesList : kStateIndustriesList;
+  const int governmentList = g == kFederalTax ? kFederalGovernmentList : kStateGovernmentList;
+
+  if (inputs.margins.UpperCol() < 4) {
+    Warn(session, data + "MARGINS.DAT" + " must have at least 4 columns");
+    return false;
+  }
+  const int r = inputs.margins.UpperRow();
+  // The State/Local pass adds to the Federal one's tables; alone it starts them itself.
+  if (g == kFederalTax || tables.commodities != r || tables.TaxableBase.UpperCol() != 1) {
+    tables.commodities = r;
+    tables.TaxableBase.Redim(r, 1);
+    tables.TaxRates.Redim(r, 1);
+  }
+
+  CommodityMatrix m;
+  flags.goods = FlagsFromList(goodsList, inputs.lists[static_cast<std::size_t>(goodsList)]);
+  if (!ReadCommodityMatrix(session, data, "PCE.DAT", 0, r, m)) return false;
+  if (!CheckColumns(session, m, flags.goods, ExemptionListFor(goodsList).headingFile)) return false;
+  if (!WriteFlags(session, goodsList, flags.goods)) return false;
+  AccumulateTaxBase(m.x, m.rows, m.cols, flags.goods, inputs.importShares, border, 0, g, tables.TaxableBase);
+
+  // A sales or value-added tax relieves intermediate inputs, so only the inputs of exempt
+  // industries (which cannot pass the tax on) stay in the base.
+  flags.industries = FlagsFromList(industriesList, inputs.lists[static_cast<std::size_t>(industriesList)]);
+  if (!ReadCommodityMatrix(session, data, "USE.DAT", kValueAddedRows, r, m)) return false;
+  if (!CheckColumns(session, m, flags.industries, ExemptionListFor(industriesList).headingFile)) return false;
+  if (!WriteFlags(session, industriesList, flags.industries)) return false;
+  IntVector inputFlags = flags.industries;
+  if (Inverts(t)) InvertFlags(inputFlags);
+  AccumulateTaxBase(m.x, m.rows, m.cols, inputFlags, inputs.importShares, border, 0, g, tables.TaxableBase);
+
+  // Consumption and income types also relieve the replacement of capital.
+  IntVector capitalFlags = flags.industries;
+  if (InvertsCapital(t)) InvertFlags(capitalFlags);
+  if (!ReadCommodityMatrix(session, scratch, "CFT.SCR", 0, r, m)) return false;
+  if (!CheckColumns(session, m, capitalFlags, ExemptionListFor(industriesList).headingFile)) return false;
+  AccumulateTaxBase(m.x, m.rows, m.cols, capitalFlags, inputs.importShares, border, 0, g, tables.TaxableBase);
+
+  if (!ReadCommodityMatrix(session, scratch, "FD.SCR", 0, r, m)) return false;
+  flags.finalDemand = FlagsFromList(governmentList, inputs.lists[static_cast<std::size_t>(governmentList)]);
+  // Personal consumption is taxed through PCE.DAT and imports never; net fixed investment
+  // unless the base is consumption; inventory change only under a value-added tax that is not
+  // of the consumption type; exports by the border adjustment.
+  const bool notConsumption = t.EffectiveBase() != TaxBase::Consumption;
+  flags.finalDemand(1) = 0;
+  flags.finalDemand(2) = notConsumption ? 1 : 0;
+  flags.finalDemand(3) = notConsumption && t.method == TaxMethod::ValueAdded ? 1 : 0;
+  flags.finalDemand(4) = static_cast<std::int16_t>(border);
+  flags.finalDemand(5) = 0;
+  if (!CheckColumns(session, m, flags.finalDemand, ExemptionListFor(governmentList).headingFile)) return false;
+  if (!WriteFlags(session, governmentList, flags.finalDemand)) return false;
+  AccumulateTaxBase(m.x, m.rows, m.cols, flags.finalDemand, inputs.importShares, border, kExportsColumn, g,
+                    tables.TaxableBase);
+
+  return ComputeTaxRates(session, g, inputs.margins, tables);
+}
+
+namespace {
+
+enum class FlagSet { Goods, Inputs, Capital, FinalDemand };
+
+struct MarginFile {
+  const char* source;
+  bool inScratch;
+  int extraRows;  ///< rows below the commodities, left out of the margins
+  FlagSet flags;
+  const char* description;
+  const char* output;
+  int g;
+};
+
+constexpr std::array<MarginFile, 8> kMarginFiles{{
+    {"USE.DAT", false, kValueAddedRows, FlagSet::Inputs, "Federal tax margins on inputs", "USETAXF.DAT", kFederalTax},
+    {"USE.DAT", false, kValueAddedRows, FlagSet::Inputs, "State/local tax margins on inputs", "USETAXS.DAT",
+     kStateTax},
+    {"PCE.DAT", false, 0, FlagSet::Goods, "State/local tax margins on PCE", "PCETAXS.DAT", kStateTax},
+    {"PCE.DAT", false, 0, FlagSet::Goods, "Federal tax margins on PCE", "PCETAXF.DAT", kFederalTax},
+    {"CFT.SCR", true, 0, FlagSet::Capital, "Federal tax margins on fixed capital replacement demands", "CFTTAXF.DAT",
+     kFederalTax},
+    {"CFT.SCR", true, 0, FlagSet::Capital, "State/local tax margins on fixed capital replacement demands",
+     "CFTTAXS.DAT", kStateTax},
+    {"FD.SCR", true, 0, FlagSet::FinalDemand, "State/local tax margins on net final demands", "FDTAXS.DAT",
+     kStateTax},
+    {"FD.SCR", true, 0, FlagSet::FinalDemand, "Federal tax margins on net final demands", "FDTAXF.DAT", kFederalTax},
+}};
+
+IntVector FlagsFor(const MarginFile& file, const GovernmentTaxSystem& t, const GovernmentTaxFlags& flags) {
+  IntVector result;
+  switch (file.flags) {
+    case FlagSet::Goods:
+      return flags.goods;
+    case FlagSet::Inputs:
+      result = flags.industries;
+      if (Inverts(t)) InvertFlags(result);
+      return result;
+    case FlagSet::Capital:
+      result = flags.industries;
+      if (InvertsCapital(t)) InvertFlags(result);
+      return result;
+    case FlagSet::FinalDemand:
+      return flags.finalDemand;
+  }
+  return result;
+}
+
+}  // namespace
+
+bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tablesOut) {
+  BusyCaption busy(session.ui, session.ui.Caption());
+  if (!SaveTaxSystem(session, inputs.system)) return false;
+  TaxRateTables tables;
+  std::array<GovernmentTaxFlags, 2> flags;
+  if (!ComputeFederalRates(session, inputs, tables, flags[kFederalTax])) return false;
+  if (!ComputeStateRates(session, inputs, tables, flags[kStateTax])) return false;
+
+  // The flags are the ones just written to the exemption files, kept rather than read back.
+  const std::string& data = session.workspace.DataFolder;
+  for (const MarginFile& file : kMarginFiles) {
+    const GovernmentTaxSystem& t = inputs.system.government[static_cast<std::size_t>(file.g)];
+    CommodityMatrix m;
+    if (!ReadCommodityMatrix(session, file.inScratch ? session.workspace.ScratchFolder : data, file.source,
+                             file.extraRows, tables.commodities, m))
+      return false;
+    const IntVector columnFlags = FlagsFor(file, t, flags[static_cast<std::size_t>(file.g)]);
+    if (columnFlags.Upper() != m.cols) {
+      Warn(session, m.path + " has" + Str(m.cols) + " columns but" + Str(columnFlags.Upper()) +
+                        " exemption flags were written for it");
+      return false;
+    }
+    session.workspace.MatrixDescription = file.description;
+    session.ui.SetCaption("Calculating " + session.workspace.MatrixDescription);
+    const int special = std::string(file.output).find("FD") != std::string::npos ? kExportsColumn : 0;
+    ApplyTaxMargins(m.x, m.rows, m.cols, columnFlags, inputs.importShares, t.Border(), special, file.g,
+                  tables.TaxRates);
+    if (!WriteDataMatrix(session, data + file.output, m.rows, m.cols, m.x)) return false;
+  }
+  if (tablesOut) *tablesOut = std::move(tables);
+  return true;
+}
+
+}  // namespace parvane
