@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 
 #include "building/example_economies.h"
+#include "model/benchmark_files.h"
 #include "support/fake_ui.h"
 #include "support/scratch_files.h"
 #include "support/temp_folder.h"
@@ -59,6 +62,126 @@ TEST(PreCalibration, ReproducesTheBenchmarkItsTablesCameFrom) {
     EXPECT_NEAR(m.ForeignSaving, e.ForeignSaving, 1e-9 * (1 + std::fabs(e.ForeignSaving)));
     EXPECT_NEAR(m.BenchmarkGNP, e.BenchmarkGNP, 1e-9 * e.BenchmarkGNP);
     for (int g = 0; g <= 1; ++g) EXPECT_NEAR(m.AchievedRevenue(g), e.AchievedRevenue(g), 1e-9 * e.AchievedRevenue(g));
+  }
+}
+
+}  // namespace
+}  // namespace parvane
+
+namespace parvane {
+namespace {
+
+/// Scratch files of the small example economy in a folder of their own.
+struct ScratchSet {
+  ScratchSet() : session(ui) {
+    session.workspace.DataFolder = session.workspace.ScratchFolder = folder.Path();
+    EXPECT_TRUE(BuildBenchmark(session, ExampleEconomy(ExampleShape::Small)));
+    testing::WriteScratchFilesFor(session);
+    trade = session.model.TradeIndustry;
+  }
+
+  /// Pre-calibrates into a fresh model; the message shown, if any.
+  std::string Run(bool kill = true) {
+    testing::FakeUi runUi;
+    Session s(runUi);
+    s.workspace = session.workspace;
+    s.model.TradeIndustry = trade;
+    ok = PreCalibrate(s, kill);
+    EXPECT_EQ(ok, runUi.messages.empty());
+    if (!runUi.messages.empty()) EXPECT_EQ(runUi.messages.back().title, "Pre-Calibration");
+    return runUi.messages.empty() ? "" : runUi.messages.back().text;
+  }
+
+  /// Replaces value (row, col) of a scratch matrix (in file units, times 1000).
+  void Set(const char* file, int row, int col, double value) {
+    int rows = 0, cols = 0;
+    Matrix m;
+    const std::string path = folder / file;
+    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, m));
+    m(row, col) = value;
+    ASSERT_TRUE(WriteDataMatrix(session, path, rows, cols, m));
+  }
+
+  /// Households stop buying good 1 while its output stays: nothing absorbs that output, so
+  /// income exceeds expenditure.
+  void LeaveGoodOneUnconsumed() {
+    for (const char* file : {"PCE.SQR", "PCETAXF.SQR", "PCETAXS.SQR"})
+      for (int k = 1; k <= session.model.NumConsumerGoods; ++k) Set(file, 1, k, 0);
+  }
+
+  testing::TempFolder folder;
+  testing::FakeUi ui;
+  Session session;
+  int trade = 0;
+  bool ok = false;
+};
+
+TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
+  struct Case {
+    const char* name;
+    std::function<void(ScratchSet&)> spoil;
+    const char* message;  // the start of the message
+  };
+  const Case cases[] = {
+      {"scratch tables of other sizes", [](ScratchSet& d) {
+         Matrix m(3, 3);
+         d.session.workspace.MatrixDescription = "x";
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "IMPORTS.SQR", 3, 3, m));
+       }, "Inconsistent dimensions of the scratch files"},
+      {"negative intermediate use", [](ScratchSet& d) { d.Set("USE.SQR", 1, 2, -5); },
+       "Illegal negative intermediate use of \"Agriculture and mining\" by \"Manufacturing\"\rRevise the MAKE matrix."},
+      {"factor taxes for other industries", [](ScratchSet& d) {
+         Matrix m(7, 3);
+         d.session.workspace.MatrixDescription = "x";
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "TAXES.AGG", 7, 3, m));
+       }, "File TAXES.AGG should have 4 columns but has 3"},
+      {"gross output below final demand", [](ScratchSet& d) { d.Set("FD.SQR", 2, 4, 900000); },
+       "Manufacturing gross output inconsistent with final demand."},
+      {"negative consumption", [](ScratchSet& d) {
+         d.Set("FAMEX.AGG", 1, 1, -1);
+         d.Set("FAMEX.AGG", 1, 2, -1);
+       }, "Lower half demands negative Food and goods\rUpper half demands negative Food and goods\rNegative consumption of Food and goods"},
+      {"no saving", [](ScratchSet& d) { d.Set("FAMEX.AGG", 3, 1, 0); d.Set("FAMEX.AGG", 3, 2, 0); },
+       "Total saving by residents in file FAMEX.AGG is 0"},
+      {"no earned income", [](ScratchSet& d) { d.Set("ENDOW.AGG", 4, 1, 0); d.Set("ENDOW.AGG", 4, 2, 0); },
+       "in ENDOW file: Zero earned income"},
+      {"no net worth", [](ScratchSet& d) { d.Set("ENDOW.AGG", 1, 1, 0); d.Set("ENDOW.AGG", 1, 2, 0); },
+       "in ENDOW file: Zero net worth"},
+      {"a household that does not work", [](ScratchSet& d) { d.Set("ENDOW.AGG", 2, 1, 0); },
+       "There are 1 errors in the data.\rLower half does not work."},
+      {"accounts that do not add up", [](ScratchSet& d) { d.LeaveGoodOneUnconsumed(); },
+       "There are 1 errors in the data.\r"},
+      {"revenue on a zero base", [](ScratchSet& d) { d.Set("PCETAXF.SQR", 3, 1, 5000); },
+       "Unexpected revenue on a zero base in Federal (3,"},
+      {"more consumer goods than industries", [](ScratchSet& d) {
+         Matrix m(4, 5);
+         d.session.workspace.MatrixDescription = "x";
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "PCE.SQR", 4, 5, m));
+       }, "There are more consumer goods (5) than industries (4)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchSet data;
+    c.spoil(data);
+    const std::string message = data.Run();
+    EXPECT_FALSE(data.ok);
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+  }
+}
+
+TEST(PreCalibration, NationalAccountsMessageSaysGdpWithoutARestOfWorldIndustry) {
+  ScratchSet data;
+  data.LeaveGoodOneUnconsumed();
+  EXPECT_NE(data.Run().find(" = GDE <> GDP ="), std::string::npos);
+}
+
+TEST(PreCalibration, KillScratchFilesDeletesWhatItReadOnlyWhenAsked) {
+  for (const bool kill : {false, true}) {
+    ScratchSet data;
+    EXPECT_EQ(data.Run(kill), "");
+    for (const char* name : {"USE.SQR", "FD.SQR", "FAMEX.AGG", "INDNAMES.SCR"})
+      EXPECT_EQ(std::filesystem::exists(data.folder / name), !kill) << name;
+    EXPECT_TRUE(std::filesystem::exists(data.folder / "INDIRECT.TAX"));
   }
 }
 
