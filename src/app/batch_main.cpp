@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   batch::AddExampleModelCommand(app, run);
   batch::AddSolveCommand(app, run);
   batch::AddWelfareCommand(app, run);
+  batch::AddPrecalibrateCommand(app, run);
   batch::AddTaxesCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 

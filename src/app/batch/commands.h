@@ -17,6 +17,7 @@ void AddDemoStoreCommand(CLI::App& app, CommandRunner& run);
 void AddExampleModelCommand(CLI::App& app, CommandRunner& run);
 void AddSolveCommand(CLI::App& app, CommandRunner& run);
 void AddWelfareCommand(CLI::App& app, CommandRunner& run);
+void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddTaxesCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

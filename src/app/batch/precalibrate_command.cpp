@@ -1,0 +1,53 @@
+#include <iostream>
+#include <memory>
+
+#include "app/batch/commands.h"
+#include "building/aggregation_schemes.h"
+#include "building/precalibration.h"
+#include "building/prepare_benchmark.h"
+#include "model/model_file.h"
+#include "shell/paths.h"
+
+namespace parvane::batch {
+
+namespace {
+
+struct PrecalibrateOptions {
+  std::string data, scratch, output;
+  bool keepScratch = false;
+};
+
+int Precalibrate(Session& session, const PrecalibrateOptions& o) {
+  session.workspace.DataFolder = EnsureTrailingBackslash(o.data);
+  session.workspace.ScratchFolder = EnsureTrailingBackslash(o.scratch);
+  session.workspace.MessageTitle = "Pre-Calibration";
+  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(session);
+  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return 1;
+  AggregationSchemes schemes;
+  schemes.industries = prepared.schemes[static_cast<int>(AggregationList::Industries)].entries;
+  schemes.goods = prepared.schemes[static_cast<int>(AggregationList::Goods)].entries;
+  schemes.households = prepared.schemes[static_cast<int>(AggregationList::Households)].entries;
+  const bool kill = !o.keepScratch;
+  if (!PrepareBenchmark(session, schemes, kill) || !PreCalibrate(session, kill)) return 1;
+  session.model.DataFileName = o.output.empty() ? session.workspace.DataFolder + "PRECALIB.CFF" : o.output;
+  if (!WriteDataFile(session)) return 1;
+  const ModelStore& m = session.model;
+  std::cout << "Pre-calibrated " << m.NumIndustries << " industries, " << m.NumConsumerGoods
+            << " consumer goods and " << m.NumHouseholds << " households; wrote " << m.DataFileName << '\n';
+  return 0;
+}
+
+}  // namespace
+
+void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run) {
+  auto* command = app.add_subcommand(
+      "precalibrate", "Aggregate the benchmark files and write the pre-calibrated data file");
+  auto options = std::make_shared<PrecalibrateOptions>();
+  command->add_option("--data", options->data, "Data folder")->required()->check(CLI::ExistingDirectory);
+  command->add_option("--scratch", options->scratch, "Scratch folder")->required()->check(CLI::ExistingDirectory);
+  command->add_option("-o,--output", options->output, "Data file to write (default DATA/PRECALIB.CFF)");
+  command->add_flag("--keep-scratch", options->keepScratch, "Keep the intermediate files in the scratch folder");
+  command->callback([&run, options] { run = [options](Session& s) { return Precalibrate(s, *options); }; });
+}
+
+}  // namespace parvane::batch
