@@ -8,8 +8,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "model/demo_model.h"
 #include "model/model_file.h"
@@ -53,7 +51,7 @@ void BM_ReadLargestModel(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLargestModel)->Unit(benchmark::kMillisecond);
 
-/// The floor: load both files and convert every comma- or line-separated field with
+/// The floor: load both files (straight into buffers of their size) and convert every comma- or line-separated field with
 /// std::from_chars, nothing else.
 void BM_ParseNumbersOnly(benchmark::State& state) {
   const std::string model = LargestModelPath();
@@ -61,10 +59,11 @@ void BM_ParseNumbersOnly(benchmark::State& state) {
   for (auto _ : state) {
     double sum = 0;
     for (const std::string& path : {model, data}) {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream bytes;
-      bytes << in.rdbuf();
-      const std::string text = bytes.str();
+      std::string text(std::filesystem::file_size(path), '\0');
+      if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        text.resize(std::fread(text.data(), 1, text.size(), file));
+        std::fclose(file);
+      }
       const char* p = text.data();
       const char* end = p + text.size();
       while (p < end) {

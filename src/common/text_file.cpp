@@ -40,10 +40,15 @@ std::string ReadWholeFile(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) throw FileError("Is a directory");
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw FileError(ErrorText(errno));
+  // Read straight into a buffer of the file's size: growing a string chunk by chunk copies
+  // the text several times over.
   std::string text;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) text.resize(static_cast<std::size_t>(size));
+  std::size_t got = ec ? 0 : std::fread(text.data(), 1, text.size(), file);
+  text.resize(got);
   char chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);  // grew meanwhile
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
