@@ -82,3 +82,24 @@ TEST(Replication, UnchangedModelSolvesBackToItsBenchmark) {
 
 }  // namespace
 }  // namespace parvane
+
+namespace parvane {
+namespace {
+
+/// Fixed import shares (elasticity 0) cannot be represented: the Armington constant would be
+/// 1 and every import share 1/2. The check refuses them for industries with output.
+TEST(Replication, ArmingtonElasticityZeroIsRefusedByTheCheck) {
+  testing::FakeUi ui;
+  Session s(ui);
+  ElasticityChoice choice;
+  choice.armington = 0;
+  ASSERT_TRUE(BuildBenchmark(s, ExampleEconomy(ExampleShape::Small)));
+  ASSERT_TRUE(CalibrateModel(s, choice));
+  EXPECT_FALSE(CheckModel(s));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("Armington elasticity: There is domestic output but no import demand elasticity"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace parvane
