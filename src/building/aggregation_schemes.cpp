@@ -22,20 +22,6 @@ constexpr std::array<AggregationListInfo, 3> kListInfo{{
      "&OK households", "The household aggregation scheme"},
 }};
 
-class MessageTitleScope {
- public:
-  MessageTitleScope(Workspace& workspace, const char* title)
-      : workspace_(workspace), previous_(workspace.MessageTitle) {
-    workspace_.MessageTitle = title;
-  }
-  ~MessageTitleScope() { workspace_.MessageTitle = previous_; }
-  MessageTitleScope(const MessageTitleScope&) = delete;
-  MessageTitleScope& operator=(const MessageTitleScope&) = delete;
-
- private:
-  Workspace& workspace_;
-  std::string previous_;
-};
 
 std::string ToLowerAscii(std::string text) {
   for (char& ch : text)

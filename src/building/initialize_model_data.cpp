@@ -12,21 +12,6 @@ namespace parvane {
 
 namespace {
 
-/// Makes the operation's title the message title and puts the caller's back afterwards.
-class MessageTitleScope {
- public:
-  MessageTitleScope(Workspace& workspace, const char* title)
-      : workspace_(workspace), previous_(workspace.MessageTitle) {
-    workspace_.MessageTitle = title;
-  }
-  ~MessageTitleScope() { workspace_.MessageTitle = previous_; }
-  MessageTitleScope(const MessageTitleScope&) = delete;
-  MessageTitleScope& operator=(const MessageTitleScope&) = delete;
-
- private:
-  Workspace& workspace_;
-  std::string previous_;
-};
 
 bool Fail(Session& session, const std::string& text) {
   session.ui.Show(text, kInitializingTitle, MessageIcon::Warning);

@@ -37,6 +37,23 @@ struct Workspace {
   std::string MatrixDescription;
 };
 
+/// Makes an operation's title the message title for the scope and puts the caller's back
+/// afterwards, also when the operation fails early.
+class MessageTitleScope {
+ public:
+  MessageTitleScope(Workspace& workspace, const char* title)
+      : workspace_(workspace), previous_(workspace.MessageTitle) {
+    workspace_.MessageTitle = title;
+  }
+  ~MessageTitleScope() { workspace_.MessageTitle = previous_; }
+  MessageTitleScope(const MessageTitleScope&) = delete;
+  MessageTitleScope& operator=(const MessageTitleScope&) = delete;
+
+ private:
+  Workspace& workspace_;
+  std::string previous_;
+};
+
 /// Sets the start-up value of every workspace value except HelpFound and CalculatorFound
 /// (the start-up's file checks set those): the program and data folders are
 /// `programFolder`, the scratch and dynamic folders the first non-empty of the environment
