@@ -1,5 +1,6 @@
 #include "building/tax_margins.h"
 
+#include "building/initialize_model_data.h"
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
 
@@ -244,6 +245,18 @@ bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRat
   }
   if (tablesOut) *tablesOut = std::move(tables);
   return true;
+}
+
+bool ComputeTaxMarginFiles(Session& session, TaxRateTables* rates) {
+  TaxMarginInputs inputs;
+  // Unlike the window, where the analyst sees the options a bad code file left and can fix
+  // them, nothing here would show which choices were not read: stop before writing anything.
+  if (!LoadTaxSystem(session, inputs.system)) return false;
+  for (int k = 0; k < kExemptionListCount; ++k)
+    if (!LoadExemptionList(session, k, inputs.lists[static_cast<std::size_t>(k)])) return false;
+  SpecialSectors sectors;
+  if (!InitializeModelData(session, inputs.importShares, inputs.margins, sectors)) return false;
+  return WriteTaxMarginFiles(session, inputs, rates);
 }
 
 }  // namespace parvane

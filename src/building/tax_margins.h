@@ -82,6 +82,12 @@ void ApplyTaxMargins(Matrix& x, int rows, int cols, const IntVector& flags, cons
 /// message); files already written stay. `tables`, when given, receives the bases and rates.
 bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tables = nullptr);
 
+/// The whole computation of "O&K" without the window: the tax system from INDIRECT.TAX (the
+/// default code when the file is missing), the six exemption lists, the model data of the
+/// benchmark files, and the eight margin files. Stops before writing anything when the code
+/// file holds a value outside its choices.
+bool ComputeTaxMarginFiles(Session& session, TaxRateTables* rates = nullptr);
+
 /// The margin files in the order they are written.
 inline constexpr std::array<const char*, 8> kTaxMarginFiles{"USETAXF.DAT", "USETAXS.DAT", "PCETAXS.DAT",
                                                             "PCETAXF.DAT", "CFTTAXF.DAT", "CFTTAXS.DAT",

@@ -24,17 +24,8 @@ int WriteTaxes(Session& session, const TaxesOptions& o) {
   session.workspace.ScratchFolder = WithTrailingSlash(o.scratch);
   session.workspace.MessageTitle = kTaxMarginErrorTitle;
 
-  TaxMarginInputs inputs;
-  // Unlike the window, where the analyst sees the options a bad code file left and can fix
-  // them, nothing here would show which choices were not read: stop before writing anything.
-  if (!LoadTaxSystem(session, inputs.system)) return 1;
-  for (int k = 0; k < kExemptionListCount; ++k)
-    if (!LoadExemptionList(session, k, inputs.lists[static_cast<std::size_t>(k)])) return 1;
-  SpecialSectors sectors;
-  if (!InitializeModelData(session, inputs.importShares, inputs.margins, sectors)) return 1;
-
   TaxRateTables rates;
-  if (!WriteTaxMarginFiles(session, inputs, &rates)) return 1;
+  if (!ComputeTaxMarginFiles(session, &rates)) return 1;
 
   std::cout << "Tax system " << session.model.TaxSystemCode << "; wrote";
   for (const char* name : kTaxMarginFiles) std::cout << ' ' << name;

@@ -1,0 +1,227 @@
+#include "building/benchmark_generator.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "building/tax_margins.h"
+#include "common/text_file.h"
+#include "model/benchmark_files.h"
+
+namespace parvane {
+
+namespace {
+
+constexpr double kFileUnits = 1000;  // the files count in thousands of the model's units
+
+class WorkspaceWriter {
+ public:
+  WorkspaceWriter(Session& s, const std::string& folder) : s_(s), m_(s.model), n_(m_.NumIndustries), folder_(folder) {}
+
+  bool Run() {
+    return Headings() && UseTable({}) && Tables() && Margins() && FoldTaxesIntoUse();
+  }
+
+ private:
+  double X(int i) const { return m_.IndustryAccounts(i, account::kGrossOutput); }
+  double PC(int c) const { return m_.GoodCoefficients(0, c); }
+  double Ps() const { return PC(m_.FixedInvestmentColumn); }
+  double Use(int j, int i) const { return (m_.DomesticInputCoef(j, i) + m_.ImportedInputCoef(j, i)) * X(i); }
+  double Labor(int i) const { return m_.IndustryAccounts(i, account::kLabor); }
+  double CapitalIncome(int i) const { return m_.IndustryAccounts(i, account::kCapital) * Ps(); }
+
+  /// Level of composite column c at the benchmark.
+  double Level(int c) const {
+    const int nc = m_.NumConsumerGoods, h = m_.NumHouseholds;
+    double q = 0;
+    if (c > n_ && c <= n_ + nc) {
+      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(c - n_, a);
+    } else if (c > 2 * n_ && c <= 3 * n_) {
+      const int i = c - 2 * n_;
+      q = m_.IndustryAccounts(i, account::kReplacementPerCapital) * m_.IndustryAccounts(i, account::kCapital);
+    } else if (c == m_.FixedInvestmentColumn) {
+      q = m_.ForeignSaving;
+      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(nc + 1, a);
+    } else if (c == m_.InventoryChangeColumn) {
+      q = PC(c) > 0 ? m_.CapitalEndowment(0) * Ps() / PC(c) : 0;
+    } else if (c > 3 * n_ + 4) {
+      const int k = c - 3 * n_ - 4;
+      q = m_.GovernmentDemand(k, 1) + m_.GovernmentDemand(k, 2);
+    }
+    return q;
+  }
+  double Flow(int j, int c) const { return m_.GoodCoefficients(j, c) * Level(c); }
+  double Replacement(int j) const {
+    double flow = 0;
+    for (int i = 1; i <= n_; ++i) flow += Flow(j, 2 * n_ + i);
+    return flow;
+  }
+
+  bool Write(const std::string& name, const std::string& description, int rows, int cols,
+             const std::function<double(int, int)>& value) {
+    Matrix out(rows, cols);
+    for (int r = 1; r <= rows; ++r)
+      for (int c = 1; c <= cols; ++c) out(r, c) = kFileUnits * value(r, c);
+    s_.workspace.MatrixDescription = description;
+    return WriteDataMatrix(s_, folder_ + name, rows, cols, out);
+  }
+
+  bool WriteHeading(const std::string& name, const std::string& description, const std::vector<std::string>& names) {
+    try {
+      SafeFileWriter out(folder_ + name);
+      out.Line(description);
+      out.Line(std::to_string(names.size()));
+      for (const std::string& line : names) out.Line(line);
+      out.Commit();
+    } catch (const FileError& e) {
+      s_.ui.Show(folder_ + name + kCR + e.what(), "File save...", MessageIcon::Warning);
+      return false;
+    }
+    return true;
+  }
+
+  static std::vector<std::string> NamesOf(const NameList& names, int first, int last) {
+    std::vector<std::string> out;
+    for (int k = first; k <= last; ++k) out.push_back(names(k));
+    return out;
+  }
+
+  bool Headings() {
+    const auto industries = NamesOf(m_.IndustryName, 1, n_);
+    return WriteHeading("COMMODTY.HDG", "Commodities", industries) &&
+           WriteHeading("INDUSTRY.HDG", "Industries", industries) &&
+           WriteHeading("FINALCAT.HDG", "Final demand categories",
+                        {"Personal consumption", "Gross fixed investment", "Inventory change", "Exports", "Imports",
+                         "Defense", "Non-Defense", "Education", "Other State and Local"}) &&
+           WriteHeading("PCECAT.HDG", "Personal consumption categories", NamesOf(m_.ConsumerGoodName, 1, m_.NumConsumerGoods)) &&
+           WriteHeading("HHCAT.HDG", "Household classes", NamesOf(m_.AgentName, 1, m_.NumHouseholds)) &&
+           WriteHeading("ENDOWCAT.HDG", "Household endowments",
+                        {"Net worth", "Weeks worked", "Hours of time a week", "Earned income", "Other", "State/Local transfers"}) &&
+           WriteHeading("MARGCAT.HDG", "Trade and sales taxes",
+                        {"Federal import duties", "Federal export taxes", "Federal sales taxes", "State/Local sales taxes"}) &&
+           WriteHeading("TAXCAT.HDG", "Factor taxes and depreciation",
+                        {"Federal labor taxes", "State/Local labor taxes", "Federal capital taxes", "State/Local capital taxes",
+                         "Property taxes", "Capital consumption allowances", "Other depreciation"}) &&
+           WriteHeading("VA.HDG", "Value added", {"Labor compensation", "Indirect business taxes", "Capital income"}) &&
+           WriteHeading("PERSTAX.HDG", "Saving and personal taxes",
+                        {"Saving", "Federal income tax", "State/Local income tax"});
+  }
+
+  /// The use table; `taxesOnGoods` and `inputTaxes` (by industry, 1-based) are the sales
+  /// taxes that belong to the indirect business taxes, empty before they are known.
+  bool UseTable(const std::vector<double>& salesTaxes) {
+    return Write("USE.DAT", "Use of commodities by industries", n_ + 3, n_, [&](int r, int i) {
+      if (r <= n_) return Use(r, i);
+      if (r == n_ + 1) return Labor(i) * (1 + m_.FederalTaxRates(i, 1) + m_.StateTaxRates(i, 1));
+      if (r == n_ + 3)
+        return CapitalIncome(i) * (1 + m_.FederalTaxRates(i, 2) + m_.StateTaxRates(i, 2)) +
+               Level(2 * n_ + i) * PC(2 * n_ + i);
+      double taxes = CapitalIncome(i) * m_.StateTaxRates(i, 3) + m_.StateTaxRates(i, 4) * X(i);
+      if (!salesTaxes.empty()) taxes += salesTaxes[static_cast<std::size_t>(i)];
+      if (i == m_.TradeIndustry)
+        for (int j = 1; j <= n_; ++j)
+          taxes += m_.IndustryAccounts(j, account::kFederalImportDuties) + m_.IndustryAccounts(j, account::kFederalExportTaxes);
+      return taxes;
+    });
+  }
+
+  bool Tables() {
+    const int c = m_.NumConsumerGoods, h = m_.NumHouseholds, trade = m_.TradeIndustry;
+    double duties = 0, exportTaxes = 0;
+    for (int j = 1; j <= n_; ++j) {
+      duties += m_.IndustryAccounts(j, account::kFederalImportDuties);
+      exportTaxes += m_.IndustryAccounts(j, account::kFederalExportTaxes);
+    }
+    return Write("MAKE.DAT", "Make of commodities by industries", n_, n_,
+                 [&](int i, int k) { return i == k ? X(i) : 0.0; }) &&
+           Write("FD.DAT", "Final demand", n_, 9, [&](int j, int f) {
+             // The trade row carries duties and export taxes as a margin on imports and exports.
+             switch (f) {
+               case 1: return m_.IndustryAccounts(j, account::kPersonalConsumption);
+               case 2: return Flow(j, m_.FixedInvestmentColumn) + Replacement(j);
+               case 3: return Flow(j, m_.InventoryChangeColumn);
+               case 4: return m_.IndustryAccounts(j, account::kExports) + (j == trade ? exportTaxes : 0);
+               case 5: return m_.IndustryAccounts(j, account::kImports) + (j == trade ? duties : 0);
+               default: return Flow(j, 3 * n_ + f - 1);
+             }
+           }) &&
+           Write("PCE.DAT", "Personal consumption by category", n_, c, [&](int j, int k) { return Flow(j, n_ + k); }) &&
+           Write("CFT.DAT", "Capital flows", n_, n_, [&](int j, int i) { return Flow(j, 2 * n_ + i); }) &&
+           Write("TAXES.DAT", "Factor taxes and depreciation", 7, n_, [&](int r, int i) {
+             switch (r) {
+               case 1: return Labor(i) * m_.FederalTaxRates(i, 1);
+               case 2: return Labor(i) * m_.StateTaxRates(i, 1);
+               case 3: return CapitalIncome(i) * m_.FederalTaxRates(i, 2);
+               case 4: return CapitalIncome(i) * m_.StateTaxRates(i, 2);
+               case 5: return CapitalIncome(i) * m_.StateTaxRates(i, 3);
+               case 6: {
+                 double flows = 0;  // replacement at the flows' own value, so it scales by one
+                 for (int j = 1; j <= n_; ++j) flows += Flow(j, 2 * n_ + i);
+                 return flows;
+               }
+               default: return 0.0;
+             }
+           }) &&
+           Write("MARGINS.DAT", "Trade and sales taxes", n_, 4,
+                 [&](int j, int k) { return m_.IndustryAccounts(j, 15 + k); }) &&
+           Write("ENDOW.DAT", "Household endowments", 6, h, [&](int r, int a) {
+             switch (r) {
+               case 1: return m_.CapitalEndowment(a);
+               case 2: return 52.0 / kFileUnits;
+               case 3: return m_.LaborEndowment(a) / m_.LaborSupply(a) / kFileUnits;
+               case 4: return m_.LaborSupply(a);
+               case 6: return m_.EndowmentExtra(1, a);
+               default: return 0.0;
+             }
+           }) &&
+           Write("FAMEX.DAT", "Family expenditures", c + 3, h, [&](int k, int a) {
+             if (k <= c) return m_.ConsumerDemand(k, a) * PC(n_ + k);
+             if (k == c + 1) return m_.ConsumerDemand(c + 1, a) * Ps();
+             return m_.ConsumerDemand(k, a);
+           });
+  }
+
+  /// The margin files of the default tax system, computed with a scratch folder of their own.
+  bool Margins() {
+    const std::string scratch = folder_ + ".margins-scratch/";
+    std::error_code ec;
+    std::filesystem::create_directories(scratch, ec);
+    const Workspace saved = s_.workspace;
+    s_.workspace.DataFolder = folder_;
+    s_.workspace.ScratchFolder = scratch;
+    const bool ok = ComputeTaxMarginFiles(s_);
+    s_.workspace = saved;
+    std::filesystem::remove_all(scratch, ec);
+    return ok;
+  }
+
+  /// The use table's indirect business taxes take the sales taxes the margins place: those
+  /// on an industry's inputs and those on the final uses of its good.
+  bool FoldTaxesIntoUse() {
+    std::vector<double> taxes(static_cast<std::size_t>(n_) + 1, 0.0);
+    for (const char* name : kTaxMarginFiles) {
+      int rows = 0, cols = 0;
+      Matrix margin;
+      if (!ReadDataMatrix(s_, folder_ + name, rows, cols, margin)) return false;
+      const bool inputs = std::string(name).rfind("USETAX", 0) == 0;
+      for (int j = 1; j <= rows && j <= n_; ++j)
+        for (int c = 1; c <= cols; ++c)
+          taxes[static_cast<std::size_t>(inputs ? c : j)] += margin(j, c) / kFileUnits;
+    }
+    return UseTable(taxes);
+  }
+
+  Session& s_;
+  const ModelStore& m_;
+  const int n_;
+  const std::string folder_;
+};
+
+}  // namespace
+
+bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder) {
+  if (!BuildBenchmark(session, economy)) return false;
+  return WorkspaceWriter(session, dataFolder).Run();
+}
+
+}  // namespace parvane

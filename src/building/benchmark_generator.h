@@ -1,0 +1,19 @@
+#pragma once
+// Writes a complete benchmark workspace (the data files, heading files and INDIRECT.TAX that
+// an analyst starts from) for an economy described compactly, so that the indirect tax
+// margins, aggregation and pre-calibration run on it without a data error. Values are in
+// the files' units (thousands of the model's).
+
+#include <string>
+
+#include "building/benchmark_builder.h"
+
+namespace parvane {
+
+/// Builds `economy`, writes its benchmark files into `dataFolder` (ending with '/'), computes
+/// the tax margin files there with the default tax system and folds the taxes they place
+/// into the use table's indirect business taxes. The session's model holds the built
+/// benchmark afterwards. False after a message.
+bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder);
+
+}  // namespace parvane
