@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   batch::AddSolveCommand(app, run);
   batch::AddWelfareCommand(app, run);
   batch::AddPrecalibrateCommand(app, run);
+  batch::AddSynthCommand(app, run);
   batch::AddTaxesCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 

@@ -109,6 +109,7 @@ EconomySpec WorldEconomy() {
 /// A small deterministic generator, so the large economy is the same on every machine.
 class Draw {
  public:
+  explicit Draw(std::uint64_t seed = 2026) : state_(seed) {}
   double Uniform(double lo, double hi) {
     state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
     return lo + (hi - lo) * static_cast<double>(state_ >> 11) / 9007199254740992.0;
@@ -116,7 +117,7 @@ class Draw {
   int Index(int count) { return static_cast<int>(Uniform(0, count - 1e-9)); }
 
  private:
-  std::uint64_t state_ = 2026;
+  std::uint64_t state_;
 };
 
 std::vector<double> Normalized(std::vector<double> v) {
@@ -134,10 +135,11 @@ std::vector<double> RandomComposition(Draw& draw, int n, int trade, int parts) {
   return Normalized(c);
 }
 
-EconomySpec LargeEconomy() {
-  constexpr int n = 126, goods = 60, households = 20;
+}  // namespace
+
+EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t seed) {
   const int trade = n - 1;  // 0-based index of the trade sector
-  Draw draw;
+  Draw draw(seed);
   EconomySpec e;
   for (int j = 0; j < n; ++j) {
     std::vector<double> inputs(n, 0);
@@ -167,9 +169,11 @@ EconomySpec LargeEconomy() {
   const char* publicNames[] = {"Defense", "Non-Defense", "Education", "Other"};
   for (int k = 0; k < 4; ++k)
     e.publicGoods[k] = Composite(publicNames[k], RandomComposition(draw, n, trade, 10), 0.0, 0.0);
-  e.fixedInvestmentValue = 700;
-  e.inventoryChangeValue = 25;
-  e.publicGoodValues = {230, 150, 330, 260};
+  // Final demands grow with the number of industries, whose outputs are of a similar size.
+  const double scale = n / 126.0;
+  e.fixedInvestmentValue = 700 * scale;
+  e.inventoryChangeValue = 25 * scale;
+  e.publicGoodValues = {230 * scale, 150 * scale, 330 * scale, 260 * scale};
   // Classes ordered by income: labor and especially capital income rise, so do tax rates.
   double laborWeights = 0, capitalWeights = 0, savingWeights = 0;
   for (int h = 1; h <= households; ++h) {
@@ -184,19 +188,17 @@ EconomySpec LargeEconomy() {
                                  std::pow(h, 2.5) / capitalWeights, 0.98 - 0.012 * h,
                                  Normalized(budget), std::pow(h, 2.0) / savingWeights,
                                  0.03 + 0.01 * h, 0.02 + 0.002 * h, 0.16 - 0.007 * h);
-    hh.hoursRatio = 1.5 + 0.01 * (households - h);
+    hh.hoursRatio = 1.5 + 0.2 * (households - h) / households;
     e.households.push_back(std::move(hh));
   }
   return e;
 }
 
-}  // namespace
-
 EconomySpec ExampleEconomy(ExampleShape shape) {
   switch (shape) {
     case ExampleShape::Small: return SmallEconomy();
     case ExampleShape::World: return WorldEconomy();
-    case ExampleShape::Large: return LargeEconomy();
+    case ExampleShape::Large: return GeneratedEconomy(126, 60, 20, 2026);
   }
   return SmallEconomy();
 }

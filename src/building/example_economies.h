@@ -2,6 +2,7 @@
 // Example economies for tests, benchmarks and the batch tool's example models. Their
 // numbers are of a plausible size for a national economy (in billions), not data.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,11 @@ enum class ExampleShape {
 };
 
 EconomySpec ExampleEconomy(ExampleShape shape);
+
+/// An economy of any size from a deterministic draw: input structures, factor shares, trade
+/// and taxes of plausible size, a trade sector as the last industry, households ordered by
+/// income. The large example is GeneratedEconomy(126, 60, 20, 2026).
+EconomySpec GeneratedEconomy(int industries, int consumerGoods, int households, std::uint64_t seed);
 
 /// "small", "world" or "large".
 std::optional<ExampleShape> ParseExampleShape(std::string_view name);

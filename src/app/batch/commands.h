@@ -18,6 +18,7 @@ void AddExampleModelCommand(CLI::App& app, CommandRunner& run);
 void AddSolveCommand(CLI::App& app, CommandRunner& run);
 void AddWelfareCommand(CLI::App& app, CommandRunner& run);
 void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run);
+void AddSynthCommand(CLI::App& app, CommandRunner& run);
 void AddTaxesCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch
