@@ -88,7 +88,9 @@ struct ScratchSet {
     s.model.TradeIndustry = trade;
     ok = PreCalibrate(s, kill);
     EXPECT_EQ(ok, runUi.messages.empty());
-    if (!runUi.messages.empty()) EXPECT_EQ(runUi.messages.back().title, "Pre-Calibration");
+    if (!runUi.messages.empty()) {
+      EXPECT_EQ(runUi.messages.back().title, "Pre-Calibration");
+    }
     return runUi.messages.empty() ? "" : runUi.messages.back().text;
   }
 
