@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "building/tax_margins.h"
+#include "engine/accounts.h"
 #include "common/text_file.h"
 #include "model/benchmark_files.h"
 
@@ -16,7 +17,11 @@ constexpr double kFileUnits = 1000;  // the files count in thousands of the mode
 
 class WorkspaceWriter {
  public:
-  WorkspaceWriter(Session& s, const std::string& folder) : s_(s), m_(s.model), n_(m_.NumIndustries), folder_(folder) {}
+  WorkspaceWriter(Session& s, const std::string& folder)
+      : s_(s), m_(s.model), n_(m_.NumIndustries), folder_(folder), levels_(s.model) {
+    UpdateReplacementLevels(levels_);
+    UpdateFinalDemandLevels(levels_);
+  }
 
   bool Run() {
     return Headings() && UseTable({}) && Tables() && Margins() && FoldTaxesIntoUse();
@@ -30,26 +35,8 @@ class WorkspaceWriter {
   double Labor(int i) const { return m_.IndustryAccounts(i, account::kLabor); }
   double CapitalIncome(int i) const { return m_.IndustryAccounts(i, account::kCapital) * Ps(); }
 
-  /// Level of composite column c at the benchmark.
-  double Level(int c) const {
-    const int nc = m_.NumConsumerGoods, h = m_.NumHouseholds;
-    double q = 0;
-    if (c > n_ && c <= n_ + nc) {
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(c - n_, a);
-    } else if (c > 2 * n_ && c <= 3 * n_) {
-      const int i = c - 2 * n_;
-      q = m_.IndustryAccounts(i, account::kReplacementPerCapital) * m_.IndustryAccounts(i, account::kCapital);
-    } else if (c == m_.FixedInvestmentColumn) {
-      q = m_.ForeignSaving;
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(nc + 1, a);
-    } else if (c == m_.InventoryChangeColumn) {
-      q = PC(c) > 0 ? m_.CapitalEndowment(0) * Ps() / PC(c) : 0;
-    } else if (c > 3 * n_ + 4) {
-      const int k = c - 3 * n_ - 4;
-      q = m_.GovernmentDemand(k, 1) + m_.GovernmentDemand(k, 2);
-    }
-    return q;
-  }
+  /// Level of composite column c at the benchmark, as the equilibrium accounts compute it.
+  double Level(int c) const { return levels_.GoodCoefficients(levels_.TotalRow, c); }
   double Flow(int j, int c) const { return m_.GoodCoefficients(j, c) * Level(c); }
   double Replacement(int j) const {
     double flow = 0;
@@ -214,6 +201,7 @@ class WorkspaceWriter {
   Session& s_;
   const ModelStore& m_;
   const int n_;
+  ModelStore levels_;
   const std::string folder_;
 };
 

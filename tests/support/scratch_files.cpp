@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/accounts.h"
 #include "model/benchmark_files.h"
 #include "support/temp_folder.h"
 
@@ -13,7 +14,10 @@ namespace {
 
 class ScratchWriter {
  public:
-  explicit ScratchWriter(Session& s) : s_(s), m_(s.model), n_(m_.NumIndustries) {}
+  explicit ScratchWriter(Session& s) : s_(s), m_(s.model), n_(m_.NumIndustries), levels_(s.model) {
+    UpdateReplacementLevels(levels_);
+    UpdateFinalDemandLevels(levels_);
+  }
 
   void Run() {
     Names();
@@ -30,26 +34,8 @@ class ScratchWriter {
   double Ps() const { return PC(m_.FixedInvestmentColumn); }
   double Use(int j, int i) const { return (m_.DomesticInputCoef(j, i) + m_.ImportedInputCoef(j, i)) * X(i); }
 
-  /// Levels of the composite goods at the benchmark.
-  double Level(int c) const {
-    const int nc = m_.NumConsumerGoods, h = m_.NumHouseholds;
-    double q = 0;
-    if (c > n_ && c <= n_ + nc) {
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(c - n_, a);
-    } else if (c > 2 * n_ && c <= 3 * n_) {
-      const int i = c - 2 * n_;
-      q = m_.IndustryAccounts(i, account::kReplacementPerCapital) * m_.IndustryAccounts(i, account::kCapital);
-    } else if (c == m_.FixedInvestmentColumn) {
-      q = m_.ForeignSaving;
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(nc + 1, a);
-    } else if (c == m_.InventoryChangeColumn) {
-      q = m_.CapitalEndowment(0) * Ps() / PC(c);
-    } else if (c > 3 * n_ + 4) {
-      const int k = c - 3 * n_ - 4;
-      q = m_.GovernmentDemand(k, 1) + m_.GovernmentDemand(k, 2);
-    }
-    return q;
-  }
+  /// Level of composite column c at the benchmark, as the equilibrium accounts compute it.
+  double Level(int c) const { return levels_.GoodCoefficients(levels_.TotalRow, c); }
   double Flow(int j, int c) const { return m_.GoodCoefficients(j, c) * Level(c); }
   /// Revenue of government g from good j in composite column c.
   double Tax(int g, int j, int c) const {
@@ -166,6 +152,7 @@ class ScratchWriter {
   Session& s_;
   const ModelStore& m_;
   const int n_;
+  ModelStore levels_;
 };
 
 }  // namespace
