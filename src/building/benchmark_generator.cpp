@@ -17,8 +17,8 @@ constexpr double kFileUnits = 1000;  // the files count in thousands of the mode
 
 class WorkspaceWriter {
  public:
-  WorkspaceWriter(Session& s, const std::string& folder)
-      : s_(s), m_(s.model), n_(m_.NumIndustries), folder_(folder), levels_(s.model) {
+  WorkspaceWriter(Session& s, const MakeStructure& make, const std::string& folder)
+      : s_(s), m_(s.model), n_(m_.NumIndustries), make_(make), folder_(folder), levels_(s.model) {
     UpdateReplacementLevels(levels_);
     UpdateFinalDemandLevels(levels_);
   }
@@ -28,27 +28,42 @@ class WorkspaceWriter {
   }
 
  private:
-  double X(int i) const { return m_.IndustryAccounts(i, account::kGrossOutput); }
+  // The built economy's industries are the workspace's commodities (1..n_); the workspace's
+  // industries (1..Industries()) make them as `make_` says.
+  int Industries() const { return make_.Industries(); }
+  double X(int k) const { return m_.IndustryAccounts(k, account::kGrossOutput); }
   double PC(int c) const { return m_.GoodCoefficients(0, c); }
   double Ps() const { return PC(m_.FixedInvestmentColumn); }
-  double Use(int j, int i) const { return (m_.DomesticInputCoef(j, i) + m_.ImportedInputCoef(j, i)) * X(i); }
-  double Labor(int i) const { return m_.IndustryAccounts(i, account::kLabor); }
-  double CapitalIncome(int i) const { return m_.IndustryAccounts(i, account::kCapital) * Ps(); }
+  double Use(int j, int k) const { return (m_.DomesticInputCoef(j, k) + m_.ImportedInputCoef(j, k)) * X(k); }
+  double Labor(int k) const { return m_.IndustryAccounts(k, account::kLabor); }
+  double CapitalIncome(int k) const { return m_.IndustryAccounts(k, account::kCapital) * Ps(); }
 
   /// Level of composite column c at the benchmark, as the equilibrium accounts compute it.
   double Level(int c) const { return levels_.GoodCoefficients(levels_.TotalRow, c); }
   double Flow(int j, int c) const { return m_.GoodCoefficients(j, c) * Level(c); }
-  double Replacement(int j) const {
+  /// Replacement of commodity j over all industries, or with `byIndustry` the replacement
+  /// flows of industry j.
+  double Replacement(int j, bool byIndustry = false) const {
     double flow = 0;
-    for (int i = 1; i <= n_; ++i) flow += Flow(j, 2 * n_ + i);
+    for (int k = 1; k <= n_; ++k) flow += byIndustry ? Flow(k, 2 * n_ + j) : Flow(j, 2 * n_ + k);
     return flow;
   }
 
+  /// An industry column: the market-share weighted sum of the columns of the commodities it
+  /// makes, each given by `commodityColumn`.
+  double IndustryColumn(int industry, const std::function<double(int)>& commodityColumn) const {
+    double sum = 0;
+    for (const auto& [k, share] : make_.output[static_cast<std::size_t>(industry - 1)]) sum += share * commodityColumn(k);
+    return sum;
+  }
+
+  /// Writes a table whose values `value` gives in the model's units, or in the file's when
+  /// `units` is 1.
   bool Write(const std::string& name, const std::string& description, int rows, int cols,
-             const std::function<double(int, int)>& value) {
+             const std::function<double(int, int)>& value, double units = kFileUnits) {
     Matrix out(rows, cols);
     for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= cols; ++c) out(r, c) = kFileUnits * value(r, c);
+      for (int c = 1; c <= cols; ++c) out(r, c) = units * value(r, c);
     s_.workspace.MatrixDescription = description;
     return WriteDataMatrix(s_, folder_ + name, rows, cols, out);
   }
@@ -74,9 +89,8 @@ class WorkspaceWriter {
   }
 
   bool Headings() {
-    const auto industries = NamesOf(m_.IndustryName, 1, n_);
-    return WriteHeading("COMMODTY.HDG", "Commodities", industries) &&
-           WriteHeading("INDUSTRY.HDG", "Industries", industries) &&
+    return WriteHeading("COMMODTY.HDG", "Commodities", NamesOf(m_.IndustryName, 1, n_)) &&
+           WriteHeading("INDUSTRY.HDG", "Industries", make_.industryNames) &&
            WriteHeading("FINALCAT.HDG", "Final demand categories",
                         {"Personal consumption", "Gross fixed investment", "Inventory change", "Exports", "Imports",
                          "Defense", "Non-Defense", "Education", "Other State and Local"}) &&
@@ -94,60 +108,76 @@ class WorkspaceWriter {
                         {"Saving", "Federal income tax", "State/Local income tax"});
   }
 
-  /// The use table; `taxesOnGoods` and `inputTaxes` (by industry, 1-based) are the sales
-  /// taxes that belong to the indirect business taxes, empty before they are known.
+  /// Column `k` of the use table of the built economy, sales taxes left out.
+  double CommodityUse(int r, int k) const {
+    if (r <= n_) return Use(r, k);
+    if (r == n_ + 1) return Labor(k) * (1 + m_.FederalTaxRates(k, 1) + m_.StateTaxRates(k, 1));
+    if (r == n_ + 3)
+      return CapitalIncome(k) * (1 + m_.FederalTaxRates(k, 2) + m_.StateTaxRates(k, 2)) +
+             Level(2 * n_ + k) * PC(2 * n_ + k);
+    double taxes = CapitalIncome(k) * m_.StateTaxRates(k, 3) + m_.StateTaxRates(k, 4) * X(k);
+    if (k == m_.TradeIndustry)
+      for (int j = 1; j <= n_; ++j)
+        taxes += m_.IndustryAccounts(j, account::kFederalImportDuties) + m_.IndustryAccounts(j, account::kFederalExportTaxes);
+    return taxes;
+  }
+
+  /// The use table; `salesTaxes` (by industry, 1-based) are the sales taxes that belong to
+  /// the indirect business taxes, empty before they are known.
   bool UseTable(const std::vector<double>& salesTaxes) {
-    return Write("USE.DAT", "Use of commodities by industries", n_ + 3, n_, [&](int r, int i) {
-      if (r <= n_) return Use(r, i);
-      if (r == n_ + 1) return Labor(i) * (1 + m_.FederalTaxRates(i, 1) + m_.StateTaxRates(i, 1));
-      if (r == n_ + 3)
-        return CapitalIncome(i) * (1 + m_.FederalTaxRates(i, 2) + m_.StateTaxRates(i, 2)) +
-               Level(2 * n_ + i) * PC(2 * n_ + i);
-      double taxes = CapitalIncome(i) * m_.StateTaxRates(i, 3) + m_.StateTaxRates(i, 4) * X(i);
-      if (!salesTaxes.empty()) taxes += salesTaxes[static_cast<std::size_t>(i)];
-      if (i == m_.TradeIndustry)
-        for (int j = 1; j <= n_; ++j)
-          taxes += m_.IndustryAccounts(j, account::kFederalImportDuties) + m_.IndustryAccounts(j, account::kFederalExportTaxes);
-      return taxes;
+    return Write("USE.DAT", "Use of commodities by industries", n_ + 3, Industries(), [&](int r, int i) {
+      double value = IndustryColumn(i, [&](int k) { return CommodityUse(r, k); });
+      if (r == n_ + 2 && !salesTaxes.empty()) value += salesTaxes[static_cast<std::size_t>(i)];
+      return value;
     });
+  }
+
+  double MakeOf(int industry, int commodity) const {
+    for (const auto& [k, share] : make_.output[static_cast<std::size_t>(industry - 1)])
+      if (k == commodity) return share * X(k);
+    return 0.0;
+  }
+
+  double FactorTaxes(int r, int k) const {
+    switch (r) {
+      case 1: return Labor(k) * m_.FederalTaxRates(k, 1);
+      case 2: return Labor(k) * m_.StateTaxRates(k, 1);
+      case 3: return CapitalIncome(k) * m_.FederalTaxRates(k, 2);
+      case 4: return CapitalIncome(k) * m_.StateTaxRates(k, 2);
+      case 5: return CapitalIncome(k) * m_.StateTaxRates(k, 3);
+      case 6: return Replacement(k, true);  // replacement at the flows' own value, so it scales by one
+      default: return 0.0;
+    }
   }
 
   bool Tables() {
     const int c = m_.NumConsumerGoods, h = m_.NumHouseholds, trade = m_.TradeIndustry;
+    // Duties and export taxes as the margins file will hold them and its reader add them up,
+    // so that taking them off the trade row again leaves exactly the trade sector's own trade.
     double duties = 0, exportTaxes = 0;
     for (int j = 1; j <= n_; ++j) {
-      duties += m_.IndustryAccounts(j, account::kFederalImportDuties);
-      exportTaxes += m_.IndustryAccounts(j, account::kFederalExportTaxes);
+      duties += kFileUnits * m_.IndustryAccounts(j, account::kFederalImportDuties);
+      exportTaxes += kFileUnits * m_.IndustryAccounts(j, account::kFederalExportTaxes);
     }
-    return Write("MAKE.DAT", "Make of commodities by industries", n_, n_,
-                 [&](int i, int k) { return i == k ? X(i) : 0.0; }) &&
+    return Write("MAKE.DAT", "Make of commodities by industries", Industries(), n_,
+                 [&](int i, int k) { return MakeOf(i, k); }) &&
            Write("FD.DAT", "Final demand", n_, 9, [&](int j, int f) {
              // The trade row carries duties and export taxes as a margin on imports and exports.
              switch (f) {
-               case 1: return m_.IndustryAccounts(j, account::kPersonalConsumption);
-               case 2: return Flow(j, m_.FixedInvestmentColumn) + Replacement(j);
-               case 3: return Flow(j, m_.InventoryChangeColumn);
-               case 4: return m_.IndustryAccounts(j, account::kExports) + (j == trade ? exportTaxes : 0);
-               case 5: return m_.IndustryAccounts(j, account::kImports) + (j == trade ? duties : 0);
-               default: return Flow(j, 3 * n_ + f - 1);
+               case 1: return kFileUnits * m_.IndustryAccounts(j, account::kPersonalConsumption);
+               case 2: return kFileUnits * (Flow(j, m_.FixedInvestmentColumn) + Replacement(j));
+               case 3: return kFileUnits * Flow(j, m_.InventoryChangeColumn);
+               case 4: return kFileUnits * m_.IndustryAccounts(j, account::kExports) + (j == trade ? exportTaxes : 0);
+               case 5: return kFileUnits * m_.IndustryAccounts(j, account::kImports) + (j == trade ? duties : 0);
+               default: return kFileUnits * Flow(j, 3 * n_ + f - 1);
              }
-           }) &&
+           }, 1) &&
            Write("PCE.DAT", "Personal consumption by category", n_, c, [&](int j, int k) { return Flow(j, n_ + k); }) &&
-           Write("CFT.DAT", "Capital flows", n_, n_, [&](int j, int i) { return Flow(j, 2 * n_ + i); }) &&
-           Write("TAXES.DAT", "Factor taxes and depreciation", 7, n_, [&](int r, int i) {
-             switch (r) {
-               case 1: return Labor(i) * m_.FederalTaxRates(i, 1);
-               case 2: return Labor(i) * m_.StateTaxRates(i, 1);
-               case 3: return CapitalIncome(i) * m_.FederalTaxRates(i, 2);
-               case 4: return CapitalIncome(i) * m_.StateTaxRates(i, 2);
-               case 5: return CapitalIncome(i) * m_.StateTaxRates(i, 3);
-               case 6: {
-                 double flows = 0;  // replacement at the flows' own value, so it scales by one
-                 for (int j = 1; j <= n_; ++j) flows += Flow(j, 2 * n_ + i);
-                 return flows;
-               }
-               default: return 0.0;
-             }
+           Write("CFT.DAT", "Capital flows", n_, Industries(), [&](int j, int i) {
+             return IndustryColumn(i, [&](int k) { return Flow(j, 2 * n_ + k); });
+           }) &&
+           Write("TAXES.DAT", "Factor taxes and depreciation", 7, Industries(), [&](int r, int i) {
+             return IndustryColumn(i, [&](int k) { return FactorTaxes(r, k); });
            }) &&
            Write("MARGINS.DAT", "Trade and sales taxes", n_, 4,
                  [&](int j, int k) { return m_.IndustryAccounts(j, 15 + k); }) &&
@@ -183,9 +213,10 @@ class WorkspaceWriter {
   }
 
   /// The use table's indirect business taxes take the sales taxes the margins place: those
-  /// on an industry's inputs and those on the final uses of its good.
+  /// on an industry's inputs and its market shares of those on the final uses of commodities.
   bool FoldTaxesIntoUse() {
-    std::vector<double> taxes(static_cast<std::size_t>(n_) + 1, 0.0);
+    std::vector<double> taxes(static_cast<std::size_t>(Industries()) + 1, 0.0);
+    std::vector<double> onFinalUses(static_cast<std::size_t>(n_) + 1, 0.0);
     for (const char* name : kTaxMarginFiles) {
       int rows = 0, cols = 0;
       Matrix margin;
@@ -193,23 +224,39 @@ class WorkspaceWriter {
       const bool inputs = std::string(name).rfind("USETAX", 0) == 0;
       for (int j = 1; j <= rows && j <= n_; ++j)
         for (int c = 1; c <= cols; ++c)
-          taxes[static_cast<std::size_t>(inputs ? c : j)] += margin(j, c) / kFileUnits;
+          (inputs ? taxes[static_cast<std::size_t>(c)] : onFinalUses[static_cast<std::size_t>(j)]) +=
+              margin(j, c) / kFileUnits;
     }
+    for (int i = 1; i <= Industries(); ++i)
+      taxes[static_cast<std::size_t>(i)] +=
+          IndustryColumn(i, [&](int k) { return onFinalUses[static_cast<std::size_t>(k)]; });
     return UseTable(taxes);
   }
 
   Session& s_;
   const ModelStore& m_;
   const int n_;
-  ModelStore levels_;
+  const MakeStructure& make_;
   const std::string folder_;
+  ModelStore levels_;
 };
 
 }  // namespace
 
+bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const MakeStructure& make,
+                             const std::string& dataFolder) {
+  // The default tax system is a retail sales tax: it does not reach intermediate inputs, so
+  // input taxes would come back as taxes on final uses and leave industry costs short.
+  EconomySpec finalUseTaxes = economy;
+  for (IndustrySpec& industry : finalUseTaxes.industries) industry.federalInputTax = industry.stateInputTax = 0;
+  if (!BuildBenchmark(session, finalUseTaxes)) return false;
+  return WorkspaceWriter(session, make, dataFolder).Run();
+}
+
 bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder) {
-  if (!BuildBenchmark(session, economy)) return false;
-  return WorkspaceWriter(session, dataFolder).Run();
+  std::vector<std::string> names;
+  for (const IndustrySpec& industry : economy.industries) names.push_back(industry.name);
+  return WriteBenchmarkWorkspace(session, economy, OneIndustryPerCommodity(names), dataFolder);
 }
 
 }  // namespace parvane

@@ -7,13 +7,20 @@
 #include <string>
 
 #include "building/benchmark_builder.h"
+#include "building/make_structure.h"
 
 namespace parvane {
 
-/// Builds `economy`, writes its benchmark files into `dataFolder` (ending with '/'), computes
-/// the tax margin files there with the default tax system and folds the taxes they place
-/// into the use table's indirect business taxes. The session's model holds the built
-/// benchmark afterwards. False after a message.
+/// Builds `economy`, whose industries are taken as the commodities of the workspace, and
+/// writes its benchmark files into `dataFolder` (ending with '/') with the industries of
+/// `make` making them; computes the tax margin files there with the default tax system and
+/// folds the taxes they place into the use table's indirect business taxes. That tax system
+/// does not reach intermediate inputs, so the economy is built without input taxes. The
+/// session's model holds the built benchmark afterwards. False after a message.
+bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const MakeStructure& make,
+                             const std::string& dataFolder);
+
+/// The same with one industry per commodity: pre-calibration gives the built benchmark back.
 bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder);
 
 }  // namespace parvane

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "building/deterministic_draw.h"
+
 namespace parvane {
 
 namespace {
@@ -106,19 +108,6 @@ EconomySpec WorldEconomy() {
   return e;
 }
 
-/// A small deterministic generator, so the large economy is the same on every machine.
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed = 2026) : state_(seed) {}
-  double Uniform(double lo, double hi) {
-    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
-    return lo + (hi - lo) * static_cast<double>(state_ >> 11) / 9007199254740992.0;
-  }
-  int Index(int count) { return static_cast<int>(Uniform(0, count - 1e-9)); }
-
- private:
-  std::uint64_t state_;
-};
 
 std::vector<double> Normalized(std::vector<double> v) {
   double total = 0;
@@ -150,11 +139,14 @@ EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t see
     weights = Normalized(weights);
     for (int i = 0; i < n; ++i) inputs[i] = total * weights[i];
     const bool traded = j != trade && draw.Uniform(0, 1) < 0.7;
-    IndustrySpec ind = Industry("Industry " + std::to_string(j + 1), inputs,
-                                draw.Uniform(0.35, 0.75), draw.Uniform(0.15, 0.35),
-                                traded ? draw.Uniform(0.02, 0.3) : 0.0,
-                                traded ? draw.Uniform(0.0, 0.05) : 0.0,
-                                traded ? draw.Uniform(0.5, 8.0) : draw.Uniform(0.0, 0.5));
+    const double laborShare = draw.Uniform(0.35, 0.75), replacementShare = draw.Uniform(0.15, 0.35);
+    const double importShare = traded ? draw.Uniform(0.02, 0.3) : 0.0;
+    const double importDuty = traded ? draw.Uniform(0.0, 0.05) : 0.0;
+    // Exports follow imports (an industry's domestic use is of a similar size everywhere),
+    // so trade is near balance and households save whatever the draw.
+    const double exports = traded ? importShare * draw.Uniform(40, 60) : draw.Uniform(0.0, 1.0);
+    IndustrySpec ind = Industry("Industry " + std::to_string(j + 1), inputs, laborShare, replacementShare,
+                                importShare, importDuty, exports);
     e.industries.push_back(std::move(ind));
   }
   e.industries[trade].name = "Wholesale and retail trade";
@@ -184,10 +176,12 @@ EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t see
   for (int h = 1; h <= households; ++h) {
     std::vector<double> budget(goods);
     for (double& b : budget) b = draw.Uniform(0.5, 1.5);
+    // Rates move with the class's rank from the bottom (0) to the top (1) of the distribution.
+    const double rank = static_cast<double>(h) / households;
     HouseholdSpec hh = Household("Households " + std::to_string(h), h / laborWeights,
-                                 std::pow(h, 2.5) / capitalWeights, 0.98 - 0.012 * h,
+                                 std::pow(h, 2.5) / capitalWeights, 0.98 - 0.24 * rank,
                                  Normalized(budget), std::pow(h, 2.0) / savingWeights,
-                                 0.03 + 0.01 * h, 0.02 + 0.002 * h, 0.16 - 0.007 * h);
+                                 0.03 + 0.2 * rank, 0.02 + 0.04 * rank, 0.16 - 0.14 * rank);
     hh.hoursRatio = 1.5 + 0.2 * (households - h) / households;
     e.households.push_back(std::move(hh));
   }

@@ -353,6 +353,8 @@ class PreCalibrator {
     errors_.clear();
     for (int j = 1; j <= n_; ++j) {
       iic_(j, 0) = -ia_(j, account::kImports) - iic_(j, 0);  // imports for final use
+      // A good imported for intermediate use only leaves rounding noise here, not an error.
+      if (std::fabs(iic_(j, 0)) <= 1e-9 * std::fabs(ia_(j, account::kImports))) iic_(j, 0) = 0;
       if (iic_(j, 0) < 0) AddError("Negative imports of good" + Str(j));
       double domestic = FlowSum(j, n_ + 7, 3 * n_ + 14) - bf_(j, 3 * n_ + 9) - bf_(j, 3 * n_ + 10);
       importShare_(j) = domestic != 0 ? iic_(j, 0) / domestic : 0;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "building/aggregation_schemes.h"
 #include "building/example_economies.h"
 #include "building/precalibration.h"
 #include "building/prepare_benchmark.h"
+#include "building/reduction_schemes.h"
 #include "calibration/calibrate_model.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
@@ -17,36 +21,103 @@
 namespace parvane {
 namespace {
 
+std::vector<std::string> CommodityNames(const EconomySpec& economy) {
+  std::vector<std::string> names;
+  for (const IndustrySpec& industry : economy.industries) names.push_back(industry.name);
+  return names;
+}
+
+/// Runs a workspace through aggregation (with the schemes its data folder holds) and
+/// pre-calibration into `s.model`; false after a message.
+bool PreCalibrateWorkspace(Session& s, const std::string& data, const std::string& scratch) {
+  std::filesystem::create_directories(scratch);
+  s.workspace.DataFolder = data;
+  s.workspace.ScratchFolder = scratch;
+  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(s);
+  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return false;
+  AggregationSchemes schemes{prepared.schemes[0].entries, prepared.schemes[1].entries, prepared.schemes[2].entries};
+  return PrepareBenchmark(s, schemes, true) && PreCalibrate(s, true);
+}
+
+/// Calibrates the pre-calibrated model with plain elasticities and solves it unchanged.
+void ExpectReplication(Session& s, testing::FakeUi& ui) {
+  ASSERT_TRUE(CalibrateModel(s, ElasticityChoice())) << ui.messages.back().text;
+  ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+  s.model.Tolerance = 1e-6;
+  ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+  for (int i = 1; i <= s.model.NumIndustries; ++i)
+    EXPECT_NEAR(s.model.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5) << s.model.IndustryName(i);
+  EXPECT_NEAR(s.model.RateOfReturn, 1, 1e-5);
+  EXPECT_NEAR(s.model.WageRate, 1, 1e-5);
+}
+
 /// A generated workspace goes through the tax margins, aggregation and pre-calibration
-/// without a data error, and the calibrated result solves back to its benchmark.
+/// without a data error, and the calibrated result solves back to its benchmark: with one
+/// industry per commodity it is the built benchmark itself.
 TEST(BenchmarkGenerator, WorkspaceRunsThroughThePipelineAndReplicates) {
   for (const ExampleShape shape : {ExampleShape::Small, ExampleShape::World}) {
     testing::FakeUi ui;
     testing::TempFolder folder;
-    const std::string data = folder.Path(), scratch = folder / "scratch/";
-    std::filesystem::create_directories(scratch);
+    Session built(ui);
+    ASSERT_TRUE(WriteBenchmarkWorkspace(built, ExampleEconomy(shape), folder.Path())) << ui.messages.back().text;
+
     Session s(ui);
-    ASSERT_TRUE(WriteBenchmarkWorkspace(s, ExampleEconomy(shape), data)) << ui.messages.back().text;
-
-    Session pipeline(ui);
-    pipeline.workspace.DataFolder = data;
-    pipeline.workspace.ScratchFolder = scratch;
-    const PreparedSchemes prepared = PrepareSchemesForPreCalibration(pipeline);
-    ASSERT_EQ(prepared.outcome, PreparedSchemes::Outcome::Ready) << ui.messages.back().text;
-    AggregationSchemes schemes{prepared.schemes[0].entries, prepared.schemes[1].entries, prepared.schemes[2].entries};
-    ASSERT_TRUE(PrepareBenchmark(pipeline, schemes, true)) << ui.messages.back().text;
-    ASSERT_TRUE(PreCalibrate(pipeline, true)) << ui.messages.back().text;
+    ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
-    EXPECT_NEAR(pipeline.model.BenchmarkGNP, s.model.BenchmarkGNP, 1e-6 * s.model.BenchmarkGNP);
-
-    ASSERT_TRUE(CalibrateModel(pipeline, ElasticityChoice())) << ui.messages.back().text;
-    ASSERT_TRUE(CheckModel(pipeline)) << ui.messages.back().text;
-    pipeline.model.Tolerance = 1e-6;
-    ASSERT_TRUE(SolveEquilibrium(pipeline)) << ui.messages.back().text;
-    for (int i = 1; i <= pipeline.model.NumIndustries; ++i)
-      EXPECT_NEAR(pipeline.model.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5);
-    EXPECT_NEAR(pipeline.model.RateOfReturn, 1, 1e-5);
+    EXPECT_NEAR(s.model.BenchmarkGNP, built.model.BenchmarkGNP, 1e-9 * built.model.BenchmarkGNP);
+    ExpectReplication(s, ui);
   }
+}
+
+/// Industries that make several commodities, and commodities made by several industries,
+/// in both directions of the make table's shape.
+TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
+  struct Case {
+    int commodities, industries;
+  };
+  for (const Case c : {Case{20, 14}, Case{12, 18}, Case{15, 15}}) {
+    SCOPED_TRACE(std::to_string(c.commodities) + " commodities, " + std::to_string(c.industries) + " industries");
+    testing::FakeUi ui;
+    testing::TempFolder folder;
+    const EconomySpec economy = GeneratedEconomy(c.commodities, 6, 5, 7);
+    const MakeStructure make = SecondaryProducts(CommodityNames(economy), c.industries, 1, 7);
+    Session built(ui);
+    ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, make, folder.Path())) << ui.messages.back().text;
+
+    Session s(ui);
+    ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(s.model.NumIndustries, c.industries);
+    // Other industries produce some of what the built economy did, but the nation's income
+    // is what it was.
+    EXPECT_NEAR(s.model.BenchmarkGNP, built.model.BenchmarkGNP, 1e-9 * built.model.BenchmarkGNP);
+    ExpectReplication(s, ui);
+  }
+}
+
+/// Raw lists longer than a model may be come with schemes that bring them down to size.
+TEST(BenchmarkGenerator, LongRawListsAreAggregatedByTheSchemesWrittenWithThem) {
+  testing::FakeUi ui;
+  testing::TempFolder folder;
+  const int commodities = kLargestAggregate + 10, industries = kLargestAggregate + 4, households = kLargestAggregate + 2;
+  const EconomySpec economy = GeneratedEconomy(commodities, kLargestAggregate + 1, households, 11);
+  Session built(ui);
+  built.workspace.DataFolder = folder.Path();
+  ReducedSizes sizes;
+  ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, SecondaryProducts(CommodityNames(economy), industries, 1, 11),
+                                      folder.Path()));
+  ASSERT_TRUE(WriteReductionSchemes(built, industries, 1, kLargestAggregate + 1, households, sizes));
+  EXPECT_EQ(sizes.industries, kLargestAggregate);
+  EXPECT_EQ(sizes.consumerGoods, kLargestAggregate);
+  EXPECT_EQ(sizes.households, kLargestAggregate);
+
+  Session s(ui);
+  ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+  EXPECT_EQ(s.model.NumIndustries, kLargestAggregate);
+  EXPECT_EQ(s.model.NumConsumerGoods, kLargestAggregate);
+  EXPECT_EQ(s.model.NumHouseholds, kLargestAggregate);
+  EXPECT_EQ(s.model.IndustryName(s.model.TradeIndustry), "Wholesale and retail trade");
+  EXPECT_NEAR(s.model.BenchmarkGNP, built.model.BenchmarkGNP, 1e-9 * built.model.BenchmarkGNP);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/batch/commands.h"
 #include "building/benchmark_generator.h"
 #include "building/example_economies.h"
+#include "building/reduction_schemes.h"
 #include "shell/paths.h"
 
 namespace parvane::batch {
@@ -17,25 +18,43 @@ struct SynthOptions {
   std::uint64_t seed = 2026;
 };
 
+bool Refuse(Session& session, const std::string& text) {
+  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+  return false;
+}
+
+bool CheckSizes(Session& session, const SynthOptions& o, int commodities) {
+  // The consumption scheme takes care of the aggregated industries; the economy itself
+  // needs a commodity for every consumer good.
+  if (o.pce > commodities) return Refuse(session, "There are more consumer goods than commodities.");
+  return true;
+}
+
 int Synthesize(Session& session, const SynthOptions& o) {
   session.workspace.MessageTitle = "Benchmark Generator";
-  if (o.commodities != 0 && o.commodities != o.industries) {
-    session.ui.Show("The generator writes one commodity per industry: give --commodities equal to --industries.",
-                    session.workspace.MessageTitle, MessageIcon::Warning);
-    return 1;
-  }
-  if (o.pce > o.industries) {
-    session.ui.Show("There are more consumer goods than industries.", session.workspace.MessageTitle,
-                    MessageIcon::Warning);
-    return 1;
-  }
+  const int commodities = o.commodities != 0 ? o.commodities : o.industries;
+  if (!CheckSizes(session, o, commodities)) return 1;
   const std::string folder = EnsureTrailingBackslash(o.output);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const EconomySpec economy = GeneratedEconomy(o.industries, o.pce, o.households, o.seed);
-  if (!WriteBenchmarkWorkspace(session, economy, folder)) return 1;
-  std::cout << "Wrote a benchmark workspace of " << o.industries << " industries and commodities, " << o.pce
-            << " consumption categories and " << o.households << " household classes in " << folder << '\n';
+  session.workspace.DataFolder = folder;
+
+  EconomySpec economy = GeneratedEconomy(commodities, o.pce, o.households, o.seed);
+  std::vector<std::string> names;
+  for (int k = 0; k < commodities; ++k)
+    if (k + 1 != economy.tradeIndustry) economy.industries[k].name = "Commodity " + std::to_string(k + 1);
+  for (const IndustrySpec& commodity : economy.industries) names.push_back(commodity.name);
+  const MakeStructure make = SecondaryProducts(names, o.industries, 1, o.seed);
+  ReducedSizes sizes;
+  if (!WriteBenchmarkWorkspace(session, economy, make, folder) ||
+      !WriteReductionSchemes(session, o.industries, 1, o.pce, o.households, sizes))
+    return 1;
+  std::cout << "Wrote a benchmark workspace of " << commodities << " commodities made by " << o.industries
+            << " industries, " << o.pce << " consumption categories and " << o.households << " household classes in "
+            << folder << '\n';
+  if (sizes.industries < o.industries || sizes.consumerGoods < o.pce || sizes.households < o.households)
+    std::cout << "Its aggregation schemes reduce it to " << sizes.industries << " industries, " << sizes.consumerGoods
+              << " consumer goods and " << sizes.households << " households.\n";
   return 0;
 }
 
@@ -44,7 +63,7 @@ int Synthesize(Session& session, const SynthOptions& o) {
 void AddSynthCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand("synth", "Write a consistent benchmark workspace of a generated economy");
   auto o = std::make_shared<SynthOptions>();
-  command->add_option("--commodities", o->commodities, "Commodities (equal to the industries)")->check(CLI::Range(1, 32767));
+  command->add_option("--commodities", o->commodities, "Commodities (default: as many as industries)")->check(CLI::Range(2, 3000));
   command->add_option("--industries", o->industries, "Industries")->check(CLI::Range(2, 3000));
   command->add_option("--pce", o->pce, "Personal consumption categories")->check(CLI::Range(1, 3000));
   command->add_option("--households", o->households, "Household classes")->check(CLI::Range(1, 3000));
