@@ -20,5 +20,6 @@ void AddWelfareCommand(CLI::App& app, CommandRunner& run);
 void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSynthCommand(CLI::App& app, CommandRunner& run);
 void AddTaxesCommand(CLI::App& app, CommandRunner& run);
+void AddSampleCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch
