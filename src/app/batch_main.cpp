@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   batch::AddPrecalibrateCommand(app, run);
   batch::AddSynthCommand(app, run);
   batch::AddTaxesCommand(app, run);
+  batch::AddCalibrateCommand(app, run);
   batch::AddSampleCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 

@@ -20,6 +20,7 @@ void AddWelfareCommand(CLI::App& app, CommandRunner& run);
 void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSynthCommand(CLI::App& app, CommandRunner& run);
 void AddTaxesCommand(CLI::App& app, CommandRunner& run);
+void AddCalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSampleCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

@@ -1,0 +1,232 @@
+// The editing and clipboard rules of the calibration window's grids.
+
+#include <algorithm>
+
+#include "calibration/calibration_workbench.h"
+
+namespace parvane {
+
+namespace {
+
+bool IsDigit(char key) { return key >= '0' && key <= '9'; }
+
+/// Clipboard text with every line end a carriage return (other programs end lines with a
+/// line feed alone), ending in a tab or carriage return so that its last cell is taken.
+std::string PasteText(std::string_view clipboard) {
+  std::string text;
+  for (std::size_t i = 0; i < clipboard.size(); ++i) {
+    const char ch = clipboard[i];
+    if (ch == '\r' && i + 1 < clipboard.size() && clipboard[i + 1] == '\n') continue;
+    text += ch == '\n' ? '\r' : ch;
+  }
+  if (text.empty() || (text.back() != '\t' && text.back() != '\r')) text += '\r';
+  return text;
+}
+
+/// The cells a paste covers: the selection, grown to the rows and columns of the text.
+GridSelection PasteArea(const CalibrationGrid& grid, std::string_view text) {
+  int rows = 0, cols = 1, colsInRow = 1;
+  for (const char ch : text) {
+    if (ch == '\t') cols = std::max(cols, ++colsInRow);
+    if (ch == '\r') {
+      ++rows;
+      colsInRow = 1;
+    }
+  }
+  GridSelection area = grid.Selection();
+  area.top = std::max(area.top, grid.FixedRows());
+  area.bottom = std::min(std::max(area.bottom, area.top + rows - 1), grid.Rows() - 1);
+  area.right = std::max(area.right, area.left + cols - 1);
+  return area;
+}
+
+/// A selection made by the user never holds heading cells.
+GridSelection WithoutHeadings(const CalibrationGrid& grid, GridSelection s) {
+  s.top = std::max(s.top, grid.FixedRows());
+  s.bottom = std::max(s.bottom, grid.FixedRows());
+  s.left = std::max(s.left, grid.FixedCols());
+  s.right = std::max(s.right, grid.FixedCols());
+  return s;
+}
+
+}  // namespace
+
+bool CalibrationWorkbench::TakesEvents(CalibrationGridId id) const {
+  return dataLoaded_ && (id == CalibrationGridId::Page || page_ == kIncomeTaxPage);
+}
+
+bool CalibrationWorkbench::CellEditable(CalibrationGridId id, int row, int col) const {
+  const CalibrationGrid& grid = Grid(id);
+  if (row < grid.FixedRows() || row >= grid.Rows() || col < grid.FixedCols() || col >= grid.Cols()) return false;
+  switch (id) {
+    case CalibrationGridId::Page: return page_ == kIncomeTaxPage || col == 1;
+    case CalibrationGridId::TaxRates:
+      return incomeTax_.LinearForm() && col <= 2 && row <= session_.model.NumHouseholds + 1;
+    case CalibrationGridId::StateExclusions: return true;
+  }
+  return false;
+}
+
+bool CalibrationWorkbench::SelectionEditable(CalibrationGridId id) const {
+  const GridSelection& s = Grid(id).Selection();
+  for (int r = s.top; r <= s.bottom; ++r)
+    for (int c = s.left; c <= s.right; ++c)
+      if (!CellEditable(id, r, c)) return false;
+  return true;
+}
+
+KeyEffect CalibrationWorkbench::KeyPress(CalibrationGridId id, char key) {
+  if (!TakesEvents(id)) return KeyEffect::PassedOn;
+  CalibrationGrid& grid = MutableGrid(id);
+  if (key == '<' || key == '>') {
+    grid.ChangeSelectedWidths(key == '<' ? -kColumnWidthStep : kColumnWidthStep);
+    return KeyEffect::Handled;
+  }
+  if (!SelectionEditable(id)) return id == CalibrationGridId::TaxRates ? KeyEffect::Beep : KeyEffect::PassedOn;
+  const bool minusAllowed = id == CalibrationGridId::Page && page_ == kExportPage;
+  if (!IsDigit(key) && key != '.' && key != '\b' && key != '\r' && !(key == '-' && minusAllowed))
+    return KeyEffect::Beep;
+
+  const GridCell current = grid.Current();
+  if (key == '\r') {
+    const GridSelection typed = grid.Selection();
+    if (typed.right < grid.Cols() - 1) grid.SetCurrent({current.row, current.col + 1});
+    grid.freshEntry = true;
+    RecalculateRows(id, current.row, current.row);
+    return KeyEffect::Handled;
+  }
+  const bool wasFresh = grid.freshEntry;
+  if (wasFresh) {
+    grid.freshEntry = false;
+    grid.ClearSelection();
+  }
+  if (key != '\b')
+    grid.AppendToSelection(key);
+  else if (!wasFresh && !grid.Text(current.row, current.col).empty())
+    grid.BackspaceSelection();
+  return KeyEffect::Handled;
+}
+
+void CalibrationWorkbench::NavigationKey(CalibrationGridId id) {
+  if (TakesEvents(id)) MutableGrid(id).freshEntry = true;
+}
+
+KeyEffect CalibrationWorkbench::Click(CalibrationGridId id, GridCell cell) {
+  if (!TakesEvents(id)) return KeyEffect::PassedOn;
+  CalibrationGrid& grid = MutableGrid(id);
+  const GridSelection at = WithoutHeadings(grid, {cell.row, cell.col, cell.row, cell.col});
+  grid.SetCurrent({at.top, at.left});
+  grid.freshEntry = true;
+  bool beep = false;
+  switch (id) {
+    case CalibrationGridId::Page:
+      if (page_ != kIncomeTaxPage) {
+        beep = at.left != 1;
+        grid.SetCurrent({at.top, 1});
+        return beep ? KeyEffect::Beep : KeyEffect::Handled;
+      }
+      break;
+    case CalibrationGridId::TaxRates:
+      incomeTax_.StateExclusions().freshEntry = false;
+      incomeTax_.FederalExclusions().freshEntry = false;
+      beep = at.left > 2 || !incomeTax_.LinearForm();
+      break;
+    case CalibrationGridId::StateExclusions:
+      incomeTax_.TaxRates().freshEntry = false;
+      incomeTax_.FederalExclusions().freshEntry = false;
+      break;
+  }
+  RunTaxRecalculation();
+  return beep ? KeyEffect::Beep : KeyEffect::Handled;
+}
+
+void CalibrationWorkbench::SelectByUser(CalibrationGridId id, GridSelection selection) {
+  if (!TakesEvents(id) || loading_) return;
+  CalibrationGrid& grid = MutableGrid(id);
+  grid.Select(WithoutHeadings(grid, selection));
+  const GridCell current = grid.Current();
+  switch (id) {
+    case CalibrationGridId::Page:
+      if (page_ == kIncomeTaxPage)
+        RunTaxRecalculation();
+      else
+        CalibrateAllRows(page_, false);
+      break;
+    case CalibrationGridId::TaxRates:
+      if (current.row <= session_.model.NumAgents + 1 && current.col <= 2) RunTaxRecalculation();
+      break;
+    case CalibrationGridId::StateExclusions: break;
+  }
+}
+
+void CalibrationWorkbench::RecalculateRows(CalibrationGridId id, int firstRow, int lastRow) {
+  if (id != CalibrationGridId::Page || page_ == kIncomeTaxPage) {
+    RunTaxRecalculation();
+    return;
+  }
+  for (int row = std::max(firstRow, 1); row <= lastRow; ++row) {
+    CalibrateRow(page_, row);
+    if (stop_) break;
+  }
+  stop_ = false;
+}
+
+std::string CalibrationWorkbench::Copy(CalibrationGridId id) const {
+  return TakesEvents(id) ? Grid(id).SelectionText() : std::string();
+}
+
+std::string CalibrationWorkbench::Cut(CalibrationGridId id) {
+  std::string text = Copy(id);
+  Delete(id);
+  return text;
+}
+
+void CalibrationWorkbench::Delete(CalibrationGridId id) {
+  if (!TakesEvents(id)) return;
+  CalibrationGrid& grid = MutableGrid(id);
+  const GridSelection selection = grid.Selection();
+  const GridCell current = grid.Current();
+  if (selection.top < grid.FixedRows()) return;  // headings are not data
+  grid.ClearSelection();
+  if (id == CalibrationGridId::Page) {
+    for (int r = selection.top; r <= selection.bottom; ++r) grid.SetText(r, current.col, "0.0");
+  } else {
+    grid.SetText(current.row, current.col, "0.0");
+  }
+  RecalculateRows(id, selection.top, selection.bottom);
+}
+
+void CalibrationWorkbench::Paste(CalibrationGridId id, std::string_view clipboardText) {
+  if (!TakesEvents(id)) return;
+  CalibrationGrid& grid = MutableGrid(id);
+  const std::string text = PasteText(clipboardText);
+  if (id == CalibrationGridId::StateExclusions) {
+    grid.PasteFromTopLeft(text);
+    RunTaxRecalculation();
+    return;
+  }
+  const GridSelection area = PasteArea(grid, text);
+  const std::string& title = session_.workspace.MessageTitle;
+  if (id == CalibrationGridId::Page && page_ != kIncomeTaxPage && (area.left != 1 || area.right != 1)) {
+    grid.SetCurrent({0, 1});
+    session_.ui.Show("Can not edit other than " + grid.Text(0, 1), title, MessageIcon::Warning);
+    return;
+  }
+  if (id == CalibrationGridId::TaxRates) {
+    if (!incomeTax_.LinearForm()) return;
+    if (area.left < 1 || area.right > 2) {
+      session_.ui.Show("Can only edit Marginal Rates", title, MessageIcon::Warning);
+      return;
+    }
+  }
+  grid.Select(area);
+  grid.FillSelection(text);
+  RecalculateRows(id, area.top, area.bottom);
+}
+
+std::string CalibrationWorkbench::CalculatorText(CalibrationGridId id) const {
+  const CalibrationGrid& grid = Grid(id);
+  return grid.Text(grid.Current().row, grid.Current().col);
+}
+
+}  // namespace parvane
