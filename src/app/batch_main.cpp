@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   batch::AddTaxesCommand(app, run);
   batch::AddCalibrateCommand(app, run);
   batch::AddSampleCommand(app, run);
+  batch::AddErrorsCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
+#include "calibration/calibration_pages.h"
 #include "calibration/calibration_workbench.h"
 
 namespace parvane::batch {
@@ -11,7 +12,17 @@ namespace {
 
 struct CalibrateOptions {
   std::string data, assumptions, output, description;
+  bool print = false;
 };
+
+/// Every calibration table as the window prints it, one after the other.
+void PrintTables(CalibrationWorkbench& workbench) {
+  for (int page = 0; page < kCalibrationPageCount; ++page) {
+    workbench.ShowCalibrationPage(page);
+    for (const std::string& line : workbench.PrintCalibrationTable().Lines()) std::cout << line << '\n';
+    std::cout << '\n';
+  }
+}
 
 /// What the calibration window does when the analyst opens the data and the assumptions
 /// (every page shown in turn) and saves the calibrated parameters.
@@ -26,6 +37,7 @@ int Calibrate(Session& session, const CalibrateOptions& o) {
   const ModelStore& m = session.model;
   std::cout << "Calibrated " << m.NumIndustries << " industries and " << m.NumHouseholds
             << " households; wrote " << o.output << " (data: " << m.DataFileName << ")\n";
+  if (o.print) PrintTables(workbench);
   return 0;
 }
 
@@ -39,6 +51,7 @@ void AddCalibrateCommand(CLI::App& app, CommandRunner& run) {
   command->add_option("--assumptions", options->assumptions, "Assumptions file (.CAL)")->required();
   command->add_option("-o,--output", options->output, "Calibrated model file to write (.VZM)")->required();
   command->add_option("--description", options->description, "Description of the calibrated data set");
+  command->add_flag("--print", options->print, "Print every calibration table after saving");
   command->callback([&run, options] { run = [options](Session& s) { return Calibrate(s, *options); }; });
 }
 

@@ -22,5 +22,6 @@ void AddSynthCommand(CLI::App& app, CommandRunner& run);
 void AddTaxesCommand(CLI::App& app, CommandRunner& run);
 void AddCalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSampleCommand(CLI::App& app, CommandRunner& run);
+void AddErrorsCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

@@ -1,0 +1,104 @@
+// The calibrated sample model committed in data/sample: it is what the pipeline makes of the
+// sample workspace and its assumptions, and it opens and solves back to its benchmark
+// wherever the folder is copied.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/numbers.h"
+#include "engine/model_check.h"
+#include "engine/solver.h"
+#include "model/model_file.h"
+#include "support/fake_ui.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunBatch(const std::string& arguments, const std::string& log) {
+  const int raw = std::system((std::string(PARVANE_BATCH_PATH) + " " + arguments + " > '" + log + "' 2>&1").c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+/// The two files hold the same items, numbers equal to 1e-9 relative (another build may
+/// round differently in the last digits); file paths and the date are where it was made.
+void ExpectSameFileContent(const std::string& expectedPath, const std::string& actualPath) {
+  const auto expected = Lines(testing::ReadFileBytes(expectedPath)), actual = Lines(testing::ReadFileBytes(actualPath));
+  ASSERT_EQ(expected.size(), actual.size()) << actualPath;
+  for (std::size_t l = 0; l < expected.size(); ++l) {
+    const auto e = Fields(expected[l]), a = Fields(actual[l]);
+    ASSERT_EQ(e.size(), a.size()) << actualPath << " line " << l + 1;
+    for (std::size_t f = 0; f < e.size(); ++f) {
+      const bool pathOrDate = e[f].find('/') != std::string::npos || e[f].find('-') == 2;
+      if (pathOrDate) continue;
+      const auto x = ParseNumber(e[f]), y = ParseNumber(a[f]);
+      if (x && y)
+        EXPECT_NEAR(*y, *x, 1e-9 * (1 + std::fabs(*x))) << actualPath << " line " << l + 1;
+      else
+        EXPECT_EQ(a[f], e[f]) << actualPath << " line " << l + 1;
+    }
+  }
+}
+
+TEST(SampleModel, IsWhatThePipelineMakesOfTheSample) {
+  testing::TempFolder folder;
+  const std::string data = folder / "data", scratch = folder / "scratch", log = folder / "log.txt";
+  fs::copy(PARVANE_SAMPLE_DATA, data);
+  fs::create_directories(scratch);
+  const std::string folders = " --data '" + data + "' --scratch '" + scratch + "'";
+  ASSERT_EQ(RunBatch("taxes" + folders, log), 0) << testing::ReadFileBytes(log);
+  ASSERT_EQ(RunBatch("precalibrate" + folders + " -o '" + folder / "SAMPLE.CFF'", log), 0) << testing::ReadFileBytes(log);
+  ASSERT_EQ(RunBatch("calibrate '" + folder / "SAMPLE.CFF' --assumptions '" + data + "/SAMPLE.CAL' -o '" +
+                         folder / "SAMPLE.VZM' --description 'Sample economy, calibrated with SAMPLE.CAL'",
+                     log),
+            0)
+      << testing::ReadFileBytes(log);
+  const std::string committed = std::string(PARVANE_SAMPLE_DATA) + "/";
+  ExpectSameFileContent(committed + "SAMPLE.CFF", folder / "SAMPLE.CFF");
+  ExpectSameFileContent(committed + "SAMPLE.VZM", folder / "SAMPLE.VZM");
+}
+
+TEST(SampleModel, OpensFromACopyAndSolvesBackToItsBenchmark) {
+  testing::TempFolder folder;
+  fs::copy(PARVANE_SAMPLE_DATA, folder / "sample");
+  testing::FakeUi ui;
+  Session s(ui);
+  ASSERT_TRUE(ReadModelFile(s, folder / "sample/SAMPLE.VZM")) << ui.messages.back().text;
+  ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+  s.model.Tolerance = 1e-6;
+  ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+  const ModelStore& m = s.model;
+  for (int i = 1; i <= m.NumIndustries; ++i)
+    EXPECT_NEAR(m.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5) << m.IndustryName(i);
+  EXPECT_NEAR(m.WageRate, 1, 1e-5);
+  EXPECT_NEAR(m.RateOfReturn, 1, 1e-5);
+}
+
+}  // namespace
+}  // namespace parvane
