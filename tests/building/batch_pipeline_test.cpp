@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,23 @@ TEST(BatchPipeline, SampleGoesThroughTaxesAndPreCalibrationWithoutAMessage) {
   // Intermediate files are deleted once read; the names of the aggregates went into the data file.
   EXPECT_FALSE(fs::exists(sample.scratch + "USE.SQR"));
   EXPECT_NE(testing::ReadFileBytes(sample.data + "PRECALIB.CFF").find("Second quintile"), std::string::npos);
+}
+
+/// A workspace copied from a system that wrote its file names in lower case runs the same.
+TEST(BatchPipeline, FileNamesMatchWithoutRegardToCase) {
+  SampleCopy sample;
+  for (const auto& entry : fs::directory_iterator(sample.data)) {
+    std::string lower = entry.path().filename().string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    fs::rename(entry.path(), sample.data + lower);
+  }
+  const BatchRun taxes = RunBatch(sample.folder, "taxes " + sample.Folders());
+  ASSERT_EQ(taxes.status, 0) << taxes.err;
+  const BatchRun pre = RunBatch(sample.folder, "precalibrate " + sample.Folders());
+  ASSERT_EQ(pre.status, 0) << pre.err;
+  EXPECT_EQ(pre.err, "");
+  EXPECT_NE(pre.out.find("11 industries, 8 consumer goods and 5 households"), std::string::npos) << pre.out;
+  EXPECT_FALSE(fs::exists(sample.data + "USETAXF.DAT")) << "the margins went into a second, upper-case file";
 }
 
 /// A failed check leaves its message on standard error, a non-zero status and no data file.
