@@ -95,6 +95,29 @@ TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
   }
 }
 
+/// A good that is imported but has no final use leaves no imports for final use: rounding in
+/// the import requirements must not make them negative.
+TEST(BenchmarkGenerator, GoodsImportedForIntermediateUseOnlyPass) {
+  testing::FakeUi ui;
+  testing::TempFolder folder;
+  const EconomySpec economy = GeneratedEconomy(40, 8, 6, 2026);
+  int intermediateOnly = 0;
+  for (std::size_t k = 0; k < economy.industries.size(); ++k) {
+    bool finalUse = false;
+    for (const auto* good : {&economy.replacement, &economy.fixedInvestment, &economy.inventoryChange})
+      finalUse |= good->composition[k] > 0;
+    for (const CompositeSpec& good : economy.consumerGoods) finalUse |= good.composition[k] > 0;
+    for (const CompositeSpec& good : economy.publicGoods) finalUse |= good.composition[k] > 0;
+    if (!finalUse && economy.industries[k].importShare > 0) ++intermediateOnly;
+  }
+  ASSERT_GT(intermediateOnly, 0) << "the draw no longer has the case";
+  Session built(ui);
+  ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, folder.Path()));
+  Session s(ui);
+  ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 /// Raw lists longer than a model may be come with schemes that bring them down to size.
 TEST(BenchmarkGenerator, LongRawListsAreAggregatedByTheSchemesWrittenWithThem) {
   testing::FakeUi ui;

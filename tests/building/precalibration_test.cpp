@@ -153,6 +153,8 @@ TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
        "There are 1 errors in the data.\rLower half does not work."},
       {"accounts that do not add up", [](ScratchSet& d) { d.LeaveGoodOneUnconsumed(); },
        "There are 1 errors in the data.\r"},
+      {"imports below what industries import", [](ScratchSet& d) { d.Set("FD.SQR", 2, 5, -1); },
+       "Negative imports of good 2"},
       {"revenue on a zero base", [](ScratchSet& d) { d.Set("PCETAXF.SQR", 3, 1, 5000); },
        "Unexpected revenue on a zero base in Federal (3,"},
       {"more consumer goods than industries", [](ScratchSet& d) {
