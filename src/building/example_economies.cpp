@@ -124,6 +124,28 @@ std::vector<double> RandomComposition(Draw& draw, int n, int trade, int parts) {
   return Normalized(c);
 }
 
+/// Classes ordered by income: labor and especially capital income rise, so do tax rates.
+void AddGeneratedHouseholds(EconomySpec& e, int households, int goods, Draw& draw) {
+  double laborWeights = 0, capitalWeights = 0, savingWeights = 0;
+  for (int h = 1; h <= households; ++h) {
+    laborWeights += h;
+    capitalWeights += std::pow(h, 2.5);
+    savingWeights += std::pow(h, 2.0);
+  }
+  for (int h = 1; h <= households; ++h) {
+    std::vector<double> budget(goods);
+    for (double& b : budget) b = draw.Uniform(0.5, 1.5);
+    // Rates move with the class's rank from the bottom (0) to the top (1) of the distribution.
+    const double rank = static_cast<double>(h) / households;
+    HouseholdSpec hh = Household("Households " + std::to_string(h), h / laborWeights,
+                                 std::pow(h, 2.5) / capitalWeights, 0.98 - 0.24 * rank,
+                                 Normalized(budget), std::pow(h, 2.0) / savingWeights,
+                                 0.03 + 0.2 * rank, 0.02 + 0.04 * rank, 0.16 - 0.14 * rank);
+    hh.hoursRatio = 1.5 + 0.2 * (households - h) / households;
+    e.households.push_back(std::move(hh));
+  }
+}
+
 }  // namespace
 
 EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t seed) {
@@ -166,25 +188,7 @@ EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t see
   e.fixedInvestmentValue = 700 * scale;
   e.inventoryChangeValue = 25 * scale;
   e.publicGoodValues = {230 * scale, 150 * scale, 330 * scale, 260 * scale};
-  // Classes ordered by income: labor and especially capital income rise, so do tax rates.
-  double laborWeights = 0, capitalWeights = 0, savingWeights = 0;
-  for (int h = 1; h <= households; ++h) {
-    laborWeights += h;
-    capitalWeights += std::pow(h, 2.5);
-    savingWeights += std::pow(h, 2.0);
-  }
-  for (int h = 1; h <= households; ++h) {
-    std::vector<double> budget(goods);
-    for (double& b : budget) b = draw.Uniform(0.5, 1.5);
-    // Rates move with the class's rank from the bottom (0) to the top (1) of the distribution.
-    const double rank = static_cast<double>(h) / households;
-    HouseholdSpec hh = Household("Households " + std::to_string(h), h / laborWeights,
-                                 std::pow(h, 2.5) / capitalWeights, 0.98 - 0.24 * rank,
-                                 Normalized(budget), std::pow(h, 2.0) / savingWeights,
-                                 0.03 + 0.2 * rank, 0.02 + 0.04 * rank, 0.16 - 0.14 * rank);
-    hh.hoursRatio = 1.5 + 0.2 * (households - h) / households;
-    e.households.push_back(std::move(hh));
-  }
+  AddGeneratedHouseholds(e, households, goods, draw);
   return e;
 }
 
