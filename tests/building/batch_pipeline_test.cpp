@@ -2,13 +2,12 @@
 // one, as a user runs them: exit status, messages on standard error, files written or not.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "support/batch_run.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
@@ -16,21 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BatchRun {
-  int status = -1;
-  std::string out, err;
-};
-
-BatchRun RunBatch(const testing::TempFolder& folder, const std::string& arguments) {
-  const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
-  const std::string command = std::string(PARVANE_BATCH_PATH) + " " + arguments + " > '" + out + "' 2> '" + err + "'";
-  const int raw = std::system(command.c_str());
-  BatchRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = testing::ReadFileBytes(out);
-  run.err = testing::ReadFileBytes(err);
-  return run;
-}
+using testing::BatchRun;
+using testing::RunBatch;
 
 /// A copy of data/sample with an empty scratch folder beside it.
 struct SampleCopy {

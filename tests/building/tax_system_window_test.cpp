@@ -1,19 +1,19 @@
 #include "building/tax_system_window.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
 #include "building/tax_benchmark_fixture.h"
+#include "support/batch_run.h"
 
 namespace parvane {
 namespace {
 
+using testing::BatchRun;
 using testing::kCommodities;
 using testing::ReadFileBytes;
+using testing::RunBatch;
 using testing::TaxBenchmark;
 using testing::WriteFlagsFile;
 
@@ -203,25 +203,12 @@ TEST(TaxSystemWindow, PrintedSummaryListsEachExemptItemOnce) {
 
 // ---- the batch command ----
 
-struct BatchRun {
-  int status = -1;
-  std::string out, err;
-};
-
 BatchRun RunTaxes(const TaxBenchmark& b) {
   // The folders are given without their trailing '/'.
   std::string data = b.data.Path(), scratch = b.scratch.Path();
   data.pop_back();
   scratch.pop_back();
-  const std::string out = b.scratch / "stdout.txt", err = b.scratch / "stderr.txt";
-  const std::string command = std::string(PARVANE_BATCH_PATH) + " taxes --data '" + data + "' --scratch '" +
-                              scratch + "' > '" + out + "' 2> '" + err + "'";
-  const int raw = std::system(command.c_str());
-  BatchRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = ReadFileBytes(out);
-  run.err = ReadFileBytes(err);
-  return run;
+  return RunBatch(b.scratch, "taxes --data " + testing::Quoted(data) + " --scratch " + testing::Quoted(scratch));
 }
 
 TEST(TaxesCommand, WritesTheMarginFilesWithTheDefaultSystem) {

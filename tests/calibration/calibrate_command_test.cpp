@@ -1,26 +1,16 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 
+#include "support/batch_run.h"
 #include "workbench_fixture.h"
 
 namespace parvane {
 namespace {
 
-struct BatchRun {
-  int status = -1;
-  std::string err;
-};
-
-BatchRun RunCalibrate(const testing::TempFolder& folder, const std::string& assumptions) {
-  const std::string err = folder / "stderr.txt";
-  const std::string command = std::string(PARVANE_BATCH_PATH) + " calibrate '" + (folder / "PRECALIB.CFF") +
-                              "' --assumptions '" + assumptions + "' -o '" + (folder / "MODEL.VZM") +
-                              "' --description 'batch run' > /dev/null 2> '" + err + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, testing::ReadFileBytes(err)};
+testing::BatchRun RunCalibrate(const testing::TempFolder& folder, const std::string& assumptions) {
+  return testing::RunBatch(folder, "calibrate " + testing::Quoted(folder / "PRECALIB.CFF") + " --assumptions " +
+                                       testing::Quoted(assumptions) + " -o " + testing::Quoted(folder / "MODEL.VZM") +
+                                       " --description 'batch run'");
 }
 
 class CalibrateCommand : public testing::WorkbenchTest {
@@ -29,7 +19,7 @@ class CalibrateCommand : public testing::WorkbenchTest {
 };
 
 TEST_F(CalibrateCommand, WritesTheCalibratedModel) {
-  const BatchRun run = RunCalibrate(folder, WriteTypicalAssumptions());
+  const testing::BatchRun run = RunCalibrate(folder, WriteTypicalAssumptions());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   testing::FakeUi readerUi;
@@ -45,14 +35,14 @@ TEST_F(CalibrateCommand, ListsTheTablesNotDoneAndWritesNothing) {
   refused.agents[0].subBeta = 1;    // table 5 refuses 1, and tables 6 and 7 then lack its utility
   const std::string path = folder / "REFUSED.CAL";
   WriteAssumptionsFile(refused, path);
-  const BatchRun run = RunCalibrate(folder, path);
+  const testing::BatchRun run = RunCalibrate(folder, path);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("Do Table 1\nDo Table 5\nDo Table 6\nDo Table 7\n"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "MODEL.VZM"));
 }
 
 TEST_F(CalibrateCommand, FailsOnAMissingAssumptionsFile) {
-  const BatchRun run = RunCalibrate(folder, folder / "MISSING.CAL");
+  const testing::BatchRun run = RunCalibrate(folder, folder / "MISSING.CAL");
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("File Error"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder / "MODEL.VZM"));

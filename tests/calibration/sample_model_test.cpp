@@ -3,10 +3,8 @@
 // wherever the folder is copied.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,6 +14,7 @@
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/model_file.h"
+#include "support/batch_run.h"
 #include "support/fake_ui.h"
 #include "support/temp_folder.h"
 
@@ -23,11 +22,6 @@ namespace parvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunBatch(const std::string& arguments, const std::string& log) {
-  const int raw = std::system((std::string(PARVANE_BATCH_PATH) + " " + arguments + " > '" + log + "' 2>&1").c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -68,17 +62,18 @@ void ExpectSameFileContent(const std::string& expectedPath, const std::string& a
 
 TEST(SampleModel, IsWhatThePipelineMakesOfTheSample) {
   testing::TempFolder folder;
-  const std::string data = folder / "data", scratch = folder / "scratch", log = folder / "log.txt";
+  const std::string data = folder / "data", scratch = folder / "scratch";
   fs::copy(PARVANE_SAMPLE_DATA, data);
   fs::create_directories(scratch);
-  const std::string folders = " --data '" + data + "' --scratch '" + scratch + "'";
-  ASSERT_EQ(RunBatch("taxes" + folders, log), 0) << testing::ReadFileBytes(log);
-  ASSERT_EQ(RunBatch("precalibrate" + folders + " -o '" + folder / "SAMPLE.CFF'", log), 0) << testing::ReadFileBytes(log);
-  ASSERT_EQ(RunBatch("calibrate '" + folder / "SAMPLE.CFF' --assumptions '" + data + "/SAMPLE.CAL' -o '" +
-                         folder / "SAMPLE.VZM' --description 'Sample economy, calibrated with SAMPLE.CAL'",
-                     log),
-            0)
-      << testing::ReadFileBytes(log);
+  const std::string folders = " --data " + testing::Quoted(data) + " --scratch " + testing::Quoted(scratch);
+  for (const std::string& arguments :
+       {"taxes" + folders, "precalibrate" + folders + " -o " + testing::Quoted(folder / "SAMPLE.CFF"),
+        "calibrate " + testing::Quoted(folder / "SAMPLE.CFF") + " --assumptions " + testing::Quoted(data + "/SAMPLE.CAL") +
+            " -o " + testing::Quoted(folder / "SAMPLE.VZM") +
+            " --description 'Sample economy, calibrated with SAMPLE.CAL'"}) {
+    const testing::BatchRun run = testing::RunBatch(folder, arguments);
+    ASSERT_EQ(run.status, 0) << arguments << "\n" << run.err;
+  }
   const std::string committed = std::string(PARVANE_SAMPLE_DATA) + "/";
   ExpectSameFileContent(committed + "SAMPLE.CFF", folder / "SAMPLE.CFF");
   ExpectSameFileContent(committed + "SAMPLE.VZM", folder / "SAMPLE.VZM");
