@@ -15,11 +15,9 @@
 #include <filesystem>
 #include <string>
 
-#include "building/aggregation_schemes.h"
 #include "building/benchmark_generator.h"
 #include "building/example_economies.h"
-#include "building/precalibration.h"
-#include "building/prepare_benchmark.h"
+#include "building/precalibrate_workspace.h"
 #include "building/reduction_schemes.h"
 #include "common/null_ui.h"
 
@@ -37,11 +35,9 @@ const std::string& LargeWorkspace() {
     NullUi ui;
     Session s(ui);
     s.workspace.DataFolder = path;
-    EconomySpec economy = GeneratedEconomy(kCommodities, kGoods, kHouseholds, 2026);
-    std::vector<std::string> names;
-    for (const IndustrySpec& commodity : economy.industries) names.push_back(commodity.name);
+    const EconomySpec economy = GeneratedEconomy(kCommodities, kGoods, kHouseholds, 2026);
     ReducedSizes sizes;
-    if (!WriteBenchmarkWorkspace(s, economy, SecondaryProducts(names, kIndustries, 1, 2026), path) ||
+    if (!WriteBenchmarkWorkspace(s, economy, SecondaryProducts(CommodityNames(economy), kIndustries, 1, 2026), path) ||
         !WriteReductionSchemes(s, kIndustries, 1, kGoods, kHouseholds, sizes))
       std::abort();
     return path;
@@ -56,11 +52,7 @@ bool PreCalibrateOnce(Session& s) {
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = LargeWorkspace();
   s.workspace.ScratchFolder = scratch;
-  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(s);
-  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return false;
-  const AggregationSchemes schemes{prepared.schemes[0].entries, prepared.schemes[1].entries,
-                                   prepared.schemes[2].entries};
-  return PrepareBenchmark(s, schemes, true) && PreCalibrate(s, true);
+  return PreCalibrateWorkspace(s, true);
 }
 
 /// Peak resident memory in MB of a child process that pre-calibrates once; 0 when it failed.

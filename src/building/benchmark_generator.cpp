@@ -253,10 +253,14 @@ bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const
   return WorkspaceWriter(session, make, dataFolder).Run();
 }
 
-bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder) {
+std::vector<std::string> CommodityNames(const EconomySpec& economy) {
   std::vector<std::string> names;
   for (const IndustrySpec& industry : economy.industries) names.push_back(industry.name);
-  return WriteBenchmarkWorkspace(session, economy, OneIndustryPerCommodity(names), dataFolder);
+  return names;
+}
+
+bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder) {
+  return WriteBenchmarkWorkspace(session, economy, OneIndustryPerCommodity(CommodityNames(economy)), dataFolder);
 }
 
 }  // namespace parvane

@@ -5,6 +5,7 @@
 // the files' units (thousands of the model's).
 
 #include <string>
+#include <vector>
 
 #include "building/benchmark_builder.h"
 #include "building/make_structure.h"
@@ -19,6 +20,9 @@ namespace parvane {
 /// session's model holds the built benchmark afterwards. False after a message.
 bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const MakeStructure& make,
                              const std::string& dataFolder);
+
+/// The names of the economy's industries, which a written workspace takes as its commodities.
+std::vector<std::string> CommodityNames(const EconomySpec& economy);
 
 /// The same with one industry per commodity: pre-calibration gives the built benchmark back.
 bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder);

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "building/aggregation_schemes.h"
 #include "building/example_economies.h"
-#include "building/precalibration.h"
-#include "building/prepare_benchmark.h"
+#include "building/precalibrate_workspace.h"
 #include "building/reduction_schemes.h"
 #include "calibration/calibrate_model.h"
 #include "engine/model_check.h"
@@ -21,22 +19,13 @@
 namespace parvane {
 namespace {
 
-std::vector<std::string> CommodityNames(const EconomySpec& economy) {
-  std::vector<std::string> names;
-  for (const IndustrySpec& industry : economy.industries) names.push_back(industry.name);
-  return names;
-}
-
 /// Runs a workspace through aggregation (with the schemes its data folder holds) and
 /// pre-calibration into `s.model`; false after a message.
-bool PreCalibrateWorkspace(Session& s, const std::string& data, const std::string& scratch) {
+bool PreCalibrateIn(Session& s, const std::string& data, const std::string& scratch) {
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = data;
   s.workspace.ScratchFolder = scratch;
-  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(s);
-  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return false;
-  AggregationSchemes schemes{prepared.schemes[0].entries, prepared.schemes[1].entries, prepared.schemes[2].entries};
-  return PrepareBenchmark(s, schemes, true) && PreCalibrate(s, true);
+  return PreCalibrateWorkspace(s, true);
 }
 
 /// Calibrates the pre-calibrated model with plain elasticities and solves it unchanged.
@@ -62,7 +51,7 @@ TEST(BenchmarkGenerator, WorkspaceRunsThroughThePipelineAndReplicates) {
     ASSERT_TRUE(WriteBenchmarkWorkspace(built, ExampleEconomy(shape), folder.Path())) << ui.messages.back().text;
 
     Session s(ui);
-    ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+    ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_NEAR(s.model.BenchmarkGNP, built.model.BenchmarkGNP, 1e-9 * built.model.BenchmarkGNP);
     ExpectReplication(s, ui);
@@ -85,7 +74,7 @@ TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
     ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, make, folder.Path())) << ui.messages.back().text;
 
     Session s(ui);
-    ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+    ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_EQ(s.model.NumIndustries, c.industries);
     // Other industries produce some of what the built economy did, but the nation's income
@@ -114,7 +103,7 @@ TEST(BenchmarkGenerator, GoodsImportedForIntermediateUseOnlyPass) {
   Session built(ui);
   ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, folder.Path()));
   Session s(ui);
-  ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -135,7 +124,7 @@ TEST(BenchmarkGenerator, LongRawListsAreAggregatedByTheSchemesWrittenWithThem) {
   EXPECT_EQ(sizes.households, kLargestAggregate);
 
   Session s(ui);
-  ASSERT_TRUE(PreCalibrateWorkspace(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
   EXPECT_EQ(s.model.NumIndustries, kLargestAggregate);
   EXPECT_EQ(s.model.NumConsumerGoods, kLargestAggregate);
   EXPECT_EQ(s.model.NumHouseholds, kLargestAggregate);

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "building/aggregation_schemes.h"
-#include "building/precalibration.h"
-#include "building/prepare_benchmark.h"
+#include "building/precalibrate_workspace.h"
 #include "calibration/calibrate_model.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
@@ -60,11 +58,7 @@ TEST(SampleWorkspace, PreCalibratesToItsAggregatesAndReplicates) {
   s.workspace.DataFolder = folder.Path();
   s.workspace.ScratchFolder = folder / "scratch/";
   fs::create_directories(s.workspace.ScratchFolder);
-  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(s);
-  ASSERT_EQ(prepared.outcome, PreparedSchemes::Outcome::Ready) << ui.messages.back().text;
-  AggregationSchemes schemes{prepared.schemes[0].entries, prepared.schemes[1].entries, prepared.schemes[2].entries};
-  ASSERT_TRUE(PrepareBenchmark(s, schemes, true)) << ui.messages.back().text;
-  ASSERT_TRUE(PreCalibrate(s, true)) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateWorkspace(s, true)) << ui.messages.back().text;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
   const ModelStore& m = s.model;
   EXPECT_EQ(m.NumIndustries, 11);

@@ -6,8 +6,7 @@
 
 #include "app/batch/commands.h"
 #include "building/aggregation_schemes.h"
-#include "building/precalibration.h"
-#include "building/prepare_benchmark.h"
+#include "building/precalibrate_workspace.h"
 #include "common/file_lookup.h"
 #include "model/benchmark_files.h"
 #include "model/model_file.h"
@@ -45,14 +44,7 @@ int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   SchemePreparationOptions options;
   for (const AggregationList list : kAggregationLists)
     options.renamed[static_cast<std::size_t>(list)] = NamesFromFile(session, ListInfo(list).namesFile);
-  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(session, options);
-  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return 1;
-  AggregationSchemes schemes;
-  schemes.industries = prepared.schemes[static_cast<int>(AggregationList::Industries)].entries;
-  schemes.goods = prepared.schemes[static_cast<int>(AggregationList::Goods)].entries;
-  schemes.households = prepared.schemes[static_cast<int>(AggregationList::Households)].entries;
-  const bool kill = !o.keepScratch;
-  if (!PrepareBenchmark(session, schemes, kill) || !PreCalibrate(session, kill)) return 1;
+  if (!PreCalibrateWorkspace(session, !o.keepScratch, options)) return 1;
   session.model.DataFileName = o.output.empty() ? session.workspace.DataFolder + "PRECALIB.CFF" : o.output;
   if (!WriteDataFile(session)) return 1;
   const ModelStore& m = session.model;

@@ -40,11 +40,9 @@ int Synthesize(Session& session, const SynthOptions& o) {
   session.workspace.DataFolder = folder;
 
   EconomySpec economy = GeneratedEconomy(commodities, o.pce, o.households, o.seed);
-  std::vector<std::string> names;
   for (int k = 0; k < commodities; ++k)
     if (k + 1 != economy.tradeIndustry) economy.industries[k].name = "Commodity " + std::to_string(k + 1);
-  for (const IndustrySpec& commodity : economy.industries) names.push_back(commodity.name);
-  const MakeStructure make = SecondaryProducts(names, o.industries, 1, o.seed);
+  const MakeStructure make = SecondaryProducts(CommodityNames(economy), o.industries, 1, o.seed);
   ReducedSizes sizes;
   if (!WriteBenchmarkWorkspace(session, economy, make, folder) ||
       !WriteReductionSchemes(session, o.industries, 1, o.pce, o.households, sizes))
