@@ -41,11 +41,16 @@ class WorkspaceWriter {
   /// Level of composite column c at the benchmark, as the equilibrium accounts compute it.
   double Level(int c) const { return levels_.GoodCoefficients(levels_.TotalRow, c); }
   double Flow(int j, int c) const { return m_.GoodCoefficients(j, c) * Level(c); }
-  /// Replacement of commodity j over all industries, or with `byIndustry` the replacement
-  /// flows of industry j.
-  double Replacement(int j, bool byIndustry = false) const {
+  /// Replacement of depreciated capital that commodity j supplies to all industries.
+  double ReplacementSupplied(int j) const {
     double flow = 0;
-    for (int k = 1; k <= n_; ++k) flow += byIndustry ? Flow(k, 2 * n_ + j) : Flow(j, 2 * n_ + k);
+    for (int k = 1; k <= n_; ++k) flow += Flow(j, 2 * n_ + k);
+    return flow;
+  }
+  /// Replacement of depreciated capital that commodity k's technology takes, of all goods.
+  double ReplacementTaken(int k) const {
+    double flow = 0;
+    for (int j = 1; j <= n_; ++j) flow += Flow(j, 2 * n_ + k);
     return flow;
   }
 
@@ -145,7 +150,7 @@ class WorkspaceWriter {
       case 3: return CapitalIncome(k) * m_.FederalTaxRates(k, 2);
       case 4: return CapitalIncome(k) * m_.StateTaxRates(k, 2);
       case 5: return CapitalIncome(k) * m_.StateTaxRates(k, 3);
-      case 6: return Replacement(k, true);  // replacement at the flows' own value, so it scales by one
+      case 6: return ReplacementTaken(k);  // replacement at the flows' own value, so it scales by one
       default: return 0.0;
     }
   }
@@ -165,7 +170,7 @@ class WorkspaceWriter {
              // The trade row carries duties and export taxes as a margin on imports and exports.
              switch (f) {
                case 1: return kFileUnits * m_.IndustryAccounts(j, account::kPersonalConsumption);
-               case 2: return kFileUnits * (Flow(j, m_.FixedInvestmentColumn) + Replacement(j));
+               case 2: return kFileUnits * (Flow(j, m_.FixedInvestmentColumn) + ReplacementSupplied(j));
                case 3: return kFileUnits * Flow(j, m_.InventoryChangeColumn);
                case 4: return kFileUnits * m_.IndustryAccounts(j, account::kExports) + (j == trade ? exportTaxes : 0);
                case 5: return kFileUnits * m_.IndustryAccounts(j, account::kImports) + (j == trade ? duties : 0);
