@@ -13,6 +13,7 @@
 #include "calibration/calibrate_model.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
+#include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
 #include "support/temp_folder.h"
 
@@ -34,10 +35,7 @@ void ExpectReplication(Session& s, testing::FakeUi& ui) {
   ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
   ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
-  for (int i = 1; i <= s.model.NumIndustries; ++i)
-    EXPECT_NEAR(s.model.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5) << s.model.IndustryName(i);
-  EXPECT_NEAR(s.model.RateOfReturn, 1, 1e-5);
-  EXPECT_NEAR(s.model.WageRate, 1, 1e-5);
+  testing::ExpectBenchmarkPrices(s.model, 1e-5);
 }
 
 /// A generated workspace goes through the tax margins, aggregation and pre-calibration

@@ -10,6 +10,7 @@
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/benchmark_files.h"
+#include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
 #include "support/temp_folder.h"
 
@@ -74,10 +75,7 @@ TEST(SampleWorkspace, PreCalibratesToItsAggregatesAndReplicates) {
   ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
   ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
-  for (int i = 1; i <= m.NumIndustries; ++i)
-    EXPECT_NEAR(m.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5) << m.IndustryName(i);
-  EXPECT_NEAR(m.WageRate, 1, 1e-5);
-  EXPECT_NEAR(m.RateOfReturn, 1, 1e-5);
+  testing::ExpectBenchmarkPrices(m, 1e-5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
+#include "support/equilibrium_check.h"
 #include "workbench_fixture.h"
 
 namespace parvane {
@@ -258,11 +259,7 @@ TEST_F(WorkbenchTest, SavedModelSolvesBackToItsBenchmark) {
   reader.model.Tolerance = 1e-6;
   SolveStatistics statistics;
   ASSERT_TRUE(SolveEquilibrium(reader, statistics)) << readerUi.OnlyMessage();
-  const double tolerance = 1e-5;  // a few solver tolerances
-  for (int i = 1; i <= reader.model.NumIndustries; ++i)
-    EXPECT_NEAR(reader.model.IndustryAccounts(i, account::kBasicPrice), 1, tolerance) << reader.model.IndustryName(i);
-  EXPECT_NEAR(reader.model.WageRate, 1, tolerance);
-  EXPECT_NEAR(reader.model.RateOfReturn, 1, tolerance);
+  testing::ExpectBenchmarkPrices(reader.model, 1e-5);  // a few solver tolerances
 }
 
 TEST_F(WorkbenchTest, NeitherSaveReplacesTheDataFile) {

@@ -15,6 +15,7 @@
 #include "engine/solver.h"
 #include "model/model_file.h"
 #include "support/batch_run.h"
+#include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
 #include "support/temp_folder.h"
 
@@ -88,11 +89,7 @@ TEST(SampleModel, OpensFromACopyAndSolvesBackToItsBenchmark) {
   ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
   ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
-  const ModelStore& m = s.model;
-  for (int i = 1; i <= m.NumIndustries; ++i)
-    EXPECT_NEAR(m.IndustryAccounts(i, account::kBasicPrice), 1, 1e-5) << m.IndustryName(i);
-  EXPECT_NEAR(m.WageRate, 1, 1e-5);
-  EXPECT_NEAR(m.RateOfReturn, 1, 1e-5);
+  testing::ExpectBenchmarkPrices(s.model, 1e-5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/solver.h"
 #include "results/welfare.h"
 #include "support/example_models.h"
+#include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
 
 namespace parvane {
@@ -58,10 +59,7 @@ TEST(Replication, UnchangedModelSolvesBackToItsBenchmark) {
     EXPECT_LE(m.Tolerance, 1e-6);
 
     const double tol = 1e-5;  // a few solver tolerances: prices move by at most that much
-    for (int i = 1; i <= m.NumIndustries; ++i)
-      EXPECT_NEAR(m.IndustryAccounts(i, account::kBasicPrice), 1, tol) << m.IndustryName(i);
-    EXPECT_NEAR(m.WageRate, 1, tol);
-    EXPECT_NEAR(m.RateOfReturn, 1, tol);
+    testing::ExpectBenchmarkPrices(m, tol);
     EXPECT_NEAR(m.ExchangeRate, 1, tol);
 
     PrepareResults(s);

@@ -1,5 +1,7 @@
 #include "support/equilibrium_check.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <sstream>
 
@@ -204,6 +206,13 @@ class Checker {
 
 std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative) {
   return Checker(store, relative).Run();
+}
+
+void ExpectBenchmarkPrices(const ModelStore& store, double tolerance) {
+  for (int i = 1; i <= store.NumIndustries; ++i)
+    EXPECT_NEAR(store.IndustryAccounts(i, account::kBasicPrice), 1, tolerance) << store.IndustryName(i);
+  EXPECT_NEAR(store.WageRate, 1, tolerance);
+  EXPECT_NEAR(store.RateOfReturn, 1, tolerance);
 }
 
 }  // namespace parvane::testing

@@ -12,4 +12,8 @@ namespace parvane::testing {
 
 std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative);
 
+/// Expects the prices of a calibrated model solved unchanged: every basic price, the wage
+/// and the rate of return at 1 within `tolerance`.
+void ExpectBenchmarkPrices(const ModelStore& store, double tolerance);
+
 }  // namespace parvane::testing
