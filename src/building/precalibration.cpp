@@ -362,8 +362,22 @@ class PreCalibrator {
     return StopOnErrors();
   }
 
+  /// The share of imports in all domestic use of good j, which the calibrated Armington
+  /// function reproduces at benchmark prices and the model applies to every user alike: 0
+  /// for the rest-of-world industry (its imports follow a function of their own), 1 for a
+  /// good made nowhere at home.
+  double ArmingtonImportShare(int j) const {
+    if (j == restOfWorld_) return 0;
+    const double output = ia_(j, account::kGrossOutput);
+    if (output == 0) return 1;
+    const double imports = -ia_(j, account::kImports);
+    const double domesticUse = output - ia_(j, account::kExports) + imports;
+    return domesticUse != 0 ? imports / domesticUse : 0;
+  }
+
   /// Tax revenues become rates on their bases; under the origin principle a government does
-  /// not tax the imported part of a flow.
+  /// not tax the imported part of a flow. That part is taken with the share the model's
+  /// accounts use for every buyer, so that the benchmark is an equilibrium of the model.
   bool TaxRates() {
     if (!ReadTaxSystemCode(s_)) return Stop("Can't read " + s_.workspace.DataFolder + "INDIRECT.TAX");
     const std::string& code = s_.model.TaxSystemCode;
@@ -371,13 +385,13 @@ class PreCalibrator {
                               static_cast<double>(TaxCodeDigit(code, 1, TaxCodeField::Border).value_or(0))};
     const int t = 3 * n_ + 14, exportItem = 3 * n_ + 9;
     for (int j = 1; j <= n_; ++j) {
+      const double importShare = ArmingtonImportShare(j);
       for (int c = 1; c <= t; ++c) {
         const double x = bf_(j, c);
         for (int g = 0; g <= 1; ++g) {
           Matrix& rates = g == 0 ? ft_ : st_;
           double base = x;
-          if (c >= 7 && c <= n_ + 6) base = x - iic_(j, c - 6) * border[g];
-          else if (c > n_ + 6 && c != exportItem) base = x * (1 - importShare_(j) * border[g]);
+          if (c >= 7 && c != exportItem) base = x * (1 - importShare * border[g]);
           // Revenue on a flow that does not exist cannot become a rate.
           if (base == 0 && rates(j, c) != 0)
             return Stop("Unexpected revenue on a zero base in " + std::string(g == 0 ? "Federal" : "State/Local") +
@@ -563,6 +577,7 @@ class PreCalibrator {
     m.TradeIndustry = trade;
     m.RestOfWorldIndustry = restOfWorld;
     m.TaxSystemCode = code;
+    SetBorderAdjustmentFromCode(m);
     m.SavingGoodPrice = savingPrice_;
     return true;
   }

@@ -60,9 +60,11 @@ RowOutcome CalibrateExportDemand(Session& session, int i, double elasticity) {
   ModelStore& store = session.model;
   store.ExportElasticity(i) = -std::fabs(elasticity);
   store.WorldPrice(i) = 1 - store.FederalTaxRates(i, tax_item::kImport);
+  // The factor the solver's export price carries: export-origin rates count only for a
+  // government that applies the origin principle.
   store.ExportPriceFactor(i) = 1 + store.FederalTaxRates(i, tax_item::kExport) +
-                               store.FederalTaxRates(i, store.ExportTaxColumn) +
-                               store.StateTaxRates(i, store.ExportTaxColumn);
+                               store.FederalTaxRates(i, store.ExportTaxColumn) * store.BorderAdjustment(0) +
+                               store.StateTaxRates(i, store.ExportTaxColumn) * store.BorderAdjustment(1);
   const double factor = GuardedPower(session, store.ExportPriceFactor(i) / store.WorldPrice(i),
                                      store.ExportElasticity(i));
   if (TakeMathError(store)) return FailedRow();

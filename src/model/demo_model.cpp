@@ -35,6 +35,7 @@ bool BuildDemonstrationModel(Session& session, int n, int c, int h) {
   m.FederalTaxRates(0, 0) = 1234.5;
   m.StateTaxRates(0, 0) = 678.25;
   m.TaxSystemCode = "F 2F 1F 3S 2S 0S 3";  // Federal origin principle, State/Local destination
+  SetBorderAdjustmentFromCode(m);
   m.ComputedGNE = m.BenchmarkGNP;
   SyncSavingGoodPrice(m);
   return true;

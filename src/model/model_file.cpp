@@ -88,6 +88,7 @@ void ReadDataRecords(ValueReader& in, ModelStore& m, Workspace& w) {
     w.ScratchFolder = trailer.scratchFolder;
   if (!trailer.date.empty()) m.ModelDate = trailer.date;
   m.TaxSystemCode = trailer.taxSystemCode;
+  SetBorderAdjustmentFromCode(m);
   m.AgentName(0) = kInventoriesName;
   m.ComputedGNE = m.BenchmarkGNP;
   SyncSavingGoodPrice(m);

@@ -195,4 +195,12 @@ void SyncSavingGoodPrice(ModelStore& s) {
   s.CapitalCost = s.RateOfReturn * s.SavingGoodPrice;
 }
 
+void SetBorderAdjustmentFromCode(ModelStore& s) {
+  constexpr std::size_t kBorderDigit[2] = {5, 14};
+  for (int g = 0; g <= 1; ++g) {
+    const std::size_t at = kBorderDigit[g];
+    s.BorderAdjustment(g) = at < s.TaxSystemCode.size() && s.TaxSystemCode[at] == '1' ? 1 : 0;
+  }
+}
+
 }  // namespace parvane

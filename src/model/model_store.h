@@ -238,4 +238,10 @@ bool AllocateModel(ModelStore& store, Ui& ui);
 /// `SavingGoodPrice` and `CapitalCost` from the current fixed-investment price.
 void SyncSavingGoodPrice(ModelStore& store);
 
+/// `BorderAdjustment` of both governments from the border digits of `TaxSystemCode`
+/// (characters 6 and 15): 1 where the digit is 1 (origin principle), otherwise 0
+/// (destination). Whoever puts a tax-system code into the store calls this, so that the
+/// accounts and the solver always tax as the code says.
+void SetBorderAdjustmentFromCode(ModelStore& store);
+
 }  // namespace parvane

@@ -33,13 +33,24 @@ TEST_F(TradeTest, ExportDemandReproducesBenchmarkExportsWhateverTheTypedSign) {
   store.FederalTaxRates(kIndustry, store.ExportTaxColumn) = 0.02;
   store.StateTaxRates(kIndustry, store.ExportTaxColumn) = 0.01;
   SetTrade(500, 120, -30);
-  for (double typed : {2.0, -2.0}) {
-    ASSERT_TRUE(CalibrateExportDemand(session, kIndustry, typed).Ok());
-    EXPECT_EQ(store.ExportElasticity(kIndustry), -2);
-    EXPECT_DOUBLE_EQ(store.WorldPrice(kIndustry), 0.9);
-    EXPECT_DOUBLE_EQ(store.ExportPriceFactor(kIndustry), 1.06);
-    // Foreign demand at the benchmark export price gives the benchmark exports.
-    EXPECT_NEAR(store.ExportScale(kIndustry) * std::pow(1.06 / 0.9, -2), 120, 1e-12);
+  // An export-origin rate is part of the export price only where its government applies the
+  // origin principle, as in the solver's tax factors.
+  struct Case {
+    int federalBorder, stateBorder;
+    double priceFactor;
+  };
+  for (const Case c : {Case{0, 0, 1.03}, Case{1, 0, 1.05}, Case{0, 1, 1.04}, Case{1, 1, 1.06}}) {
+    store.BorderAdjustment(0) = c.federalBorder;
+    store.BorderAdjustment(1) = c.stateBorder;
+    for (double typed : {2.0, -2.0}) {
+      SCOPED_TRACE(std::to_string(c.federalBorder) + std::to_string(c.stateBorder) + " " + std::to_string(typed));
+      ASSERT_TRUE(CalibrateExportDemand(session, kIndustry, typed).Ok());
+      EXPECT_EQ(store.ExportElasticity(kIndustry), -2);
+      EXPECT_DOUBLE_EQ(store.WorldPrice(kIndustry), 0.9);
+      EXPECT_DOUBLE_EQ(store.ExportPriceFactor(kIndustry), c.priceFactor);
+      // Foreign demand at the benchmark export price gives the benchmark exports.
+      EXPECT_NEAR(store.ExportScale(kIndustry) * std::pow(c.priceFactor / 0.9, -2), 120, 1e-12);
+    }
   }
 }
 
