@@ -460,7 +460,9 @@ class PreCalibrator {
       if (laborSupply_(h) <= 0) problem(name + " does not earn.");
       if (w_(2, h) <= 0) problem(name + " does not work.");
       else laborEndowment_(h) = laborSupply_(h) * 52 * w_(3, h) / w_(2, h);
-      if (laborEndowment_(h) - laborSupply_(h) == 0) problem(name + " has no leisure.");
+      // Hours of time below the hours worked leave negative leisure, which no utility
+      // function can value; a household that does not work is reported as such already.
+      if (w_(2, h) > 0 && laborEndowment_(h) - laborSupply_(h) <= 0) problem(name + " has no leisure.");
       capitalEndowment_(h) = w_(1, h) * capital / worth;
       if (cd_(c_ + 1, h) <= 0) problem(name + " does not save.");
     }

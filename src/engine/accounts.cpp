@@ -72,6 +72,31 @@ void RecoverImportShares(ModelStore& s) {
 
 }  // namespace
 
+namespace {
+
+/// The price of a unit of good i's imports as column 9 counts them.
+double ImportUnitPrice(const ModelStore& s, int i) {
+  const double ownPrice = s.IndustryAccounts(i, account::kBasicPrice);
+  return i == s.RestOfWorldIndustry && ownPrice > 0 ? ownPrice : s.ImportPrice(i);
+}
+
+}  // namespace
+
+double ImportValue(const ModelStore& s, int i) {
+  return -s.IndustryAccounts(i, account::kImports) * ImportUnitPrice(s, i);
+}
+
+double ImportQuantity(const ModelStore& s, int i) {
+  const double value = ImportValue(s, i);
+  return s.ImportPrice(i) > 0 ? value / s.ImportPrice(i) : -s.IndustryAccounts(i, account::kImports);
+}
+
+double RestOfWorldImportsInOwnUnits(const ModelStore& s, double quantity) {
+  const int r = s.RestOfWorldIndustry;
+  const double price = s.IndustryAccounts(r, account::kBasicPrice);
+  return price > 0 ? quantity * s.ImportPrice(r) / price : quantity;
+}
+
 void BuildTaxFactors(ModelStore& s) {
   const int n = s.NumIndustries, t = s.NumTaxItems;
   const double borderF = s.BorderAdjustment(0), borderS = s.BorderAdjustment(1);
@@ -226,6 +251,40 @@ void ComputeFactorSupplyTotals(ModelStore& s) {
     s.TotalCapitalSupply += s.CapitalEndowment(h);
     s.Leisure(h) = s.LaborEndowment(h) - s.LaborSupply(h);
   }
+}
+
+namespace {
+
+/// Demand for the domestic supply of good i less its output: final use (replacement too)
+/// net of its imported share, exports and domestic intermediate use. The rest-of-world
+/// industry's final demand is its imports, already net, in units of its good.
+double GoodsExcess(const ModelStore& s, int i) {
+  const auto& a = s.IndustryAccounts;
+  const double share = i == s.RestOfWorldIndustry ? 0 : s.ImportShare(i);
+  double demand = (1 - share) * (a(i, account::kDomesticFinalDemand) + a(i, account::kCapitalConsumption)) +
+                  a(i, account::kExports);
+  for (int j = 1; j <= s.NumIndustries; ++j) demand += s.DomesticInputCoef(i, j) * a(j, account::kGrossOutput);
+  return demand - a(i, account::kGrossOutput);
+}
+
+}  // namespace
+
+MarketExcess ComputeMarketExcess(const ModelStore& s) {
+  const auto& a = s.IndustryAccounts;
+  MarketExcess excess;
+  double goodsValue = 0, paidAbroad = 0, earnedAbroad = 0;
+  excess.labor = -s.TotalLaborSupply;
+  excess.capital = -s.TotalCapitalSupply;
+  for (int i = 1; i <= s.NumIndustries; ++i) {
+    excess.labor += a(i, account::kLabor);
+    excess.capital += a(i, account::kCapital);
+    goodsValue += a(i, account::kBasicPrice) * GoodsExcess(s, i);
+    paidAbroad += ImportValue(s, i) * (1 - s.FederalTaxRates(i, tax_item::kImport));
+    earnedAbroad += a(i, account::kExports) * a(i, account::kBasicPrice) * s.TaxFactors(i, tax_item::kExport);
+  }
+  excess.exchange = paidAbroad - s.ForeignSaving * s.SavingGoodPrice + s.ForeignTransfers - earnedAbroad;
+  excess.walras = goodsValue + s.WageRate * excess.labor + CapitalIncomePerUnit(s) * excess.capital + excess.exchange;
+  return excess;
 }
 
 bool RebuildSolutionAccounts(Session& session) {

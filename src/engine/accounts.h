@@ -23,6 +23,22 @@ struct Session;
 /// buys such imports, and UpdateImportShares refuses them.
 void BuildTaxFactors(ModelStore& store);
 
+/// What the buyers of good i's imports pay for them, import duty included. Imports are a
+/// quantity at ImportPrice, except those of the rest-of-world industry: they are taken out
+/// of its own market and so are counted in units of its good, at its basic price. Either
+/// way one valuation serves the goods market, the duty (the value times the duty rate) and
+/// the foreign-exchange market (the value less the duty), so every budget closes.
+double ImportValue(const ModelStore& store, int i);
+
+/// Good i's imports as a quantity bought at ImportPrice (for the rest-of-world industry,
+/// the quantity its import function gave, whatever units column 9 counts them in).
+double ImportQuantity(const ModelStore& store, int i);
+
+/// Imports of the rest-of-world industry in units of its own good, from the quantity its
+/// import function gives at the import price: their value at the import price divided by
+/// the good's basic price (the quantity itself when that price is not positive).
+double RestOfWorldImportsInOwnUnits(const ModelStore& store, double quantity);
+
 /// ImportPrice at the current exchange rate and the Armington import shares at current
 /// prices: 1 for an industry without output, 0 for the rest-of-world industry. False, after
 /// a message, when an import price is not positive or the Armington function cannot be
@@ -63,6 +79,20 @@ void ComputeSalesTaxBases(ModelStore& store);
 /// TotalLaborSupply, TotalCapitalSupply (inventories included) and Leisure of every
 /// household from the endowments and labor supplies.
 void ComputeFactorSupplyTotals(ModelStore& store);
+
+/// Excess demands of the markets that no single step of the solver clears by construction,
+/// and their sum valued at current prices (Walras' law: zero when every market clears and
+/// every budget closes, so a value that belongs to nobody shows up here).
+struct MarketExcess {
+  double labor = 0;     ///< labor demanded by industries less labor supplied
+  double capital = 0;   ///< capital demanded less the endowments (inventories included)
+  double exchange = 0;  ///< foreign exchange asked for less foreign exchange earned
+  double walras = 0;    ///< every market's excess demand valued at its price, summed
+};
+
+/// The excess demands at the prices and quantities in the store (outputs, factor inputs,
+/// final demands by industry, imports, exports, supplies), as the solver leaves them.
+MarketExcess ComputeMarketExcess(const ModelStore& store);
 
 /// The whole account rebuild after a result file was read, which stores prices, quantities
 /// and parameters but not the derived accounts. False, after a message, when the accounts

@@ -41,6 +41,12 @@ namespace {
 constexpr int kFederal = 0, kState = 1;
 constexpr int kFreshCountDown = 12;
 
+/// The labor market and Walras' law are held to this many times the tolerance: their
+/// residuals gather those of every market the iteration tests one by one.
+constexpr double kMarketCheckFactor = 2;
+
+constexpr char kMarketsDoNotClearText[] = "The solution does not clear every market at this tolerance:";
+
 /// Revenue columns of IndustryAccounts for each government.
 constexpr int kRevenueColumns[2][5] = {{16, 17, 18, 20, 22}, {24, 25, 19, 21, 23}};
 
@@ -92,6 +98,7 @@ class StaticSolver {
 
   void Start() {
     m_.MathError = false;
+    m_.AbortRequested = false;  // an abort ends the solve it was asked for, not the next one
     m_.PriceModelMatrix.Redim(n_, n_);
     valueAddedCost_.Redim(n_);
     outputPerLabor_.Redim(n_);
@@ -299,9 +306,11 @@ class StaticSolver {
     return true;
   }
 
-  /// Imports of the rest-of-world industry follow its own import function.
+  /// Imports of the rest-of-world industry follow its own import function; they leave its
+  /// market at their value, so they are counted in units of its good.
   double RestOfWorldImports(int i) {
-    return m_.ArmingtonParams(i, 1) * GP(P(i) / m_.ImportPrice(i), m_.ArmingtonParams(i, 2));
+    const double quantity = m_.ArmingtonParams(i, 1) * GP(P(i) / m_.ImportPrice(i), m_.ArmingtonParams(i, 2));
+    return RestOfWorldImportsInOwnUnits(m_, quantity);
   }
 
   bool DomesticFinalDemand() {
@@ -382,10 +391,10 @@ class StaticSolver {
                                  m_.IndustryAccounts(i, account::kIntermediateUse) +
                                  m_.IndustryAccounts(i, account::kCapitalConsumption));
       }
-      imports += q * m_.WorldPrice(i);
       m_.IndustryAccounts(i, account::kImports) = -q;
+      // What is paid abroad: the import value less the duty the government keeps.
+      imports += ImportValue(m_, i) * (1 - m_.FederalTaxRates(i, tax_item::kImport));
     }
-    imports *= m_.ExchangeRate;
     const double ps = m_.SavingGoodPrice;
     m_.ForeignSaving = (1 - m_.ExchangeRateRegime) * m_.ForeignSaving + m_.ExchangeRateRegime * (imports - exportValue_) / ps;
     const double demand = imports - m_.ForeignSaving * ps + m_.ForeignTransfers;
@@ -535,10 +544,27 @@ class StaticSolver {
       finalPass_ = true;
       return At::Pass;
     }
+    if (!MarketsClear()) return At::Failure;
     m_.Tolerance = m_.CurrentTolerance;
     ComputeSalesTaxBases(m_);
     s_.ui.SetProgress(100, 100);
     return At::Success;
+  }
+
+  /// The iteration adjusts no price for the labor market, which clears by Walras' law once
+  /// every other market does and every budget closes. Both are verified before a solution
+  /// is called one, so an accounting gap can never pass as an equilibrium.
+  bool MarketsClear() {
+    const MarketExcess excess = ComputeMarketExcess(m_);
+    stats_.laborExcess = excess.labor;
+    stats_.walrasValue = excess.walras;
+    const double tolerance = kMarketCheckFactor * m_.CurrentTolerance;
+    if (std::fabs(excess.labor) <= tolerance * m_.TotalLaborSupply &&
+        std::fabs(excess.walras) <= tolerance * m_.BenchmarkGNP)
+      return true;
+    return Fail(std::string(kMarketsDoNotClearText) + kCR + "Excess demand for labor =" + Str(excess.labor) + kCR +
+                    "Value of aggregate excess demand =" + Str(excess.walras),
+                MessageIcon::Error, true);
   }
 
   // ------------------------------------------------------------------ checkpoints

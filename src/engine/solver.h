@@ -32,6 +32,8 @@ struct SolveStatistics {
   int passes = 0;
   int priceRounds = 0, exchangeRounds = 0, revenueRounds = 0, targetRounds = 0;
   int householdRounds = 0, capitalRounds = 0;
+  double laborExcess = 0;  ///< labor demanded less supplied at the end (0 before)
+  double walrasValue = 0;  ///< value of aggregate excess demand at the end (0 before)
 };
 
 /// SolveEquilibrium that also reports its statistics.

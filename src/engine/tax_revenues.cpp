@@ -54,15 +54,13 @@ void FactorAndTradeTaxes(ModelStore& s, int i) {
   const double wages = s.IndustryAccounts(i, account::kLabor) * s.WageRate;
   const double capitalIncome =
       s.IndustryAccounts(i, account::kCapital) * s.RateOfReturn * s.SavingGoodPrice;
-  const double imports = -s.IndustryAccounts(i, account::kImports);  // stored negative
   auto& row = s.IndustryAccounts;
   row(i, account::kStatePropertyTaxes) = capitalIncome * state(i, tax_item::kProperty);
   row(i, account::kStateOutputTaxes) =
       s.IndustryAccounts(i, account::kGrossOutput) * price * state(i, tax_item::kOutput);
   row(i, account::kFederalExportTaxes) =
       s.IndustryAccounts(i, account::kExports) * price * federal(i, tax_item::kExport);
-  row(i, account::kFederalImportDuties) =
-      imports * s.ImportPrice(i) * federal(i, tax_item::kImport);
+  row(i, account::kFederalImportDuties) = ImportValue(s, i) * federal(i, tax_item::kImport);
   row(i, account::kFederalLaborTaxes) = wages * federal(i, tax_item::kLabor);
   row(i, account::kFederalCapitalTaxes) = capitalIncome * federal(i, tax_item::kCapital);
   row(i, account::kStateLaborTaxes) = wages * state(i, tax_item::kLabor);

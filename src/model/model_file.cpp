@@ -23,10 +23,14 @@ void ReportFileError(Ui& ui, const std::string& path, const std::string& error) 
 /// Where the data file named on line 1 of a model file is: as stored (its name matched
 /// without regard to case), or else beside the model file, since a model and its data file
 /// may be moved together. When neither exists the name beside the model file is returned, so
-/// that the error names the place that was looked at last.
+/// that the error names the place that was looked at last. A name without a folder belongs
+/// beside the model file only (never in the current folder), so a model pair shipped that
+/// way opens wherever the two are copied.
 std::string LocateDataFile(const std::string& stored, const std::string& modelPath) {
-  if (const auto found = FindPathNoCase(stored)) return *found;
-  const std::string name = stored.substr(FolderOf(stored).size());
+  const std::string folder = FolderOf(stored);
+  if (!folder.empty())
+    if (const auto found = FindPathNoCase(stored)) return *found;
+  const std::string name = stored.substr(folder.size());
   const std::string beside = FolderOf(modelPath) + name;
   if (const auto found = FindPathNoCase(beside)) return *found;
   return beside;

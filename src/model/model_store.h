@@ -39,7 +39,8 @@ inline constexpr int kPersonalConsumption = 5;
 inline constexpr int kCapitalConsumption = 6;
 inline constexpr int kSaving = 7;
 inline constexpr int kExports = 8;
-inline constexpr int kImports = 9;  // stored as a negative quantity
+inline constexpr int kImports = 9;  // stored as a negative quantity; the rest-of-world
+                                    // industry's in units of its own good (see ImportValue)
 inline constexpr int kDefense = 10;
 inline constexpr int kNonDefense = 11;
 inline constexpr int kEducation = 12;

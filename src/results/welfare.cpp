@@ -1,6 +1,7 @@
 #include "results/welfare.h"
 
 #include "calibration/ces.h"
+#include "engine/accounts.h"
 
 namespace parvane {
 
@@ -14,8 +15,8 @@ void TermsOfTrade(ModelStore& m) {
   double t = m.ForeignSaving * m.BaseSavingGoodPrice - m.ForeignTransfers;
   for (int i = 1; i <= m.NumIndustries; ++i) {
     if (m.IndustryAccounts(i, account::kGrossOutput) == 0) m.IndustryAccounts(i, account::kBasicPrice) = 0;
-    t += m.IndustryAccounts(i, account::kExports) * m.ExportPriceFactor(i) +
-         m.IndustryAccounts(i, account::kImports) * m.ArmingtonParams(i, 0);
+    t += m.IndustryAccounts(i, account::kExports) * m.ExportPriceFactor(i) -
+         ImportQuantity(m, i) * m.ArmingtonParams(i, 0);
   }
   m.TermsOfTradeGain = -t;
 }

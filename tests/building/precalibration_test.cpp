@@ -151,6 +151,8 @@ TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
        "in ENDOW file: Zero net worth"},
       {"a household that does not work", [](ScratchSet& d) { d.Set("ENDOW.AGG", 2, 1, 0); },
        "There are 1 errors in the data.\rLower half does not work."},
+      {"a time endowment below the hours worked", [](ScratchSet& d) { d.Set("ENDOW.AGG", 2, 1, 52); d.Set("ENDOW.AGG", 3, 1, 0.5); },
+       "There are 1 errors in the data.\rLower half has no leisure."},
       {"accounts that do not add up", [](ScratchSet& d) { d.LeaveGoodOneUnconsumed(); },
        "There are 1 errors in the data.\r"},
       {"imports below what industries import", [](ScratchSet& d) { d.Set("FD.SQR", 2, 5, -1); },

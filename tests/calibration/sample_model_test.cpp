@@ -77,7 +77,13 @@ TEST(SampleModel, IsWhatThePipelineMakesOfTheSample) {
   }
   const std::string committed = std::string(PARVANE_SAMPLE_DATA) + "/";
   ExpectSameFileContent(committed + "SAMPLE.CFF", folder / "SAMPLE.CFF");
-  ExpectSameFileContent(committed + "SAMPLE.VZM", folder / "SAMPLE.VZM");
+  // The shipped model names its data file without a folder, so that it is the one beside it
+  // wherever the sample is copied; the program names it by its full path.
+  const std::string shipped = testing::ReadFileBytes(committed + "SAMPLE.VZM");
+  ASSERT_EQ(shipped.rfind("SAMPLE.CFF\r\n", 0), 0u);
+  const std::string made = testing::ReadFileBytes(folder / "SAMPLE.VZM");
+  testing::WriteFileBytes(folder / "MADE.VZM", "SAMPLE.CFF\r\n" + made.substr(made.find('\n') + 1));
+  ExpectSameFileContent(committed + "SAMPLE.VZM", folder / "MADE.VZM");
 }
 
 TEST(SampleModel, OpensFromACopyAndSolvesBackToItsBenchmark) {
@@ -86,6 +92,7 @@ TEST(SampleModel, OpensFromACopyAndSolvesBackToItsBenchmark) {
   testing::FakeUi ui;
   Session s(ui);
   ASSERT_TRUE(ReadModelFile(s, folder / "sample/SAMPLE.VZM")) << ui.messages.back().text;
+  EXPECT_EQ(s.model.DataFileName, folder / "sample/SAMPLE.CFF");
   ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
   ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;

@@ -6,6 +6,7 @@
 #include "engine/accounts.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
+#include "model/model_file.h"
 #include "support/equilibrium_check.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
@@ -13,13 +14,39 @@
 namespace parvane {
 namespace {
 
-/// Equilibrium conditions hold to a few times the solver tolerance.
-constexpr double kTolerance = 1e-6;
-constexpr double kCheck = 2e-5;
+/// Each solution is checked at a few times the tolerance it was solved to, at a loose and at
+/// a tight tolerance: a residual that does not shrink with the tolerance is an accounting
+/// gap, not an unfinished iteration.
+constexpr double kTolerances[] = {1e-6, 1e-9};
+constexpr double kCheckFactor = 20;
+
+enum class Economy { Small, World, Large, Sample };
+
+const char* Name(Economy e) {
+  switch (e) {
+    case Economy::Small: return "small";
+    case Economy::World: return "world";
+    case Economy::Large: return "large";
+    case Economy::Sample: return "sample";
+  }
+  return "";
+}
+
+/// The calibrated model of `economy` in `s`: an example economy, or the committed sample.
+void LoadCalibrated(Session& s, Economy economy) {
+  if (economy == Economy::Sample) {
+    ASSERT_TRUE(ReadModelFile(s, std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM"));
+    return;
+  }
+  const ExampleShape shape = economy == Economy::Small ? ExampleShape::Small
+                             : economy == Economy::World ? ExampleShape::World
+                                                         : ExampleShape::Large;
+  testing::MakeCalibratedModel(s, shape);
+}
 
 struct Shock {
   const char* name;
-  ExampleShape shape;
+  std::vector<Economy> economies;
   std::function<void(ModelStore&)> apply;
 };
 
@@ -28,32 +55,35 @@ void ForAllIndustries(ModelStore& m, const std::function<void(int)>& f) {
 }
 
 std::vector<Shock> Shocks() {
+  const std::vector<Economy> trading = {Economy::Small, Economy::World, Economy::Sample};
   return {
-      {"labor tax +10%", ExampleShape::Small,
+      {"labor tax +10%", {Economy::Small, Economy::World, Economy::Large, Economy::Sample},
        [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; }); }},
-      {"labor tax +10% in the large economy", ExampleShape::Large,
-       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; }); }},
-      {"import duties halved", ExampleShape::World,
+      {"import duties halved", trading,
        [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 6) *= 0.5; }); }},
-      {"transfer share moved between households", ExampleShape::Small,
+      {"Armington elasticities x1.5", trading,
+       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.ArmingtonParams(i, 2) *= 1.5; }); }},
+      {"foreign transfers raised by 1% of GNP", trading,
+       [](ModelStore& m) { m.ForeignTransfers += 0.01 * m.BenchmarkGNP; }},
+      {"transfer share moved between households", {Economy::Small},
        [](ModelStore& m) {
          const double moved = 0.02 * m.TransferShares(0, m.NumHouseholds + 1);
          m.TransferShares(0, 1) += moved;
          m.TransferShares(0, m.NumHouseholds + 1) -= moved;
        }},
-      {"fixed exchange rate with a labor tax rise", ExampleShape::Small,
+      {"fixed exchange rate with a labor tax rise", {Economy::Small, Economy::World},
        [](ModelStore& m) {
          m.ExchangeRateRegime = 1;
          ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; });
        }},
-      {"origin principle", ExampleShape::World,
+      {"origin principle", {Economy::World, Economy::Sample},
        [](ModelStore& m) { m.BorderAdjustment(0) = 1; m.BorderAdjustment(1) = 1; }},
-      {"State/Local output tax as instrument after a property tax cut", ExampleShape::Small,
+      {"State/Local output tax as instrument after a property tax cut", {Economy::Small, Economy::Sample},
        [](ModelStore& m) {
          ForAllIndustries(m, [&](int i) { m.StateTaxRates(i, 3) *= 0.8; });
          m.EndogenousTaxFlags(1, 4) = 1;
        }},
-      {"Federal income tax as instrument after a labor tax cut", ExampleShape::Small,
+      {"Federal income tax as instrument after a labor tax cut", {Economy::Small, Economy::World},
        [](ModelStore& m) {
          ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 0.7; });
          m.EndogenousTaxFlags(0, m.NumTaxItems + 1) = 1;
@@ -61,25 +91,32 @@ std::vector<Shock> Shocks() {
   };
 }
 
-TEST(Counterfactual, SolutionsAreEquilibria) {
+TEST(Counterfactual, SolutionsAreEquilibriaAtEveryTolerance) {
   for (const Shock& shock : Shocks()) {
-    SCOPED_TRACE(shock.name);
-    testing::FakeUi ui;
-    Session s(ui);
-    testing::MakeCalibratedModel(s, shock.shape);
-    ui.messages.clear();
-    ModelStore& m = s.model;
-    shock.apply(m);
-    BuildTaxFactors(m);
-    ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
-    m.Tolerance = kTolerance;
-    ASSERT_TRUE(SolveEquilibrium(s)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
-    for (const std::string& violation : testing::EquilibriumViolations(m, kCheck)) ADD_FAILURE() << violation;
-    for (int g = 0; g <= 1; ++g) {
-      bool instrument = false;
-      for (int k = 1; k <= m.NumTaxItems + 1; ++k) instrument = instrument || m.EndogenousTaxFlags(g, k) == 1;
-      if (instrument) {
-        EXPECT_NEAR(m.AchievedRevenue(g), m.TransferShares(g, 0), kCheck * m.TransferShares(g, 0));
+    for (const Economy economy : shock.economies) {
+      for (const double tolerance : kTolerances) {
+        SCOPED_TRACE(std::string(shock.name) + ", " + Name(economy) + ", tolerance " + std::to_string(tolerance));
+        testing::FakeUi ui;
+        Session s(ui);
+        LoadCalibrated(s, economy);
+        if (HasFatalFailure()) return;
+        ui.messages.clear();
+        ModelStore& m = s.model;
+        shock.apply(m);
+        BuildTaxFactors(m);
+        ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
+        m.Tolerance = tolerance;
+        SolveStatistics statistics;
+        ASSERT_TRUE(SolveEquilibrium(s, statistics)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+        for (const std::string& violation : testing::EquilibriumViolations(m, kCheckFactor * tolerance))
+          ADD_FAILURE() << violation;
+        for (int g = 0; g <= 1; ++g) {
+          bool instrument = false;
+          for (int k = 1; k <= m.NumTaxItems + 1; ++k) instrument = instrument || m.EndogenousTaxFlags(g, k) == 1;
+          if (instrument) {
+            EXPECT_NEAR(m.AchievedRevenue(g), m.TransferShares(g, 0), kCheckFactor * tolerance * m.TransferShares(g, 0));
+          }
+        }
       }
     }
   }
@@ -89,9 +126,9 @@ TEST(Counterfactual, BenchmarkItselfPassesTheIndependentCheck) {
   testing::FakeUi ui;
   Session s(ui);
   testing::MakeCalibratedModel(s, ExampleShape::World);
-  s.model.Tolerance = kTolerance;
+  s.model.Tolerance = 1e-6;
   ASSERT_TRUE(SolveEquilibrium(s));
-  for (const std::string& violation : testing::EquilibriumViolations(s.model, kCheck)) ADD_FAILURE() << violation;
+  for (const std::string& violation : testing::EquilibriumViolations(s.model, kCheckFactor * 1e-6)) ADD_FAILURE() << violation;
 }
 
 }  // namespace

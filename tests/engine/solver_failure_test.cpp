@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/accounts.h"
@@ -77,6 +78,34 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   EXPECT_FALSE(SolveEquilibrium(s));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.yields, 1);
+
+  // The abort ended that solve only: solving again (as a user does after an abort) gets there.
+  ui.onYield = nullptr;
+  ASSERT_TRUE(CheckModel(s));
+  s.model.Tolerance = 1e-6;
+  EXPECT_TRUE(SolveEquilibrium(s)) << (ui.messages.empty() ? "aborted again" : ui.messages.back().text);
+}
+
+/// A solution that leaves the labor market (which the iteration never tests) or Walras' law
+/// off is not reported as one. Federal transfer shares that add up to more than one (which
+/// the model check refuses, but the solver alone cannot see) pay out money nobody has.
+TEST(SolverFailures, AnAccountingGapIsNotReportedAsASolution) {
+  testing::FakeUi ui;
+  Session s(ui);
+  s.workspace.MessageTitle = "Simulation Error";
+  testing::MakeCalibratedModel(s, ExampleShape::Small);
+  ui.messages.clear();
+  s.model.TransferShares(0, 1) += 0.01;
+  s.model.Tolerance = 1e-6;
+  SolveStatistics statistics;
+  EXPECT_FALSE(SolveEquilibrium(s, statistics));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("The solution does not clear every market at this tolerance:\r"
+                                      "Excess demand for labor =", 0), 0u) << ui.messages[0].text;
+  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
+  EXPECT_EQ(ui.messages[0].title, "Simulation Error");
+  EXPECT_GT(std::fabs(statistics.laborExcess), 1e-4 * s.model.TotalLaborSupply);
+  EXPECT_EQ(s.model.Tolerance, 1e-6);
 }
 
 TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
+#include "engine/accounts.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
+#include "model/model_file.h"
+#include "results/welfare.h"
+#include "support/batch_run.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
 
@@ -34,6 +39,106 @@ TEST(EquationErrors, ZeroAtTheSolutionAndShownWhereAMarketDoesNotClear) {
   EXPECT_NEAR(*rows[1].percentError, 300 / rows[1].supplyToFinalDemand, 1e-6);
   EXPECT_NEAR(rows.back().excessDemand, 3, 1e-4);
   EXPECT_FALSE(rows.back().percentError.has_value());
+}
+
+/// Final demand for each good counted from the agents that demand it (households,
+/// governments, investors, replacement of capital, foreigners) less its imports, and the
+/// output left after every industry's use of it: what the table must show.
+struct IndependentRow {
+  double finalDemand = 0, supplyToFinalDemand = 0;
+};
+
+IndependentRow CountFromAgents(const ModelStore& m, int i) {
+  const int n = m.NumIndustries, c = m.NumConsumerGoods;
+  const auto level = [&](int col) {
+    if (col <= n + c) {
+      double q = 0;
+      for (int h = 1; h <= m.NumHouseholds; ++h) q += m.ConsumerDemand(col - n, h);
+      return q;
+    }
+    if (col <= 3 * n) return col > 2 * n ? m.IndustryAccounts(col - 2 * n, account::kReplacementPerCapital) *
+                                               m.IndustryAccounts(col - 2 * n, account::kCapital)
+                                         : 0.0;
+    if (col == m.FixedInvestmentColumn) {
+      double q = m.ForeignSaving;
+      for (int h = 1; h <= m.NumHouseholds; ++h) q += m.ConsumerDemand(c + 1, h);
+      return q;
+    }
+    if (col == m.InventoryChangeColumn)
+      return m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0) / m.GoodCoefficients(0, col);
+    if (col > m.NumGoodColumns - 4) {
+      const int k = col - (m.NumGoodColumns - 4);
+      return m.GovernmentDemand(k, 1) + m.GovernmentDemand(k, 2);
+    }
+    return 0.0;
+  };
+  double finalUse = 0, intermediate = 0;
+  for (int col = n + 1; col <= m.NumGoodColumns; ++col) finalUse += m.GoodCoefficients(i, col) * level(col);
+  for (int j = 1; j <= n; ++j)
+    intermediate += (m.DomesticInputCoef(i, j) + m.ImportedInputCoef(i, j)) * m.IndustryAccounts(j, account::kGrossOutput);
+  double imports = m.ImportShare(i) * (finalUse + intermediate);
+  if (i == m.RestOfWorldIndustry) {  // its own import function, taken out at the import price
+    const double price = m.IndustryAccounts(i, account::kBasicPrice);
+    imports = m.ArmingtonParams(i, 1) * std::pow(price / m.ImportPrice(i), m.ArmingtonParams(i, 2)) *
+              m.ImportPrice(i) / price;
+  }
+  IndependentRow row;
+  row.finalDemand = finalUse + m.IndustryAccounts(i, account::kExports) - imports;
+  row.supplyToFinalDemand = m.IndustryAccounts(i, account::kGrossOutput) - intermediate;
+  return row;
+}
+
+/// A counterfactual (labor taxes up 10 %, so every price and quantity moves) solved tightly:
+/// the table, built as the results window builds it, agrees with the count from the agents.
+TEST(EquationErrors, ACounterfactualTableAgreesWithACountFromTheAgents) {
+  for (const ExampleShape shape : {ExampleShape::Small, ExampleShape::World}) {
+    testing::FakeUi ui;
+    Session s(ui);
+    testing::MakeCalibratedModel(s, shape);
+    ModelStore& m = s.model;
+    for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
+    BuildTaxFactors(m);
+    ASSERT_TRUE(CheckModel(s));
+    m.Tolerance = 1e-9;
+    ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+    PrepareResults(s);
+    const std::vector<EquationErrorRow> rows = EquationErrors(m);
+    for (int i = 1; i <= m.NumIndustries; ++i) {
+      const IndependentRow expected = CountFromAgents(m, i);
+      const double scale = 1e-8 * m.IndustryAccounts(i, account::kGrossOutput);
+      EXPECT_NEAR(rows[i - 1].finalDemand, expected.finalDemand, scale) << m.IndustryName(i);
+      EXPECT_NEAR(rows[i - 1].supplyToFinalDemand, expected.supplyToFinalDemand, scale) << m.IndustryName(i);
+      EXPECT_NEAR(rows[i - 1].excessDemand, 0, scale) << m.IndustryName(i);
+    }
+  }
+}
+
+/// The batch tool prints the table of a result file as the results window shows it, with
+/// the final-demand totals of the solution, not those stored with the benchmark.
+TEST(EquationErrors, BatchTableOfACounterfactualResultShowsNoErrors) {
+  testing::FakeUi ui;
+  Session s(ui);
+  testing::MakeCalibratedModel(s, ExampleShape::World);
+  ModelStore& m = s.model;
+  for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
+  BuildTaxFactors(m);
+  ASSERT_TRUE(CheckModel(s));
+  m.Tolerance = 1e-9;
+  ASSERT_TRUE(SolveEquilibrium(s));
+  testing::TempFolder folder;
+  ASSERT_TRUE(SaveModelFile(s, folder / "OUT.VZM"));
+  const testing::BatchRun run = testing::RunBatch(folder, "errors " + testing::Quoted(folder / "OUT.VZM"));
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 72 || line.find("Final Demand") != std::string::npos) continue;
+    ++rows;
+    const std::string percent = line.substr(line.size() - 18);
+    if (percent.find_first_not_of(' ') == std::string::npos) continue;  // blank: no error at all
+    EXPECT_LT(std::fabs(std::stod(percent)), 1e-4) << line;
+  }
+  EXPECT_EQ(rows, m.NumIndustries + 1);
 }
 
 }  // namespace

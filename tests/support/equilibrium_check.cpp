@@ -22,6 +22,7 @@ class Checker {
     HouseholdBudgets();
     GovernmentBudgets();
     ForeignExchange();
+    Walras();
     Numeraire();
     return violations_;
   }
@@ -92,18 +93,35 @@ class Checker {
     return 0;
   }
 
+  /// Imports of the rest-of-world industry from its import function: a quantity bought at
+  /// the import price, which leaves its market at that value.
+  double RestOfWorldImportQuantity() const {
+    const int r = m_.RestOfWorldIndustry;
+    return m_.ArmingtonParams(r, 1) * std::pow(P(r) / ImportPrice(r), m_.ArmingtonParams(r, 2));
+  }
+
+  double ImportPrice(int i) const { return m_.ExchangeRate * m_.WorldPrice(i) / (1 - m_.FederalTaxRates(i, 6)); }
+
+  /// Domestic demand less domestic supply of every good (in units of the good).
   void GoodsMarkets() {
+    goodsExcess_.assign(n_ + 1, 0.0);
+    importQuantity_.assign(n_ + 1, 0.0);
     for (int i = 1; i <= n_; ++i) {
       double finalUse = 0;
       for (int c = n_ + 1; c <= m_.NumGoodColumns; ++c) finalUse += m_.GoodCoefficients(i, c) * Level(c);
       double domesticSupply = X(i) - m_.IndustryAccounts(i, account::kExports);
       for (int j = 1; j <= n_; ++j) domesticSupply -= m_.DomesticInputCoef(i, j) * X(j);
       if (i == m_.RestOfWorldIndustry) {
-        const double imports = m_.ArmingtonParams(i, 1) *
-            std::pow(P(i) / m_.ImportPrice(i), m_.ArmingtonParams(i, 2));
-        Expect("rest-of-world balance", domesticSupply, -imports, X(i) + imports);
+        const double importsInOwnUnits = RestOfWorldImportQuantity() * ImportPrice(i) / P(i);
+        goodsExcess_[i] = -importsInOwnUnits - domesticSupply;
+        importQuantity_[i] = RestOfWorldImportQuantity();
+        Expect("rest-of-world balance", domesticSupply, -importsInOwnUnits, X(i) + importsInOwnUnits);
         continue;
       }
+      double intermediateUse = 0;
+      for (int j = 1; j <= n_; ++j) intermediateUse += (m_.DomesticInputCoef(i, j) + m_.ImportedInputCoef(i, j)) * X(j);
+      importQuantity_[i] = m_.ImportShare(i) * (finalUse + intermediateUse);
+      goodsExcess_[i] = (1 - m_.ImportShare(i)) * finalUse - domesticSupply;
       Expect("market for " + m_.IndustryName(i), domesticSupply, (1 - m_.ImportShare(i)) * finalUse, X(i));
     }
   }
@@ -120,13 +138,9 @@ class Checker {
       Expect("time of " + m_.AgentName(h), m_.LaborSupply(h) + m_.Leisure(h), m_.LaborEndowment(h),
              m_.LaborEndowment(h));
     }
-    // The rest-of-world industry's imports are paid at its domestic price in the goods
-    // accounts but at the exchange rate abroad; once the two differ the gap shows up, by
-    // Walras' law, in the one market without a price of its own: labor.
-    double revaluation = 0;
-    if (const int r = m_.RestOfWorldIndustry; r > 0)
-      revaluation = -m_.IndustryAccounts(r, account::kImports) * (P(r) - m_.ExchangeRate * m_.WorldPrice(r));
-    Expect("labor market", m_.WageRate * laborDemand + revaluation, m_.WageRate * laborSupply, laborSupply);
+    laborExcess_ = laborDemand - laborSupply;
+    capitalExcess_ = capitalDemand - capitalSupply;
+    Expect("labor market", laborDemand, laborSupply, laborSupply);
     Expect("capital market", capitalDemand, capitalSupply, capitalSupply);
   }
 
@@ -182,16 +196,28 @@ class Checker {
     }
   }
 
+  /// Foreign currency (at the exchange rate) asked for the imports the goods markets need, foreign transfers and
+  /// against foreign saving, and earned by exports at their tax-inclusive price.
   void ForeignExchange() {
     double imports = 0, exports = 0;
     for (int i = 1; i <= n_; ++i) {
-      imports -= m_.IndustryAccounts(i, account::kImports) * m_.WorldPrice(i) * m_.ExchangeRate;
+      imports += importQuantity_[i] * m_.WorldPrice(i) * m_.ExchangeRate;
       exports += m_.IndustryAccounts(i, account::kExports) * P(i) *
                  (TF(i, 5) + (m_.FederalTaxRates(i, 3 * n_ + 9) * m_.BorderAdjustment(0) +
                               m_.StateTaxRates(i, 3 * n_ + 9) * m_.BorderAdjustment(1)));
     }
     const double demand = imports - m_.ForeignSaving * PC(m_.FixedInvestmentColumn) + m_.ForeignTransfers;
+    exchangeExcess_ = demand - exports;
     Expect("foreign exchange", demand, exports, exports);
+  }
+
+  /// Walras' law: when every budget closes, the excess demands of all markets valued at
+  /// their prices add up to zero, whatever the prices. A value that flows to nobody (or
+  /// from nowhere) shows up here even when each market on its own looks cleared.
+  void Walras() {
+    double value = m_.WageRate * laborExcess_ + CapitalCost() * capitalExcess_ + exchangeExcess_;
+    for (int i = 1; i <= n_; ++i) value += P(i) * goodsExcess_[i];
+    Expect("value of aggregate excess demand (Walras)", value, 0, m_.BenchmarkGNP);
   }
 
   void Numeraire() { Expect("expenditure at benchmark GNP", m_.ComputedGNE, m_.BenchmarkGNP, m_.BenchmarkGNP); }
@@ -200,6 +226,8 @@ class Checker {
   const double relative_;
   const int n_;
   std::vector<std::string> violations_;
+  std::vector<double> goodsExcess_, importQuantity_;
+  double laborExcess_ = 0, capitalExcess_ = 0, exchangeExcess_ = 0;
 };
 
 }  // namespace

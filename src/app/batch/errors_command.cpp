@@ -4,8 +4,10 @@
 
 #include "app/batch/commands.h"
 #include "common/numbers.h"
+#include "engine/accounts.h"
 #include "model/model_file.h"
 #include "results/equation_errors.h"
+#include "results/welfare.h"
 #include "shell/captions.h"
 
 namespace parvane::batch {
@@ -16,7 +18,9 @@ constexpr char kPattern[] = " ########0.00000 ";
 
 int PrintEquationErrors(Session& session, const std::string& path) {
   session.workspace.MessageTitle = "Simulation Error";
-  if (!ReadModelFile(session, path)) return 1;
+  // As the results window does: the file holds the solution, not its final-demand totals.
+  if (!ReadModelFile(session, path) || !RebuildSolutionAccounts(session)) return 1;
+  PrepareResults(session);
   const std::vector<EquationErrorRow> rows = EquationErrors(session.model);
   std::size_t nameWidth = 8;
   for (const EquationErrorRow& row : rows) nameWidth = std::max(nameWidth, row.name.size() + 1);
