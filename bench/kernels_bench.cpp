@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/guarded_power.h"
 #include "engine/kernels.h"
 #include "shell/session.h"
 
@@ -125,19 +126,22 @@ void RunPowers(benchmark::State& state, Power power) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(arguments.size()));
 }
 
+void BM_Power(benchmark::State& state) {
+  RunPowers(state, [](double a, double b) { return Power(a, b).value; });
+}
+BENCHMARK(BM_Power);
+
+void BM_PowerFullTest(benchmark::State& state) {
+  RunPowers(state, [](double a, double b) { return detail::PowerChecked(a, b).value; });
+}
+BENCHMARK(BM_PowerFullTest);
+
 void BM_GuardedPower(benchmark::State& state) {
   SilentUi ui;
   Session session(ui);
   RunPowers(state, [&](double a, double b) { return GuardedPower(session, a, b); });
 }
 BENCHMARK(BM_GuardedPower);
-
-void BM_GuardedPowerFullTest(benchmark::State& state) {
-  SilentUi ui;
-  Session session(ui);
-  RunPowers(state, [&](double a, double b) { return detail::GuardedPowerChecked(session, a, b); });
-}
-BENCHMARK(BM_GuardedPowerFullTest);
 
 void BM_StdPow(benchmark::State& state) {
   RunPowers(state, [](double a, double b) { return std::pow(a, b); });

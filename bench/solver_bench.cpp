@@ -57,7 +57,7 @@ const PassMatrices& BenchmarkPassMatrices() {
     NullUi ui;
     Session s(ui);
     s.model = ShockedLargeModel();
-    BuildPriceModel(s);  // leaves the decomposed matrix; rebuild it undecomposed below
+    BuildPriceModel(s.model);  // leaves the decomposed matrix; rebuild it undecomposed below
     const ModelStore& m = s.model;
     const int n = m.NumIndustries;
     PassMatrices p{Matrix(n, n), Matrix(n, n)};
@@ -66,7 +66,7 @@ const PassMatrices& BenchmarkPassMatrices() {
         p.price(i, j) = -m.DomesticInputCoef(j, i) * m.TaxFactors(j, m.IntermediateTaxBase + i);
         p.leontief(i, j) = (i == j) - m.DomesticInputCoef(i, j);
       }
-    for (int i = 1; i <= n; ++i) p.price(i, i) += 1 - m.StateTaxRates(i, 4);
+    for (int i = 1; i <= n; ++i) p.price(i, i) += 1 - m.StateTaxRates(i, tax_item::kOutput);
     return p;
   }();
   return matrices;

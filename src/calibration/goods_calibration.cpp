@@ -6,7 +6,7 @@
 
 #include "calibration/calibration_support.h"
 #include "calibration/ces.h"
-#include "engine/kernels.h"
+#include "engine/guarded_power.h"
 #include "shell/session.h"
 
 namespace parvane {

@@ -5,7 +5,7 @@
 
 #include "calibration/calibration_support.h"
 #include "engine/income_tax.h"
-#include "engine/kernels.h"
+#include "engine/guarded_power.h"
 #include "shell/session.h"
 
 namespace parvane {

@@ -9,7 +9,7 @@
 #include "calibration/income_tax_calibration.h"
 #include "common/ui.h"
 #include "engine/income_tax.h"
-#include "engine/kernels.h"
+#include "engine/guarded_power.h"
 #include "shell/session.h"
 
 namespace parvane {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calibration/calibration_support.h"
-#include "engine/kernels.h"
+#include "engine/guarded_power.h"
 #include "shell/session.h"
 
 namespace parvane {

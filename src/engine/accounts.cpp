@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/ui.h"
 #include "engine/account_texts.h"
+#include "engine/solve_messages.h"
 #include "engine/income_tax.h"
 #include "engine/kernels.h"
 #include "shell/session.h"
@@ -18,31 +19,17 @@ double CapitalIncomePerUnit(const ModelStore& s) { return s.RateOfReturn * s.Sav
 
 double& Level(ModelStore& s, int column) { return s.GoodCoefficients(s.TotalRow, column); }
 
-void ShowPlain(Session& session, const std::string& text) {
-  session.ui.Show(text, "", MessageIcon::None, MessageButtons::Ok);
-}
-
-void ShowError(Session& session, const std::string& text) {
-  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Error, MessageButtons::Ok);
-}
-
 // An import price that is not positive would turn the Armington ratio P / PM and every
 // import value into infinities; the cause is named instead.
-bool SetImportPrices(Session& session) {
-  ModelStore& s = session.model;
-  if (!(s.ExchangeRate > 0)) {
-    ShowError(session, kUnrealisticExchangeRateText + Str(s.ExchangeRate));
-    return false;
-  }
+SolveOutcome SetImportPrices(ModelStore& s) {
+  if (!(s.ExchangeRate > 0)) return Failure(SolveStatus::kNonPositiveExchangeRate);
   for (int i = 1; i <= s.NumIndustries; ++i) {
     s.ImportPrice(i) = s.WorldImportCost(i) * s.ExchangeRate;
     if (s.ImportPrice(i) > 0) continue;
     const bool dutyTooHigh = !(s.FederalTaxRates(i, tax_item::kImport) < 1);
-    ShowError(session, (dutyTooHigh ? kExcessiveImportDutyText : kWorldPriceText) +
-                           s.IndustryName(i));
-    return false;
+    return Failure(dutyTooHigh ? SolveStatus::kExcessiveImportDuty : SolveStatus::kNonPositiveWorldPrice, i);
   }
-  return true;
+  return {};
 }
 
 // Result files do not hold the import shares, but the imports they hold are the share times
@@ -114,9 +101,8 @@ void BuildTaxFactors(ModelStore& s) {
   }
 }
 
-bool UpdateImportShares(Session& session) {
-  if (!SetImportPrices(session)) return false;
-  ModelStore& s = session.model;
+SolveOutcome UpdateImportShares(ModelStore& s) {
+  if (const SolveOutcome prices = SetImportPrices(s); !prices.Ok()) return prices;
   for (int i = 1; i <= s.NumIndustries; ++i) {
     if (s.IndustryAccounts(i, account::kGrossOutput) == 0) {
       s.ImportShare(i) = 1;  // nothing is produced at home
@@ -127,17 +113,18 @@ bool UpdateImportShares(Session& session) {
       continue;
     }
     const double relativePrice = s.IndustryAccounts(i, account::kBasicPrice) / s.ImportPrice(i);
-    const double ratio = s.ArmingtonConstant(i) *
-                         GuardedPower(session, relativePrice, s.ArmingtonParams(i, 2));
+    const PowerResult power = Power(relativePrice, s.ArmingtonParams(i, 2));
+    const double ratio = s.ArmingtonConstant(i) * power.value;
     const double share = ratio / (1 + ratio);
-    if (s.MathError || !std::isfinite(share)) {
-      s.MathError = false;
-      ShowPlain(session, kSuspectArmingtonText + s.IndustryName(i));
-      return false;
-    }
+    if (power.error != PowerError::kNone || !std::isfinite(share))
+      return Failure(SolveStatus::kSuspectArmington, i, power.error);
     s.ImportShare(i) = share;
   }
-  return true;
+  return {};
+}
+
+bool UpdateImportShares(Session& session) {
+  return ReportSolveOutcome(session, UpdateImportShares(session.model));
 }
 
 void UpdateReplacementLevels(ModelStore& s) {
@@ -210,8 +197,7 @@ void ComputeIncomesAndIncomeTaxes(ModelStore& s) {
   }
 }
 
-bool ComputeDisposableIncomes(Session& session) {
-  ModelStore& s = session.model;
+SolveOutcome ComputeDisposableIncomes(ModelStore& s) {
   const int h = s.NumHouseholds;
   const double ownFederal = s.AchievedRevenue(0), ownState = s.AchievedRevenue(1);
   const double stateToFederal = s.TransferShares(1, h + 1);
@@ -220,10 +206,7 @@ bool ComputeDisposableIncomes(Session& session) {
 
   // Each government's total includes its share of the other's: solved together.
   const double circularity = 1 - federalToState * stateToFederal;
-  if (circularity == 0) {
-    ShowError(session, kCircularTransfersText);
-    return false;
-  }
+  if (circularity == 0) return Failure(SolveStatus::kCircularTransfers);
   s.GrossIncome(h + 1) =
       (ownFederal + stateToFederal * (ownState - federalToState * abroad)) / circularity;
   s.TaxableIncome(0, 0) = s.GrossIncome(h + 1) - abroad;  // Federal distributable revenue
@@ -234,13 +217,14 @@ bool ComputeDisposableIncomes(Session& session) {
     const double disposable = s.GrossIncome(a) - s.IncomeTaxPaid(0, a) - s.IncomeTaxPaid(1, a) +
                               s.TransferShares(0, a) * s.TaxableIncome(0, 0) +
                               s.TransferShares(1, a) * s.TaxableIncome(1, 0);
-    if (!(disposable > 0)) {
-      ShowError(session, "\"" + s.AgentName(a) + "\"" + kNoDisposableIncomeText);
-      return false;
-    }
+    if (!(disposable > 0)) return Failure(SolveStatus::kNoDisposableIncome, a);
     s.DisposableIncome(a) = disposable;
   }
-  return true;
+  return {};
+}
+
+bool ComputeDisposableIncomes(Session& session) {
+  return ReportSolveOutcome(session, ComputeDisposableIncomes(session.model));
 }
 
 void ComputeFactorSupplyTotals(ModelStore& s) {
@@ -290,7 +274,7 @@ MarketExcess ComputeMarketExcess(const ModelStore& s) {
 bool RebuildSolutionAccounts(Session& session) {
   ModelStore& s = session.model;
   if (s.NumConsumerGoods > s.NumIndustries) {
-    ShowError(session, kTooManyConsumerGoodsText);
+    session.ui.Show(kTooManyConsumerGoodsText, session.workspace.MessageTitle, MessageIcon::Error);
     return false;
   }
   ComputeFactorSupplyTotals(s);
@@ -298,7 +282,7 @@ bool RebuildSolutionAccounts(Session& session) {
   UpdateReplacementLevels(s);
   UpdateFinalDemandLevels(s);
   BuildTaxFactors(s);
-  if (!SetImportPrices(session)) return false;
+  if (!ReportSolveOutcome(session, SetImportPrices(s))) return false;
   RecoverImportShares(s);
   ComputeTaxRevenues(s);
   SumIndirectRevenue(s);

@@ -10,6 +10,7 @@
 // price and composition of composite column c (`GoodCoefficients` rows n+1, 0 and i);
 // m(i), PM(i) the import share and import price; CC = RateOfReturn x SavingGoodPrice.
 
+#include "engine/solve_status.h"
 #include "model/model_store.h"
 
 namespace parvane {
@@ -40,9 +41,12 @@ double ImportQuantity(const ModelStore& store, int i);
 double RestOfWorldImportsInOwnUnits(const ModelStore& store, double quantity);
 
 /// ImportPrice at the current exchange rate and the Armington import shares at current
-/// prices: 1 for an industry without output, 0 for the rest-of-world industry. False, after
-/// a message, when an import price is not positive or the Armington function cannot be
-/// evaluated.
+/// prices: 1 for an industry without output, 0 for the rest-of-world industry. Fails when an
+/// import price is not positive (exchange rate, world price or an import duty of 1 or more)
+/// or the Armington function cannot be evaluated, naming the industry.
+SolveOutcome UpdateImportShares(ModelStore& store);
+
+/// UpdateImportShares that shows the failure's message; false then.
 bool UpdateImportShares(Session& session);
 
 /// Q(2n + i) = replacement per unit of capital x K(i): levels of the replacement goods.
@@ -61,8 +65,11 @@ void IndustryDemandFromComposites(ModelStore& store, int column, int first, int 
 void ComputeIncomesAndIncomeTaxes(ModelStore& store);
 
 /// Total incomes of both governments with their mutual transfers, the Federal distributable
-/// revenue, and household disposable incomes. False, after a message, when the mutual
-/// transfers have no solution or a household has no disposable income.
+/// revenue, and household disposable incomes. Fails when the mutual transfers have no
+/// solution or a household has no disposable income (naming it).
+SolveOutcome ComputeDisposableIncomes(ModelStore& store);
+
+/// ComputeDisposableIncomes that shows the failure's message; false then.
 bool ComputeDisposableIncomes(Session& session);
 
 /// Tax revenue columns 16..25 of IndustryAccounts (row 0 their sums) and the revenue of the

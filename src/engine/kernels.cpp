@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/ui.h"
-#include "shell/session.h"
 
 namespace parvane {
 
@@ -37,10 +36,6 @@ void MultiplyInto(int r, int k, int c, const Matrix& P, const Matrix& Q, Matrix&
       for (int j = 1; j <= c; ++j) rowR[j] += pim * rowQ[j];
     }
   }
-}
-
-void ShowSolveError(Ui& ui, const char* reason) {
-  ui.Show(std::string(kSolveError) + kCR + reason, "", MessageIcon::None, MessageButtons::Ok);
 }
 
 }  // namespace
@@ -167,12 +162,9 @@ bool DecomposeMatrix(int n, Matrix& M) {
   return true;
 }
 
-bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M) {
-  if (B.UpperRow() < n) {
-    ShowSolveError(ui, "Fewer coefficient rows than equations.");
-    return false;
-  }
-  if (n < 1) return true;
+LinearSolveStatus SolveDecomposed(int n, int count, Matrix& B, const Matrix& M) {
+  if (B.UpperRow() < n) return LinearSolveStatus::kTooFewRows;
+  if (n < 1) return LinearSolveStatus::kSolved;
   PARVANE_BOUNDS_ASSERT(M.UpperRow() >= n && M.UpperCol() >= n);
   PARVANE_BOUNDS_ASSERT(count < 1 || B.UpperCol() >= count);
 
@@ -182,17 +174,10 @@ bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M) {
   // U's diagonal would turn the solution into infinities and NaNs.
   for (int j = 1; j < n; ++j) {
     const double record = std::round(M(j, 0));
-    if (!(record >= j && record <= n)) {
-      ShowSolveError(ui, "The matrix is not decomposed.");
-      return false;
-    }
+    if (!(record >= j && record <= n)) return LinearSolveStatus::kNotDecomposed;
   }
-  for (int j = 1; j <= n; ++j) {
-    if (M(j, j) == 0.0) {
-      ShowSolveError(ui, "The matrix is singular.");
-      return false;
-    }
-  }
+  for (int j = 1; j <= n; ++j)
+    if (M(j, j) == 0.0) return LinearSolveStatus::kSingular;
 
   for (int k = 1; k <= count; ++k) {
     // Forward: replay the row exchanges and apply the (negated) multipliers.
@@ -214,26 +199,43 @@ bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M) {
     }
     B(1, k) /= M(1, 1);
   }
-  return true;
+  return LinearSolveStatus::kSolved;
+}
+
+std::string LinearSolveMessage(LinearSolveStatus status) {
+  const char* reason = "";
+  switch (status) {
+    case LinearSolveStatus::kSolved: return "";
+    case LinearSolveStatus::kTooFewRows: reason = "Fewer coefficient rows than equations."; break;
+    case LinearSolveStatus::kNotDecomposed: reason = "The matrix is not decomposed."; break;
+    case LinearSolveStatus::kSingular: reason = "The matrix is singular."; break;
+  }
+  return std::string(kSolveError) + kCR + reason;
+}
+
+bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M) {
+  const LinearSolveStatus status = SolveDecomposed(n, count, B, M);
+  if (status == LinearSolveStatus::kSolved) return true;
+  ui.Show(LinearSolveMessage(status), "", MessageIcon::None, MessageButtons::Ok);
+  return false;
+}
+
+const char* PowerErrorText(PowerError error) {
+  switch (error) {
+    case PowerError::kNone: return "";
+    case PowerError::kIllegal: return kIllegalPower;
+    case PowerError::kOverflow: return kPowerOverflow;
+  }
+  return "";
 }
 
 namespace detail {
 
-double GuardedPowerChecked(Session& session, double a, double b) {
-  const char* error = nullptr;
-  if (a < 0.0 && b != std::trunc(b)) {
-    error = kIllegalPower;
-  } else if (a == 0.0) {
-    if (b < 0.0) error = kIllegalPower;
-  } else if (std::fabs(b * std::log(std::fabs(a))) > kMaxPowerLog) {
-    error = kPowerOverflow;
-  }
-  if (error == nullptr) return std::pow(a, b);
-
-  session.ui.SetBusy(false);
-  session.ui.Show(error, session.workspace.MessageTitle, MessageIcon::Error, MessageButtons::Ok);
-  session.model.MathError = true;
-  return 0.0;
+PowerResult PowerChecked(double a, double b) {
+  if (a < 0.0 && b != std::trunc(b)) return {0.0, PowerError::kIllegal};
+  if (a == 0.0 && b < 0.0) return {0.0, PowerError::kIllegal};
+  if (a != 0.0 && std::fabs(b * std::log(std::fabs(a))) > kMaxPowerLog) return {0.0, PowerError::kOverflow};
+  return {std::pow(a, b), PowerError::kNone};
 }
 
 }  // namespace detail

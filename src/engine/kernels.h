@@ -11,13 +11,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "common/matrix.h"
 
 namespace parvane {
 
 class Ui;
-struct Session;
 
 // R(i, j) = P(i, j) + Q(i, j) for i = 1..r, j = 1..c. R may be P or Q.
 void MatrixAdd(int r, int c, const Matrix& P, const Matrix& Q, Matrix& R);
@@ -59,13 +59,24 @@ void MatrixMultiply(int r, int k, int c, const Matrix& P, const Matrix& Q, Matri
 // non-singular matrix (SolveDecomposed checks that). Requires M to reach (n, n).
 bool DecomposeMatrix(int n, Matrix& M);
 
+/// Why SolveDecomposed refused to solve.
+enum class LinearSolveStatus : std::uint8_t {
+  kSolved,
+  kTooFewRows,     ///< B has fewer coefficient rows than equations
+  kNotDecomposed,  ///< M's pivot records are not those of a decomposition of order n
+  kSingular,       ///< U has a zero on its diagonal
+};
+
 // Solves M x = B(1..n, k) for k = 1..count, where M is the output of DecomposeMatrix for the
 // same n; each solution overwrites its right-hand side. M is not changed and may be reused.
-//
-// Returns false after showing a message (OK box, no title) and without changing B when
-// B has fewer than n coefficient rows, when U has a zero on its diagonal (singular matrix), or
-// when M's pivot records are not those of a decomposition of order n.
+// Any status other than kSolved leaves B unchanged.
 // Requires M to reach (n, n) and B to reach column count.
+LinearSolveStatus SolveDecomposed(int n, int count, Matrix& B, const Matrix& M);
+
+// The message of a refused solve: "Error in the Solve function." and the reason on a new line.
+std::string LinearSolveMessage(LinearSolveStatus status);
+
+// SolveDecomposed that shows the message of a refusal (OK box, no title) and returns false.
 bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M);
 
 // Exchanges x and y.
@@ -81,35 +92,46 @@ constexpr int MinInteger(int x, int y) { return y < x ? y : x; }
 // The larger of x and y.
 constexpr int MaxInteger(int x, int y) { return y > x ? y : x; }
 
+/// Why an exponentiation failed.
+enum class PowerError : std::uint8_t {
+  kNone,
+  kIllegal,   ///< a < 0 with b not a whole number, or a = 0 with b < 0
+  kOverflow,  ///< |b * ln|a|| > 700: the result is beyond about 1e304 or below about 1e-304
+};
+
+/// a^b, or 0 with the reason it cannot be taken.
+struct PowerResult {
+  double value = 0;
+  PowerError error = PowerError::kNone;
+};
+
+/// "Illegal exponentiation." or "Overflow in exponentiation." ("" for kNone).
+const char* PowerErrorText(PowerError error);
+
 namespace detail {
-// GuardedPower with every test made in full; GuardedPower's shortcut only skips tests whose
-// outcome is already known.
-double GuardedPowerChecked(Session& session, double a, double b);
+// Power with every test made in full; Power's shortcut only skips tests whose outcome is
+// already known.
+PowerResult PowerChecked(double a, double b);
 }  // namespace detail
 
-// a raised to the power b, turning the errors of exponentiation into a message and a flag:
-//  - a < 0 with b not a whole number, or a = 0 with b < 0: "Illegal exponentiation.";
-//  - |b * ln|a|| > 700 (result beyond about 1e304, or below about 1e-304):
-//    "Overflow in exponentiation.".
-// On an error the busy pointer is switched off, the message is shown with the error icon and
-// the title session.workspace.MessageTitle, session.model.MathError is set and 0 is returned.
-// The flag is never cleared here: callers test it after a call or a loop of calls. 0^0 is 1
-// and a negative base with a whole exponent keeps its sign rule ((-2)^3 = -8).
+// a raised to the power b, with the errors of exponentiation reported in the result. 0^0 is 1
+// and a negative base with a whole exponent keeps its sign rule ((-2)^3 = -8). Callers that
+// know what the power was for (an industry, an agent) turn an error into their message.
 //
 // Inline so that the usual case (a > 0, |b * ln a| well inside the limit) costs a look at a's
 // binary exponent plus std::pow: |ln a| < (|e| + 1) ln 2 when a = f * 2^e, 1 <= f < 2, so
 // |b| * (|e| + 1) <= 1000 guarantees |b ln a| < 694. Everything else takes the full path.
-inline double GuardedPower(Session& session, double a, double b) {
+inline PowerResult Power(double a, double b) {
   if (a > 0.0) {
     const int biasedExponent = static_cast<int>(std::bit_cast<std::uint64_t>(a) >> 52);
     if (biasedExponent != 0 && biasedExponent != 0x7ff) {  // neither subnormal nor infinite
       const int e = biasedExponent - 1023;
       if (std::fabs(b) * static_cast<double>((e < 0 ? -e : e) + 1) <= 1000.0) {
-        return std::pow(a, b);
+        return {std::pow(a, b), PowerError::kNone};
       }
     }
   }
-  return detail::GuardedPowerChecked(session, a, b);
+  return detail::PowerChecked(a, b);
 }
 
 }  // namespace parvane

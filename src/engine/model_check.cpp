@@ -10,7 +10,8 @@
 #include "engine/account_texts.h"
 #include "engine/accounts.h"
 #include "engine/income_tax.h"
-#include "engine/kernels.h"
+#include "engine/guarded_power.h"
+#include "engine/tolerance_schedule.h"
 #include "shell/session.h"
 
 namespace parvane {
@@ -231,11 +232,10 @@ bool CheckModel(Session& session) {
   if (s.CurrentPeriod >= 1) {
     // Later periods of a dynamic run start near the previous solution and keep the first
     // period's constants, instruments and accounts.
-    s.CurrentTolerance = 2048 * s.Tolerance;
-    s.CountDown = 11;
+    PresetLaterPeriodSchedule(s);
     return true;
   }
-  s.CountDown = 12;
+  PresetFreshSchedule(s);
   FindAvailableInstruments(s);
   if (!DeriveIndustryConstants(session)) return false;
   DeriveHouseholdConstants(s);

@@ -1,15 +1,12 @@
 #pragma once
-// The static equilibrium solver: a nested fixed-point iteration driven by market excess
-// demands. Prices follow from unit costs (the price model), quantities from the Leontief
-// system of final demands; the rate of return clears the capital market, the exchange rate
-// the foreign-exchange market, and chosen tax rates are scaled until each government meets
-// its revenue target. The tolerance starts at 4096 times the requested one and is halved
-// stage by stage (the count-down) until it reaches it; one closing pass follows.
+// The one-call form of the static equilibrium solver for operations with a user interface:
+// it drives `EquilibriumSolver` step by step, shows the count-down in the window caption and
+// the progress, lets the user interface run between steps (an Abort click sets
+// `AbortRequested`), and shows the message of a failure.
 //
-// Preconditions: `CheckModel` succeeded on the session's model (derived constants, levels,
-// tax factors, import shares and revenues are current; `CountDown` and `CurrentTolerance`
-// are preset).
+// Preconditions: `CheckModel` succeeded on the session's model.
 
+#include "engine/equilibrium_solver.h"
 #include "shell/session.h"
 
 namespace parvane {
@@ -20,23 +17,7 @@ namespace parvane {
 /// last iterate, `Tolerance` is unchanged, and the model must not be saved as a result.
 bool SolveEquilibrium(Session& session);
 
-/// Re-splits every input coefficient between domestic and imported supply by the current
-/// import share of the supplying good.
-void SplitInputCoefficients(ModelStore& store);
-
-/// Builds and decomposes `PriceModelMatrix`; shows "Singular Price Model Matrix" on failure.
-bool BuildPriceModel(Session& session);
-
-/// What a solve did, for progress displays and benchmarks.
-struct SolveStatistics {
-  int passes = 0;
-  int priceRounds = 0, exchangeRounds = 0, revenueRounds = 0, targetRounds = 0;
-  int householdRounds = 0, capitalRounds = 0;
-  double laborExcess = 0;  ///< labor demanded less supplied at the end (0 before)
-  double walrasValue = 0;  ///< value of aggregate excess demand at the end (0 before)
-};
-
-/// SolveEquilibrium that also reports its statistics.
-bool SolveEquilibrium(Session& session, SolveStatistics& statistics);
+/// SolveEquilibrium that also reports what the solve did and how it ended.
+bool SolveEquilibrium(Session& session, SolveStatistics& statistics, SolveOutcome* outcome = nullptr);
 
 }  // namespace parvane

@@ -71,6 +71,30 @@ inline constexpr int kExport = 5;    // Federal export tax
 inline constexpr int kImport = 6;    // Federal import duty
 }  // namespace tax_item
 
+/// The two governments, as rows of the two-row government tables (`TransferShares`,
+/// `IncomeTaxFunction`, `MarginalTaxRate`, `EndogenousTaxFlags`, `BorderAdjustment`, ...).
+/// The agent index of government g is NumHouseholds + 1 + g.
+namespace government {
+inline constexpr int kFederal = 0;
+inline constexpr int kStateLocal = 1;
+inline constexpr int kBoth[] = {kFederal, kStateLocal};
+
+/// `IndustryAccounts` revenue columns of each government, in the order its revenue table
+/// lists them: Federal import duties, export taxes, sales, labor and capital taxes;
+/// State/Local property, output, sales, labor and capital taxes.
+inline constexpr int kRevenueColumns[2][5] = {
+    {account::kFederalImportDuties, account::kFederalExportTaxes, account::kFederalSalesTaxes,
+     account::kFederalLaborTaxes, account::kFederalCapitalTaxes},
+    {account::kStatePropertyTaxes, account::kStateOutputTaxes, account::kStateSalesTaxes,
+     account::kStateLaborTaxes, account::kStateCapitalTaxes}};
+}  // namespace government
+
+/// Columns of `IncomeTaxFunction` beyond the polynomial's coefficients 0..IncomeTaxDegree.
+namespace income_tax {
+inline constexpr int kSavingExclusion = 10;   ///< share of saving left out of the tax base
+inline constexpr int kCapitalExclusion = 11;  ///< share of capital income left out of it
+}  // namespace income_tax
+
 /// Largest counts the 16-bit indices of the file format can address: the last tax item
 /// index T + 1 = 3n + 15 and the agent index H + 2 must stay within a 16-bit integer.
 inline constexpr int kMaxIndustries = (32767 - 15) / 3;

@@ -1,3 +1,4 @@
+#include "engine/guarded_power.h"
 #include "engine/kernels.h"
 
 #include <gtest/gtest.h>
@@ -392,12 +393,9 @@ TEST(GuardedPower, ShortcutAgreesWithTheFullTest) {
     pairs.emplace_back(std::exp(logBase(gen)), exponent(gen) * (i % 2 == 0 ? 1 : 200));
   }
   for (const auto& [a, b] : pairs) {
-    testing::FakeUi fastUi, fullUi;
-    Session fast(fastUi), full(fullUi);
-    const double x = GuardedPower(fast, a, b);
-    const double y = detail::GuardedPowerChecked(full, a, b);
-    EXPECT_TRUE(x == y || (std::isnan(x) && std::isnan(y))) << a << " ^ " << b;
-    EXPECT_EQ(fast.model.MathError, full.model.MathError) << a << " ^ " << b;
+    const PowerResult fast = Power(a, b), full = detail::PowerChecked(a, b);
+    EXPECT_TRUE(fast.value == full.value || (std::isnan(fast.value) && std::isnan(full.value))) << a << " ^ " << b;
+    EXPECT_EQ(fast.error, full.error) << a << " ^ " << b;
   }
 }
 

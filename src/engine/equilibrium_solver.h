@@ -1,0 +1,77 @@
+#pragma once
+// The static equilibrium solver as an object that can be driven step by step, so that a
+// window can show progress and take an Abort between steps and the batch tool and the
+// dynamic runs drive the same iteration.
+//
+// The method is a nested fixed-point iteration driven by market excess demands. Prices follow
+// from unit costs (the price model), quantities from the Leontief system of final demands;
+// the rate of return clears the capital market, the exchange rate the foreign-exchange
+// market, and chosen tax rates are scaled until each government meets its revenue target.
+// The tolerance starts at 2^CountDown times the requested one and is halved stage by stage
+// until it reaches it; one closing pass follows, and the labor market and Walras' law are
+// verified before a solution is called one.
+//
+// Usage:
+//   EquilibriumSolver solver(store);   // after CheckModel succeeded on `store`
+//   solver.Start();
+//   while (!solver.Finished()) {
+//     solver.Step();                   // runs to the next checkpoint
+//     ... show solver.CountDown() / solver.Progress(); on Abort: solver.Abort();
+//   }
+//   solver.Outcome();                  // kConverged, or why it stopped
+//
+// The store always holds the latest iterate. On kConverged `Tolerance` holds the tolerance
+// reached and the sales-tax bases are current; on any other outcome `Tolerance` keeps the
+// requested value and the model must not be saved as a result. Nothing is shown: the caller
+// turns the outcome into the program's message (solve_messages.h).
+
+#include <memory>
+
+#include "engine/solve_status.h"
+#include "model/model_store.h"
+
+namespace parvane {
+
+class EquilibriumSolver {
+ public:
+  /// Preconditions: `CheckModel` succeeded on `store` (derived constants, levels, tax
+  /// factors, import shares and revenues are current; `CountDown` and `CurrentTolerance` are
+  /// preset). The store must outlive the solver and nothing else may change it meanwhile.
+  explicit EquilibriumSolver(ModelStore& store);
+  ~EquilibriumSolver();
+  EquilibriumSolver(const EquilibriumSolver&) = delete;
+  EquilibriumSolver& operator=(const EquilibriumSolver&) = delete;
+
+  /// Clears the flags, sets up the tolerance schedule and the work arrays.
+  void Start();
+
+  /// Runs the iteration up to its next checkpoint (at most one pass), where the user
+  /// interface may run, or to its end. Does nothing once finished.
+  void Step();
+
+  /// Ends the solve with kAborted (between steps).
+  void Abort();
+
+  bool Finished() const;
+  const SolveOutcome& Outcome() const;
+  const SolveStatistics& Statistics() const;
+
+  /// The count-down stage the iteration is in (for the caption "Count down No.").
+  int CountDown() const;
+
+  /// Progress 0..100 over the count-down stages (updated at the end of every stage).
+  int Progress() const;
+
+ private:
+  class Iteration;
+  std::unique_ptr<Iteration> iteration_;
+};
+
+/// Re-splits every input coefficient between domestic and imported supply by the current
+/// import share of the supplying good.
+void SplitInputCoefficients(ModelStore& store);
+
+/// Builds and decomposes `PriceModelMatrix`; false when it is singular.
+bool BuildPriceModel(ModelStore& store);
+
+}  // namespace parvane

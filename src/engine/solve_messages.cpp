@@ -1,0 +1,69 @@
+#include "engine/solve_messages.h"
+
+#include "common/numbers.h"
+#include "engine/account_texts.h"
+#include "shell/session.h"
+
+namespace parvane {
+
+namespace {
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+SolveMessage Plain(std::string text) { return {std::move(text), MessageIcon::None, false}; }
+SolveMessage Titled(std::string text, MessageIcon icon) { return {std::move(text), icon, true}; }
+
+}  // namespace
+
+SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome, const SolveStatistics& statistics) {
+  const auto industry = [&] { return m.IndustryName(outcome.subject); };
+  const auto agent = [&] { return m.AgentName(outcome.subject); };
+  switch (outcome.status) {
+    case SolveStatus::kRunning:
+    case SolveStatus::kConverged:
+    case SolveStatus::kAborted: return {};
+    case SolveStatus::kSingularPriceModel: return Titled("Singular Price Model Matrix", MessageIcon::Warning);
+    case SolveStatus::kSingularLeontief: return Titled("Singular Leontief Matrix", MessageIcon::Error);
+    case SolveStatus::kLinearSolveFailed: return Plain(LinearSolveMessage(outcome.linear));
+    case SolveStatus::kSuspectProduction: return Plain("Suspect elasticity of substitution in " + industry());
+    case SolveStatus::kSuspectGoods: return Plain("Suspect elasticity of goods substitution of " + agent());
+    case SolveStatus::kSuspectSaving: return Plain("Suspect elasticity of substitution for savings in " + agent());
+    case SolveStatus::kSuspectLabor: return Plain("Suspect elasticity of substitution for labor in " + agent());
+    case SolveStatus::kSuspectExports: return Plain("Suspect elasticity of demand for exports of " + industry());
+    case SolveStatus::kSuspectArmington: return Plain(kSuspectArmingtonText + industry());
+    case SolveStatus::kNegativeNetWage:
+      return Titled(Quoted(agent()) + " has a negative wage after tax", MessageIcon::Error);
+    case SolveStatus::kNegativeNetReturn:
+      return Titled(Quoted(agent()) + " has a negative return to capital after tax", MessageIcon::Error);
+    case SolveStatus::kNoDisposableIncome: return Titled(Quoted(agent()) + kNoDisposableIncomeText, MessageIcon::Error);
+    case SolveStatus::kCircularTransfers: return Titled(kCircularTransfersText, MessageIcon::Error);
+    case SolveStatus::kNonPositiveExchangeRate:
+    case SolveStatus::kUnrealisticExchangeRate:
+      return Titled(kUnrealisticExchangeRateText + Str(m.ExchangeRate), MessageIcon::Error);
+    case SolveStatus::kExcessiveImportDuty: return Titled(kExcessiveImportDutyText + industry(), MessageIcon::Error);
+    case SolveStatus::kNonPositiveWorldPrice: return Titled(kWorldPriceText + industry(), MessageIcon::Error);
+    case SolveStatus::kTooManyIterations: return Titled("Too many iterations", MessageIcon::Error);
+    case SolveStatus::kTooManyTargetRounds:
+      return Titled("Too many iterations to meet the revenue target", MessageIcon::Error);
+    case SolveStatus::kMarketsDoNotClear:
+      return Titled(std::string("The solution does not clear every market at this tolerance:") + kCR +
+                        "Excess demand for labor =" + Str(statistics.laborExcess) + kCR +
+                        "Value of aggregate excess demand =" + Str(statistics.walrasValue),
+                    MessageIcon::Error);
+  }
+  return {};
+}
+
+bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolveStatistics& statistics) {
+  if (outcome.Ok() || outcome.status == SolveStatus::kAborted) return outcome.Ok();
+  const std::string& title = session.workspace.MessageTitle;
+  if (outcome.powerError != PowerError::kNone) {
+    session.ui.SetBusy(false);
+    session.ui.Show(PowerErrorText(outcome.powerError), title, MessageIcon::Error);
+  }
+  const SolveMessage message = MessageForOutcome(session.model, outcome, statistics);
+  session.ui.Show(message.text, message.titled ? title : std::string(), message.icon);
+  return false;
+}
+
+}  // namespace parvane

@@ -1,0 +1,104 @@
+// The solver driven step by step, as a window drives it: progress between steps, an abort
+// between steps, and the outcome as a value rather than a message.
+
+#include "engine/equilibrium_solver.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/accounts.h"
+#include "engine/model_check.h"
+#include "engine/solve_messages.h"
+#include "engine/solver.h"
+#include "support/equilibrium_check.h"
+#include "support/example_models.h"
+#include "support/fake_ui.h"
+
+namespace parvane {
+namespace {
+
+/// A calibrated model with Federal labor taxes 10 % higher, ready to solve.
+void ShockedModel(Session& s, double tolerance) {
+  testing::MakeCalibratedModel(s, ExampleShape::World);
+  for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
+  BuildTaxFactors(s.model);
+  ASSERT_TRUE(CheckModel(s));
+  s.model.Tolerance = tolerance;
+}
+
+TEST(EquilibriumSolver, StepByStepReachesTheSameEquilibriumAsOneCall) {
+  testing::FakeUi ui;
+  Session stepped(ui), oneCall(ui);
+  ShockedModel(stepped, 1e-8);
+  ShockedModel(oneCall, 1e-8);
+  SolveStatistics oneCallStatistics;
+  ASSERT_TRUE(SolveEquilibrium(oneCall, oneCallStatistics));
+
+  EquilibriumSolver solver(stepped.model);
+  solver.Start();
+  int steps = 0, lastProgress = 0, lastCountDown = solver.CountDown();
+  while (!solver.Finished()) {
+    solver.Step();
+    ++steps;
+    EXPECT_GE(solver.Progress(), lastProgress);
+    EXPECT_LE(solver.CountDown(), lastCountDown);
+    lastProgress = solver.Progress();
+    lastCountDown = solver.CountDown();
+  }
+  EXPECT_GT(steps, 1);
+  EXPECT_EQ(solver.Outcome().status, SolveStatus::kConverged);
+  EXPECT_EQ(solver.Progress(), 100);
+  EXPECT_EQ(solver.Statistics().passes, oneCallStatistics.passes);
+  for (int i = 1; i <= stepped.model.NumIndustries; ++i)
+    EXPECT_EQ(stepped.model.IndustryAccounts(i, account::kBasicPrice), oneCall.model.IndustryAccounts(i, account::kBasicPrice));
+  EXPECT_EQ(stepped.model.WageRate, oneCall.model.WageRate);
+  for (const std::string& violation : testing::EquilibriumViolations(stepped.model, 2e-7)) ADD_FAILURE() << violation;
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(EquilibriumSolver, AnAbortBetweenStepsEndsTheSolveAndAFreshStartSolves) {
+  testing::FakeUi ui;
+  Session s(ui);
+  ShockedModel(s, 1e-8);
+  EquilibriumSolver solver(s.model);
+  solver.Start();
+  for (int step = 0; step < 3; ++step) solver.Step();
+  ASSERT_FALSE(solver.Finished());
+  const int passes = solver.Statistics().passes;
+  solver.Abort();
+  EXPECT_TRUE(solver.Finished());
+  EXPECT_EQ(solver.Outcome().status, SolveStatus::kAborted);
+  EXPECT_FALSE(solver.Outcome().Ok());
+  EXPECT_EQ(s.model.Tolerance, 1e-8);  // the requested tolerance stays
+  solver.Step();                       // nothing happens once finished
+  EXPECT_EQ(solver.Statistics().passes, passes);
+  EXPECT_FALSE(ReportSolveOutcome(s, solver.Outcome()));
+  EXPECT_TRUE(ui.messages.empty()) << "an abort says nothing";
+
+  ASSERT_TRUE(CheckModel(s));
+  solver.Start();
+  while (!solver.Finished()) solver.Step();
+  EXPECT_EQ(solver.Outcome().status, SolveStatus::kConverged);
+}
+
+/// A failure comes back as a status naming whom it concerns; its message is made from that.
+TEST(EquilibriumSolver, AFailureIsAStatusWithItsSubject) {
+  testing::FakeUi ui;
+  Session s(ui);
+  ShockedModel(s, 1e-6);
+  s.model.ExportElasticity(2) = -1e6;  // foreign demand overflows at the first price change
+  EquilibriumSolver solver(s.model);
+  solver.Start();
+  while (!solver.Finished()) solver.Step();
+  const SolveOutcome& outcome = solver.Outcome();
+  EXPECT_EQ(outcome.status, SolveStatus::kSuspectExports);
+  EXPECT_EQ(outcome.subject, 2);
+  EXPECT_EQ(outcome.powerError, PowerError::kOverflow);
+  const SolveMessage message = MessageForOutcome(s.model, outcome);
+  EXPECT_EQ(message.text, "Suspect elasticity of demand for exports of " + s.model.IndustryName(2));
+  EXPECT_EQ(message.icon, MessageIcon::None);
+  EXPECT_FALSE(message.titled);
+  EXPECT_TRUE(ui.messages.empty()) << "the solver itself shows nothing";
+}
+
+}  // namespace
+}  // namespace parvane
