@@ -23,7 +23,7 @@ const ModelStore& ShockedLargeModel() {
     Session s(ui);
     BuildBenchmark(s, ExampleEconomy(ExampleShape::Large));
     CalibrateModel(s, ElasticityChoice());
-    for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, 1) *= 1.1;
+    for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     BuildTaxFactors(s.model);
     CheckModel(s);
     s.model.Tolerance = 1e-6;

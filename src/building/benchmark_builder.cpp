@@ -11,7 +11,8 @@ namespace parvane {
 
 namespace {
 
-constexpr int kFederal = 0, kState = 1;
+using government::kFederal;
+using government::kStateLocal;
 
 double PurchaserPrice(const CompositeSpec& good) {
   double price = 0;
@@ -311,7 +312,7 @@ class Builder {
       m.IndustryAccounts(r, account::kFederalImportDuties) = IsRestOfWorld(i) ? 0 : ind.importDuty * f.imports[i];
       m.IndustryAccounts(r, account::kFederalExportTaxes) = ind.exportTax * ind.exports;
       m.IndustryAccounts(r, account::kFederalSalesTaxes) = SalesTaxOnGood(i, kFederal);
-      m.IndustryAccounts(r, account::kStateSalesTaxes) = SalesTaxOnGood(i, kState);
+      m.IndustryAccounts(r, account::kStateSalesTaxes) = SalesTaxOnGood(i, kStateLocal);
       m.IndustryAccounts(r, account::kFederalLaborTaxes) = ind.federalLaborTax * labor;
       m.IndustryAccounts(r, account::kStateLaborTaxes) = ind.stateLaborTax * labor;
       m.IndustryAccounts(r, account::kFederalCapitalTaxes) = ind.federalCapitalTax * capitalIncome;
@@ -383,23 +384,23 @@ class Builder {
       m.CapitalEndowment(a) = f.householdCapital[h];
       m.EndowmentExtra(1, a) = f.stateTransfer[h];
       m.IncomeTaxRevenue(kFederal) += f.federalIncomeTax[h];
-      m.IncomeTaxRevenue(kState) += f.stateIncomeTax[h];
+      m.IncomeTaxRevenue(kStateLocal) += f.stateIncomeTax[h];
     }
     for (int k = 0; k < 4; ++k)
       m.GovernmentDemand(k + 1, k < 2 ? 1 : 2) = e_.publicGoodValues[k] / PurchaserPrice(e_.publicGoods[k]);
 
     double indirect[2] = {0, 0}, factorIncome = 0, depreciation = 0;
     for (int r = 1; r <= n_; ++r) {
-      for (int col : {16, 17, 18, 20, 22}) indirect[kFederal] += m.IndustryAccounts(r, col);
-      for (int col : {19, 21, 23, 24, 25}) indirect[kState] += m.IndustryAccounts(r, col);
+      for (const int g : government::kBoth)
+        for (const int col : government::kRevenueColumns[g]) indirect[g] += m.IndustryAccounts(r, col);
       factorIncome += m.IndustryAccounts(r, account::kLabor) +
                       m.IndustryAccounts(r, account::kCapital) * savingGoodPrice_;
       depreciation += m.IndustryAccounts(r, account::kReplacementPerCapital) *
                       m.IndustryAccounts(r, account::kCapital) * m.GoodCoefficients(0, m.CapitalGoodBase + r);
     }
-    for (int g : {kFederal, kState}) m.AchievedRevenue(g) = indirect[g] + m.IncomeTaxRevenue(g);
+    for (int g : {kFederal, kStateLocal}) m.AchievedRevenue(g) = indirect[g] + m.IncomeTaxRevenue(g);
     m.ForeignSaving = f.foreignSaving / savingGoodPrice_;
-    m.BenchmarkGNP = indirect[kFederal] + indirect[kState] + factorIncome + depreciation;
+    m.BenchmarkGNP = indirect[kFederal] + indirect[kStateLocal] + factorIncome + depreciation;
     m.ComputedGNE = m.BenchmarkGNP;
     m.TradeIndustry = e_.tradeIndustry;
     m.RestOfWorldIndustry = e_.restOfWorldIndustry;

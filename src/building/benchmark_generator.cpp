@@ -116,11 +116,11 @@ class WorkspaceWriter {
   /// Column `k` of the use table of the built economy, sales taxes left out.
   double CommodityUse(int r, int k) const {
     if (r <= n_) return Use(r, k);
-    if (r == n_ + 1) return Labor(k) * (1 + m_.FederalTaxRates(k, 1) + m_.StateTaxRates(k, 1));
+    if (r == n_ + 1) return Labor(k) * (1 + m_.FederalTaxRates(k, tax_item::kLabor) + m_.StateTaxRates(k, tax_item::kLabor));
     if (r == n_ + 3)
-      return CapitalIncome(k) * (1 + m_.FederalTaxRates(k, 2) + m_.StateTaxRates(k, 2)) +
+      return CapitalIncome(k) * (1 + m_.FederalTaxRates(k, tax_item::kCapital) + m_.StateTaxRates(k, tax_item::kCapital)) +
              Level(2 * n_ + k) * PC(2 * n_ + k);
-    double taxes = CapitalIncome(k) * m_.StateTaxRates(k, 3) + m_.StateTaxRates(k, 4) * X(k);
+    double taxes = CapitalIncome(k) * m_.StateTaxRates(k, tax_item::kProperty) + m_.StateTaxRates(k, tax_item::kOutput) * X(k);
     if (k == m_.TradeIndustry)
       for (int j = 1; j <= n_; ++j)
         taxes += m_.IndustryAccounts(j, account::kFederalImportDuties) + m_.IndustryAccounts(j, account::kFederalExportTaxes);
@@ -145,11 +145,11 @@ class WorkspaceWriter {
 
   double FactorTaxes(int r, int k) const {
     switch (r) {
-      case 1: return Labor(k) * m_.FederalTaxRates(k, 1);
-      case 2: return Labor(k) * m_.StateTaxRates(k, 1);
-      case 3: return CapitalIncome(k) * m_.FederalTaxRates(k, 2);
-      case 4: return CapitalIncome(k) * m_.StateTaxRates(k, 2);
-      case 5: return CapitalIncome(k) * m_.StateTaxRates(k, 3);
+      case 1: return Labor(k) * m_.FederalTaxRates(k, tax_item::kLabor);
+      case 2: return Labor(k) * m_.StateTaxRates(k, tax_item::kLabor);
+      case 3: return CapitalIncome(k) * m_.FederalTaxRates(k, tax_item::kCapital);
+      case 4: return CapitalIncome(k) * m_.StateTaxRates(k, tax_item::kCapital);
+      case 5: return CapitalIncome(k) * m_.StateTaxRates(k, tax_item::kProperty);
       case 6: return ReplacementTaken(k);  // replacement at the flows' own value, so it scales by one
       default: return 0.0;
     }

@@ -81,8 +81,8 @@ CalibrationAssumptions AssumptionsFromStore(const ModelStore& m) {
     a.industries.push_back({m.ExportElasticity(i), m.ArmingtonParams(i, 2), m.Sigma(i)});
   for (int g = 0; g <= 1; ++g) {
     CalibrationAssumptions::Government& entry = a.governments[static_cast<std::size_t>(g)];
-    entry.savingExcluded = m.IncomeTaxFunction(g, 10);
-    entry.capitalExcluded = m.IncomeTaxFunction(g, 11);
+    entry.savingExcluded = m.IncomeTaxFunction(g, income_tax::kSavingExclusion);
+    entry.capitalExcluded = m.IncomeTaxFunction(g, income_tax::kCapitalExclusion);
     for (int h = 1; h <= m.NumHouseholds; ++h) entry.marginalRates.push_back(m.MarginalTaxRate(g, h));
   }
   return a;
@@ -112,8 +112,8 @@ void ApplyAssumptions(const CalibrationAssumptions& a, ModelStore& m) {
   }
   for (int g = 0; g <= 1; ++g) {
     const CalibrationAssumptions::Government& entry = a.governments[static_cast<std::size_t>(g)];
-    m.IncomeTaxFunction(g, 10) = entry.savingExcluded;
-    m.IncomeTaxFunction(g, 11) = entry.capitalExcluded;
+    m.IncomeTaxFunction(g, income_tax::kSavingExclusion) = entry.savingExcluded;
+    m.IncomeTaxFunction(g, income_tax::kCapitalExclusion) = entry.capitalExcluded;
     const int households = std::min(static_cast<int>(entry.marginalRates.size()), m.NumHouseholds);
     for (int h = 1; h <= households; ++h) m.MarginalTaxRate(g, h) = entry.marginalRates[static_cast<std::size_t>(h - 1)];
   }

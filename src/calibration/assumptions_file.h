@@ -24,7 +24,7 @@ struct CalibrationAssumptions {
     double sigma = 0;
   };
   struct Government {
-    double savingExcluded = 0, capitalExcluded = 0;  ///< IncomeTaxFunction(g, 10) and (g, 11)
+    double savingExcluded = 0, capitalExcluded = 0;  ///< IncomeTaxFunction(g, income_tax::kSavingExclusion) and (g, 11)
     std::vector<double> marginalRates;               ///< households 1..H at 0..H-1
   };
 

@@ -37,8 +37,8 @@ bool CalibrateModel(Session& s, const ElasticityChoice& choice) {
   m.WageRate = 1;
   m.RateOfReturn = 1;
   for (int g = 0; g <= 1; ++g) {
-    m.IncomeTaxFunction(g, 10) = choice.savingExcluded[g];
-    m.IncomeTaxFunction(g, 11) = choice.capitalExcluded[g];
+    m.IncomeTaxFunction(g, income_tax::kSavingExclusion) = choice.savingExcluded[g];
+    m.IncomeTaxFunction(g, income_tax::kCapitalExclusion) = choice.capitalExcluded[g];
   }
   m.PolynomialIncomeTax = choice.polynomialIncomeTax;
   m.IncomeTaxDegree = choice.polynomialIncomeTax ? choice.incomeTaxDegree : 1;

@@ -7,6 +7,7 @@
 #include "calibration/ces.h"
 #include "calibration/household_response.h"
 #include "engine/guarded_power.h"
+#include "engine/income_tax.h"
 #include "shell/session.h"
 
 namespace parvane {
@@ -32,7 +33,7 @@ RowOutcome IncompleteTable(Session& session, const char* text) {
 }
 
 double NetOfMarginalTaxes(const ModelStore& store, int h) {
-  return 1 - store.MarginalTaxRate(0, h) - store.MarginalTaxRate(1, h);
+  return NetWage(1.0, store.MarginalTaxRate(government::kFederal, h), store.MarginalTaxRate(government::kStateLocal, h));
 }
 
 /// Arc elasticity (b0 + b1)(a1 - a0) / ((a0 + a1)(b1 - b0)) of a with respect to b.
@@ -155,9 +156,7 @@ RowOutcome CalibrateSavingDemand(Session& session, int h, double elasticity, boo
   store.Beta(h) = 0;
   store.BaseFullIncome(h) = store.DisposableIncome(h) + store.Leisure(h) * NetOfMarginalTaxes(store, h);
   const double saving = store.SavingGoodPrice * store.ConsumerDemand(store.NumConsumerGoods + 1, h);
-  const double netReturn =
-      store.RateOfReturn * (1 - (1 - store.IncomeTaxFunction(0, 11)) * store.MarginalTaxRate(0, h) -
-                            (1 - store.IncomeTaxFunction(1, 11)) * store.MarginalTaxRate(1, h));
+  const double netReturn = NetReturn(store, h);
   const double currentSpending = store.BaseFullIncome(h) - saving;
   if (!(currentSpending > 0)) {
     ShowNotComputable(session, "saving choice", store.AgentName(h),

@@ -52,8 +52,8 @@ AfterTax ApplyIncomeTaxes(const ModelStore& store, int h, double income, double 
   AfterTax after;
   after.disposable = income;
   for (int g = 0; g <= 1; ++g) {
-    const double taxable = income - store.IncomeTaxFunction(g, 11) * capitalIncome -
-                           store.IncomeTaxFunction(g, 10) * saving;
+    const double taxable = income - store.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * capitalIncome -
+                           store.IncomeTaxFunction(g, income_tax::kSavingExclusion) * saving;
     if (store.PolynomialIncomeTax) {
       // Coefficients above a government's fitted degree are 0, so the model's degree serves both.
       const TaxAndRate due = EvaluateTaxPolynomial(store, g, taxable, store.IncomeTaxDegree);
@@ -87,9 +87,8 @@ bool ChooseOnce(Session& session, int h, const Prices& prices, HouseholdResponse
   const AfterTax after = ApplyIncomeTaxes(
       store, h, prices.wageFactor * choice.laborSupply + prices.capitalIncome, prices.capitalIncome,
       choice.saving);
-  choice.netWage = prices.wageFactor * (1 - after.rate[0] - after.rate[1]);
-  choice.netReturn = prices.returnFactor * (1 - (1 - store.IncomeTaxFunction(0, 11)) * after.rate[0] -
-                                            (1 - store.IncomeTaxFunction(1, 11)) * after.rate[1]);
+  choice.netWage = NetWage(prices.wageFactor, after.rate[0], after.rate[1]);
+  choice.netReturn = NetReturn(store, prices.returnFactor, after.rate[0], after.rate[1]);
 
   // Spending on goods and leisure relative to saving, and on leisure relative to goods.
   const double currentToSaving =

@@ -8,9 +8,9 @@ namespace parvane {
 
 double ComputeTaxableIncome(const ModelStore& store, int h, int g) {
   const double excludedSaving =
-      store.IncomeTaxFunction(g - 1, 10) * store.ConsumerDemand(store.NumConsumerGoods + 1, h);
+      store.IncomeTaxFunction(g - 1, income_tax::kSavingExclusion) * store.ConsumerDemand(store.NumConsumerGoods + 1, h);
   const double excludedCapital =
-      store.IncomeTaxFunction(g - 1, 11) * store.RateOfReturn * store.CapitalEndowment(h);
+      store.IncomeTaxFunction(g - 1, income_tax::kCapitalExclusion) * store.RateOfReturn * store.CapitalEndowment(h);
   return store.GrossIncome(h) - (excludedSaving + excludedCapital) * store.SavingGoodPrice;
 }
 

@@ -26,8 +26,8 @@ CalibrationGrid ExclusionGrid() {
 }
 
 void ShowExclusions(CalibrationGrid& grid, const ModelStore& m, int g) {
-  grid.SetText(1, 0, FormatPattern(m.IncomeTaxFunction(g, 10), kExclusionFormat));
-  grid.SetText(1, 1, FormatPattern(m.IncomeTaxFunction(g, 11), kExclusionFormat));
+  grid.SetText(1, 0, FormatPattern(m.IncomeTaxFunction(g, income_tax::kSavingExclusion), kExclusionFormat));
+  grid.SetText(1, 1, FormatPattern(m.IncomeTaxFunction(g, income_tax::kCapitalExclusion), kExclusionFormat));
 }
 
 void TakeExclusions(const CalibrationGrid& grid, ModelStore& m, int g) {

@@ -9,8 +9,8 @@ namespace parvane {
 
 namespace {
 
-constexpr int kFederal = 0;
-constexpr int kStateLocal = 1;
+using government::kFederal;
+using government::kStateLocal;
 constexpr double kBudgetTolerance = 0.0001;
 
 /// The transfers in money, before they become shares.

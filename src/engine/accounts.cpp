@@ -174,9 +174,9 @@ void ComputeIncomesAndIncomeTaxes(ModelStore& s) {
     for (int g = 0; g <= 1; ++g) {
       // Shares of saving and of capital income are excluded from the tax base.
       double taxable = (s.GrossIncome(h) -
-                        s.IncomeTaxFunction(g, 10) * s.ConsumerDemand(savingRow, h) *
+                        s.IncomeTaxFunction(g, income_tax::kSavingExclusion) * s.ConsumerDemand(savingRow, h) *
                             s.SavingGoodPrice -
-                        s.IncomeTaxFunction(g, 11) * capital) /
+                        s.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * capital) /
                        scale;
       if (taxable < 0) taxable = 0;
       double tax;

@@ -13,7 +13,7 @@ namespace parvane {
 
 struct EquationErrorRow {
   std::string name;                  ///< the industry, or "TOTAL"
-  double finalDemand = 0;            ///< IndustryAccounts(i, 14)
+  double finalDemand = 0;            ///< IndustryAccounts(i, account::kTotalFinalDemand)
   double supplyToFinalDemand = 0;    ///< gross output less intermediate use
   double excessDemand = 0;           ///< final demand less supply to final demand
   std::optional<double> percentError;  ///< of the supply; none for a zero supply and the total

@@ -2,12 +2,14 @@
 
 #include "calibration/ces.h"
 #include "engine/accounts.h"
+#include "engine/income_tax.h"
 
 namespace parvane {
 
 namespace {
 
-constexpr int kFederal = 0, kState = 1;
+using government::kFederal;
+using government::kStateLocal;
 
 /// Exports at their calibrated tax-inclusive prices less imports at world prices, plus
 /// foreign saving: what the rest of the world gives up; its fall is the country's gain.
@@ -37,10 +39,6 @@ void FinalDemandTotals(ModelStore& m) {
   m.IndustryAccounts(m.TotalRow, account::kBasicPrice) = 0;
 }
 
-double NetWage(const ModelStore& m, int h) {
-  return m.WageRate * (1 - m.MarginalTaxRate(kFederal, h) - m.MarginalTaxRate(kState, h));
-}
-
 /// A failed power has shown its message already; the level is then not measurable.
 double Measured(ModelStore& m, double level) {
   if (!m.MathError) return level;
@@ -59,8 +57,7 @@ void HouseholdUtilities(Session& s) {
     const double goodsLeisurePrice = m.GoodsLeisureUtility(h) > 0
         ? (m.DisposableIncome(h) - savingValue + NetWage(m, h) * m.Leisure(h)) / m.GoodsLeisureUtility(h)
         : 0;
-    const double netReturn = m.RateOfReturn * (1 - (1 - m.IncomeTaxFunction(kFederal, 11)) * m.MarginalTaxRate(kFederal, h) -
-                                               (1 - m.IncomeTaxFunction(kState, 11)) * m.MarginalTaxRate(kState, h));
+    const double netReturn = NetReturn(m, h);
     const double futureConsumption = goodsLeisurePrice > 0 ? netReturn * savingValue / goodsLeisurePrice / m.PERatio : 0;
     m.AgentUtility(h) = Measured(
         m, CesNestUtility(s, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h), futureConsumption));

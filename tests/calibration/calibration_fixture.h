@@ -72,10 +72,10 @@ class CalibrationTest : public ::testing::Test {
     store.GovernmentDemand(2, 1) = 25;
     store.GovernmentDemand(3, 2) = 30;
     store.GovernmentDemand(4, 2) = 18;
-    store.IncomeTaxFunction(0, 10) = 0.25;
-    store.IncomeTaxFunction(0, 11) = 0.1;
-    store.IncomeTaxFunction(1, 10) = 0.05;
-    store.IncomeTaxFunction(1, 11) = 0.2;
+    store.IncomeTaxFunction(0, income_tax::kSavingExclusion) = 0.25;
+    store.IncomeTaxFunction(0, income_tax::kCapitalExclusion) = 0.1;
+    store.IncomeTaxFunction(1, income_tax::kSavingExclusion) = 0.05;
+    store.IncomeTaxFunction(1, income_tax::kCapitalExclusion) = 0.2;
     ComputeBenchmarkIncomes(store);
 
     double stateTransfers = 0;

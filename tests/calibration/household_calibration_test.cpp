@@ -25,8 +25,8 @@ class HouseholdTest : public CalibrationTest {
   }
   double NetWage(int h) const { return 1 - store.MarginalTaxRate(0, h) - store.MarginalTaxRate(1, h); }
   double NetReturn(int h) const {
-    return 1 - (1 - store.IncomeTaxFunction(0, 11)) * store.MarginalTaxRate(0, h) -
-           (1 - store.IncomeTaxFunction(1, 11)) * store.MarginalTaxRate(1, h);
+    return 1 - (1 - store.IncomeTaxFunction(0, income_tax::kCapitalExclusion)) * store.MarginalTaxRate(0, h) -
+           (1 - store.IncomeTaxFunction(1, income_tax::kCapitalExclusion)) * store.MarginalTaxRate(1, h);
   }
 
   /// CES price index of two inputs with weight `share` on the second.

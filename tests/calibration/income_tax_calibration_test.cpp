@@ -18,8 +18,8 @@ class IncomeTaxTest : public CalibrationTest {
 
   /// Taxable income written out from the fixture's definitions (g = 0 or 1).
   double Taxable(int h, int g) const {
-    return store.GrossIncome(h) - (store.IncomeTaxFunction(g, 10) * store.ConsumerDemand(C() + 1, h) +
-                                   store.IncomeTaxFunction(g, 11) * store.CapitalEndowment(h)) *
+    return store.GrossIncome(h) - (store.IncomeTaxFunction(g, income_tax::kSavingExclusion) * store.ConsumerDemand(C() + 1, h) +
+                                   store.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * store.CapitalEndowment(h)) *
                                       store.SavingGoodPrice;
   }
 
@@ -141,8 +141,8 @@ TEST_F(IncomeTaxTest, StateLocalFitStartsFromTheDegreeItIsGiven) {
   EXPECT_EQ(degree, 1);
   EXPECT_EQ(store.IncomeTaxFunction(1, 2), 0);
   EXPECT_EQ(store.IncomeTaxFunction(1, 3), 0);
-  EXPECT_EQ(store.IncomeTaxFunction(1, 10), 0.05);  // the exclusions stay
-  EXPECT_EQ(store.IncomeTaxFunction(1, 11), 0.2);
+  EXPECT_EQ(store.IncomeTaxFunction(1, income_tax::kSavingExclusion), 0.05);  // the exclusions stay
+  EXPECT_EQ(store.IncomeTaxFunction(1, income_tax::kCapitalExclusion), 0.2);
 }
 
 // Two households at incomes 1 and -1 leave the quadratic's normal equations singular and the
@@ -170,8 +170,8 @@ TEST_F(IncomeTaxTest, FitThatCannotBeComputedIsRetriedOneDegreeLower) {
 TEST_F(IncomeTaxTest, NoDegreeFitsGivesBadTaxDataAndChangesNothing) {
   FillHouseholdBenchmark(1);
   store.GrossIncome(1) = 0;  // a zero income total: no average rate exists
-  store.IncomeTaxFunction(0, 10) = 0;
-  store.IncomeTaxFunction(0, 11) = 0;
+  store.IncomeTaxFunction(0, income_tax::kSavingExclusion) = 0;
+  store.IncomeTaxFunction(0, income_tax::kCapitalExclusion) = 0;
   store.IncomeTaxDegree = 2;
   FillCoefficients(0, 9);
   store.MarginalTaxRate(0, 1) = 0.25;
@@ -268,7 +268,7 @@ TEST_F(IncomeTaxTest, PolynomialBlockChargesFittedTaxesAndStillBalances) {
 TEST_F(IncomeTaxTest, FailedPolynomialFitFailsTheBlock) {
   FillHouseholdBenchmark(1);
   store.GrossIncome(1) = 0;
-  store.IncomeTaxFunction(0, 10) = store.IncomeTaxFunction(0, 11) = 0;
+  store.IncomeTaxFunction(0, income_tax::kSavingExclusion) = store.IncomeTaxFunction(0, income_tax::kCapitalExclusion) = 0;
   store.IncomeTaxDegree = 2;
   store.PolynomialIncomeTax = true;
   int degree = 2;

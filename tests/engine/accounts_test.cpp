@@ -46,10 +46,10 @@ TEST_P(TaxFactorBorderTest, ExportFactorCarriesTheOriginRatesOfEachOriginGovernm
   m.BorderAdjustment(1) = GetParam().state;
   BuildTaxFactors(m);
   for (int i = 1; i <= 2; ++i) {
-    const double plain = 1 + m.FederalTaxRates(i, 5) + m.StateTaxRates(i, 5);
+    const double plain = 1 + m.FederalTaxRates(i, tax_item::kExport) + m.StateTaxRates(i, tax_item::kExport);
     const double origin = GetParam().federal * m.FederalTaxRates(i, kExportItem) +
                           GetParam().state * m.StateTaxRates(i, kExportItem);
-    EXPECT_DOUBLE_EQ(m.TaxFactors(i, 5), plain + origin) << "industry " << i;
+    EXPECT_DOUBLE_EQ(m.TaxFactors(i, tax_item::kExport), plain + origin) << "industry " << i;
   }
 }
 
@@ -64,8 +64,8 @@ TEST_F(AccountsTest, TaxFactorsAddBothRatesAndThePropertyTaxToCapital) {
       EXPECT_DOUBLE_EQ(m.TaxFactors(i, k), 1 + m.FederalTaxRates(i, k) + m.StateTaxRates(i, k))
           << i << "," << k;
     }
-    EXPECT_DOUBLE_EQ(m.TaxFactors(i, 2),
-                     1 + m.FederalTaxRates(i, 2) + m.StateTaxRates(i, 2) + m.StateTaxRates(i, 3));
+    EXPECT_DOUBLE_EQ(m.TaxFactors(i, tax_item::kCapital),
+                     1 + m.FederalTaxRates(i, tax_item::kCapital) + m.StateTaxRates(i, tax_item::kCapital) + m.StateTaxRates(i, tax_item::kProperty));
   }
   EXPECT_EQ(m.TaxFactors.UpperRow(), 2);
   EXPECT_EQ(m.TaxFactors.UpperCol(), kTaxItems);
@@ -76,7 +76,7 @@ TEST_F(AccountsTest, ImportPriceIsTheDutyInclusiveWorldPriceInDomesticCurrency) 
   BuildTaxFactors(m);
   for (int i = 1; i <= 2; ++i) {
     // The duty is levied on the duty-inclusive cost: cost - duty = world price.
-    const double duty = m.FederalTaxRates(i, 6) * m.WorldImportCost(i);
+    const double duty = m.FederalTaxRates(i, tax_item::kImport) * m.WorldImportCost(i);
     EXPECT_NEAR(m.WorldImportCost(i) - duty, m.WorldPrice(i), 1e-14);
     EXPECT_DOUBLE_EQ(m.ImportPrice(i), 1.25 * m.WorldImportCost(i));
   }
@@ -121,7 +121,7 @@ TEST_F(AccountsTest, ArmingtonFailureReportsTheIndustryAndClearsTheFlag) {
 }
 
 TEST_F(AccountsTest, AnImportDutyOfOneOrMoreStopsInsteadOfAnInfinitePrice) {
-  m.FederalTaxRates(kFactories, 6) = 1.0;  // e.g. raised by a revenue target
+  m.FederalTaxRates(kFactories, tax_item::kImport) = 1.0;  // e.g. raised by a revenue target
   BuildTaxFactors(m);
   EXPECT_TRUE(std::isfinite(m.WorldImportCost(kFactories)));
   EXPECT_FALSE(UpdateImportShares(session));
@@ -205,7 +205,7 @@ TEST_F(AccountsTest, LinearIncomeTaxIsInterceptPlusRateOnTheTaxableIncome) {
 }
 
 TEST_F(AccountsTest, TaxableIncomeIsNeverNegative) {
-  m.IncomeTaxFunction(0, 10) = 100;  // excludes far more saving than there is income
+  m.IncomeTaxFunction(0, income_tax::kSavingExclusion) = 100;  // excludes far more saving than there is income
   ComputeIncomesAndIncomeTaxes(m);
   EXPECT_EQ(m.TaxableIncome(0, kRenters), 0);
   EXPECT_DOUBLE_EQ(m.IncomeTaxPaid(0, kRenters), m.TaxIntercept(0, kRenters));
@@ -258,8 +258,8 @@ TEST(EvaluateTaxPolynomialTest, MatchesTheSumOfTermsAndItsDerivative) {
   ModelStore m;
   const double coefficients[] = {0.5, -0.25, 0.125, 0.01, -0.002, 0.0003, 0, 1e-5, -2e-6, 3e-7};
   for (int k = 0; k <= 9; ++k) m.IncomeTaxFunction(1, k) = coefficients[k];
-  m.IncomeTaxFunction(1, 10) = 0.7;  // exclusion shares, never coefficients
-  m.IncomeTaxFunction(1, 11) = 0.9;
+  m.IncomeTaxFunction(1, income_tax::kSavingExclusion) = 0.7;  // exclusion shares, never coefficients
+  m.IncomeTaxFunction(1, income_tax::kCapitalExclusion) = 0.9;
   struct Case {
     double x;
     int degree;
@@ -377,15 +377,15 @@ TEST_F(RevenueTest, FactorAndTradeTaxesAreBaseTimesRate) {
     const double exports = m.IndustryAccounts(i, account::kExports) *
                            m.IndustryAccounts(i, account::kBasicPrice);
     const double imports = -m.IndustryAccounts(i, account::kImports) * m.ImportPrice(i);
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 20), labor * m.FederalTaxRates(i, 1));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 21), labor * m.StateTaxRates(i, 1));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 22), capital * m.FederalTaxRates(i, 2));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 23), capital * m.StateTaxRates(i, 2));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 24), capital * m.StateTaxRates(i, 3));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 25), sales * m.StateTaxRates(i, 4));
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 17), exports * m.FederalTaxRates(i, 5));
-    EXPECT_GT(m.IndustryAccounts(i, 16), 0);  // imports are stored negative, duties are not
-    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, 16), imports * m.FederalTaxRates(i, 6));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kFederalLaborTaxes), labor * m.FederalTaxRates(i, tax_item::kLabor));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kStateLaborTaxes), labor * m.StateTaxRates(i, tax_item::kLabor));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kFederalCapitalTaxes), capital * m.FederalTaxRates(i, tax_item::kCapital));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kStateCapitalTaxes), capital * m.StateTaxRates(i, tax_item::kCapital));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kStatePropertyTaxes), capital * m.StateTaxRates(i, tax_item::kProperty));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kStateOutputTaxes), sales * m.StateTaxRates(i, tax_item::kOutput));
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kFederalExportTaxes), exports * m.FederalTaxRates(i, tax_item::kExport));
+    EXPECT_GT(m.IndustryAccounts(i, account::kFederalImportDuties), 0);  // imports are stored negative, duties are not
+    EXPECT_DOUBLE_EQ(m.IndustryAccounts(i, account::kFederalImportDuties), imports * m.FederalTaxRates(i, tax_item::kImport));
   }
 }
 
@@ -464,10 +464,10 @@ TEST_F(RevenueTest, RowZeroHoldsTheTotalsAndIndirectRevenueAddsEachGovernmentsTa
   SumIndirectRevenue(m);
   double federal = 0, state = 0;
   for (int i = 1; i <= 2; ++i) {
-    for (int column : {16, 17, 18, 20, 22}) federal += m.IndustryAccounts(i, column);
-    for (int column : {19, 21, 23, 24, 25}) state += m.IndustryAccounts(i, column);
+    for (int column : {account::kFederalImportDuties, account::kFederalExportTaxes, account::kFederalSalesTaxes, account::kFederalLaborTaxes, account::kFederalCapitalTaxes}) federal += m.IndustryAccounts(i, column);
+    for (int column : {account::kStateSalesTaxes, account::kStateLaborTaxes, account::kStateCapitalTaxes, account::kStatePropertyTaxes, account::kStateOutputTaxes}) state += m.IndustryAccounts(i, column);
   }
-  for (int column = 16; column <= 25; ++column) {
+  for (int column = account::kFederalImportDuties; column <= account::kStateOutputTaxes; ++column) {
     EXPECT_NEAR(m.IndustryAccounts(0, column),
                 m.IndustryAccounts(1, column) + m.IndustryAccounts(2, column), 1e-12);
   }
@@ -530,7 +530,7 @@ TEST_F(AccountsTest, RebuildAfterReadingReproducesTheSolutionsAccounts) {
   ASSERT_TRUE(RebuildSolutionAccounts(session));
   EXPECT_TRUE(ui.messages.empty());
   for (int i = 0; i <= 2; ++i) {
-    for (int column = 16; column <= 25; ++column) {
+    for (int column = account::kFederalImportDuties; column <= account::kStateOutputTaxes; ++column) {
       EXPECT_NEAR(m.IndustryAccounts(i, column), solved.IndustryAccounts(i, column), 1e-12)
           << "row " << i << ", column " << column;
     }

@@ -58,9 +58,9 @@ std::vector<Shock> Shocks() {
   const std::vector<Economy> trading = {Economy::Small, Economy::World, Economy::Sample};
   return {
       {"labor tax +10%", {Economy::Small, Economy::World, Economy::Large, Economy::Sample},
-       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; }); }},
+       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, tax_item::kLabor) *= 1.1; }); }},
       {"import duties halved", trading,
-       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 6) *= 0.5; }); }},
+       [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, tax_item::kImport) *= 0.5; }); }},
       {"Armington elasticities x1.5", trading,
        [](ModelStore& m) { ForAllIndustries(m, [&](int i) { m.ArmingtonParams(i, 2) *= 1.5; }); }},
       {"foreign transfers raised by 1% of GNP", trading,
@@ -74,18 +74,18 @@ std::vector<Shock> Shocks() {
       {"fixed exchange rate with a labor tax rise", {Economy::Small, Economy::World},
        [](ModelStore& m) {
          m.ExchangeRateRegime = 1;
-         ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 1.1; });
+         ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, tax_item::kLabor) *= 1.1; });
        }},
       {"origin principle", {Economy::World, Economy::Sample},
        [](ModelStore& m) { m.BorderAdjustment(0) = 1; m.BorderAdjustment(1) = 1; }},
       {"State/Local output tax as instrument after a property tax cut", {Economy::Small, Economy::Sample},
        [](ModelStore& m) {
-         ForAllIndustries(m, [&](int i) { m.StateTaxRates(i, 3) *= 0.8; });
+         ForAllIndustries(m, [&](int i) { m.StateTaxRates(i, tax_item::kProperty) *= 0.8; });
          m.EndogenousTaxFlags(1, 4) = 1;
        }},
       {"Federal income tax as instrument after a labor tax cut", {Economy::Small, Economy::World},
        [](ModelStore& m) {
-         ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, 1) *= 0.7; });
+         ForAllIndustries(m, [&](int i) { m.FederalTaxRates(i, tax_item::kLabor) *= 0.7; });
          m.EndogenousTaxFlags(0, m.NumTaxItems + 1) = 1;
        }},
   };
@@ -150,7 +150,7 @@ TEST(Counterfactual, RealAllocationDoesNotDependOnTheNumeraire) {
     m.BenchmarkGNP *= factor;
     m.IncomeScale *= factor;
     for (int g = 0; g <= 1; ++g) m.TransferShares(g, 0) *= factor;
-    for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, 1) *= 1.1;
+    for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     m.EndogenousTaxFlags(1, 4) = 1;  // State/Local output tax keeps its revenue
     BuildTaxFactors(m);
     ASSERT_TRUE(CheckModel(s));
@@ -166,7 +166,7 @@ TEST(Counterfactual, RealAllocationDoesNotDependOnTheNumeraire) {
     for (int col : {account::kGrossOutput, account::kLabor, account::kCapital, account::kExports, account::kImports})
       EXPECT_NEAR(b.IndustryAccounts(i, col), a.IndustryAccounts(i, col), tol * (1 + std::fabs(a.IndustryAccounts(i, col))));
     EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), 2 * a.IndustryAccounts(i, account::kBasicPrice), 2 * tol);
-    EXPECT_NEAR(b.StateTaxRates(i, 4), a.StateTaxRates(i, 4), tol);
+    EXPECT_NEAR(b.StateTaxRates(i, tax_item::kOutput), a.StateTaxRates(i, tax_item::kOutput), tol);
   }
   for (int h = 1; h <= a.NumHouseholds; ++h)
     for (int k = 1; k <= a.NumConsumerGoods + 1; ++k)

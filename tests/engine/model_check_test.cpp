@@ -40,7 +40,7 @@ TEST_F(ModelCheckTest, ASoundModelPassesAndIsPreparedForTheSolver) {
                 1e-12);
     EXPECT_GT(m.ImportShare(i), 0);
     EXPECT_LT(m.ImportShare(i), 1);
-    EXPECT_GT(m.TaxFactors(i, 1), 1);
+    EXPECT_GT(m.TaxFactors(i, tax_item::kLabor), 1);
   }
   for (int h = 1; h <= 2; ++h) {
     const double saving = m.AgentUtilityShares(kAlphaSaving, h);
@@ -57,8 +57,8 @@ TEST_F(ModelCheckTest, ASoundModelPassesAndIsPreparedForTheSolver) {
   EXPECT_DOUBLE_EQ(m.GoodCoefficients(m.TotalRow, kFarmReplacement), 3);
   EXPECT_GT(m.IndirectRevenue(0), 0);
   EXPECT_NEAR(m.IndirectRevenue(1),
-              m.IndustryAccounts(0, 19) + m.IndustryAccounts(0, 21) + m.IndustryAccounts(0, 23) +
-                  m.IndustryAccounts(0, 24) + m.IndustryAccounts(0, 25),
+              m.IndustryAccounts(0, account::kStateSalesTaxes) + m.IndustryAccounts(0, account::kStateLaborTaxes) + m.IndustryAccounts(0, account::kStateCapitalTaxes) +
+                  m.IndustryAccounts(0, account::kStatePropertyTaxes) + m.IndustryAccounts(0, account::kStateOutputTaxes),
               1e-12);
 }
 
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                         m.ArmingtonParams(1, 2) = -1;
                       },
                       "Negative Armington elasticity Farms"},
-        SingleProblem{"ImportDuty", [](ModelStore& m) { m.FederalTaxRates(2, 6) = 1; },
+        SingleProblem{"ImportDuty", [](ModelStore& m) { m.FederalTaxRates(2, tax_item::kImport) = 1; },
                       "Excessive import duty Factories"},
         SingleProblem{"GovernmentAlphas", [](ModelStore& m) { m.AgentUtilityShares(4, 4) = 0.4; },
                       "State and Local: Alphas add up to 0.9"},

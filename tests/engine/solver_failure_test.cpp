@@ -30,7 +30,7 @@ TEST(SolverFailures, EachShowsItsMessageAndReturnsFalse) {
       {"negative net wage", [](ModelStore& m) { m.MarginalTaxRate(0, 1) = 1.2; },
        "\"Lower half\" has a negative wage after tax", MessageIcon::Error, true},
       {"negative net return",
-       [](ModelStore& m) { m.IncomeTaxFunction(0, 11) = -1; m.MarginalTaxRate(0, 2) = 0.6; },
+       [](ModelStore& m) { m.IncomeTaxFunction(0, income_tax::kCapitalExclusion) = -1; m.MarginalTaxRate(0, 2) = 0.6; },
        "\"Upper half\" has a negative return to capital after tax", MessageIcon::Error, true},
       {"saving elasticity overflow", [](ModelStore& m) { m.Beta(1) = 1000; },
        "Suspect elasticity of substitution for savings in Lower half", MessageIcon::None, false},
@@ -71,7 +71,7 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   Session s(ui);
   testing::MakeCalibratedModel(s, ExampleShape::Small);
   ui.messages.clear();
-  for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, 1) *= 1.1;
+  for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
   ASSERT_TRUE(CheckModel(s));
   ui.onYield = [&] { s.model.AbortRequested = true; };

@@ -159,8 +159,8 @@ inline void FillTinyEconomy(Session& session) {
   m.GovernmentDemand(4, 2) = 6;
 
   for (int g = 0; g <= 1; ++g) {
-    m.IncomeTaxFunction(g, 10) = 0.5;
-    m.IncomeTaxFunction(g, 11) = 0.25;
+    m.IncomeTaxFunction(g, income_tax::kSavingExclusion) = 0.5;
+    m.IncomeTaxFunction(g, income_tax::kCapitalExclusion) = 0.25;
     for (int h = 1; h <= 2; ++h) {
       m.TaxIntercept(g, h) = g == 0 ? -2 : -0.5;
       m.MarginalTaxRate(g, h) = g == 0 ? 0.15 + 0.05 * h : 0.05;

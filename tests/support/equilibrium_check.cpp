@@ -55,16 +55,16 @@ class Checker {
       const int item = 6 + i;
       double cost = 0;
       for (int j = 1; j <= n_; ++j) {
-        const double importCost = m_.ExchangeRate * m_.WorldPrice(j) / (1 - m_.FederalTaxRates(j, 6));
+        const double importCost = m_.ExchangeRate * m_.WorldPrice(j) / (1 - m_.FederalTaxRates(j, tax_item::kImport));
         cost += m_.DomesticInputCoef(j, i) * P(j) * TF(j, item) +
                 m_.ImportedInputCoef(j, i) * importCost *
                     (TF(j, item) - m_.FederalTaxRates(j, item) * bf - m_.StateTaxRates(j, item) * bs);
       }
       cost *= X(i);
       cost += m_.WageRate * TF(i, 1) * L(i);
-      cost += (CapitalCost() * (TF(i, 2) + m_.StateTaxRates(i, 3)) +
+      cost += (CapitalCost() * (TF(i, 2) + m_.StateTaxRates(i, tax_item::kProperty)) +
                PC(2 * n_ + i) * m_.IndustryAccounts(i, account::kReplacementPerCapital)) * K(i);
-      const double revenue = P(i) * X(i) * (1 - m_.StateTaxRates(i, 4));
+      const double revenue = P(i) * X(i) * (1 - m_.StateTaxRates(i, tax_item::kOutput));
       Expect("zero profit in " + m_.IndustryName(i), revenue, cost, revenue);
     }
   }
@@ -100,7 +100,7 @@ class Checker {
     return m_.ArmingtonParams(r, 1) * std::pow(P(r) / ImportPrice(r), m_.ArmingtonParams(r, 2));
   }
 
-  double ImportPrice(int i) const { return m_.ExchangeRate * m_.WorldPrice(i) / (1 - m_.FederalTaxRates(i, 6)); }
+  double ImportPrice(int i) const { return m_.ExchangeRate * m_.WorldPrice(i) / (1 - m_.FederalTaxRates(i, tax_item::kImport)); }
 
   /// Domestic demand less domestic supply of every good (in units of the good).
   void GoodsMarkets() {
@@ -146,8 +146,8 @@ class Checker {
 
   double IncomeTax(int g, int h, double grossIncome) const {
     const int nc = m_.NumConsumerGoods;
-    double base = (grossIncome - m_.IncomeTaxFunction(g, 10) * m_.ConsumerDemand(nc + 1, h) * PC(m_.FixedInvestmentColumn) -
-                   m_.IncomeTaxFunction(g, 11) * CapitalCost() * m_.CapitalEndowment(h)) / m_.IncomeScale;
+    double base = (grossIncome - m_.IncomeTaxFunction(g, income_tax::kSavingExclusion) * m_.ConsumerDemand(nc + 1, h) * PC(m_.FixedInvestmentColumn) -
+                   m_.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * CapitalCost() * m_.CapitalEndowment(h)) / m_.IncomeScale;
     base = std::max(base, 0.0);
     if (m_.PolynomialIncomeTax) return EvaluateTaxPolynomial(m_, g, base, m_.IncomeTaxDegree).tax * m_.IncomeScale;
     return (m_.TaxIntercept(g, h) + m_.MarginalTaxRate(g, h) * base) * m_.IncomeScale;
@@ -180,7 +180,8 @@ class Checker {
       for (int b = 1; b <= h + 2; ++b) shares += m_.TransferShares(g, b);
       Expect("budget shares of " + m_.AgentName(a), shares, 1, 1);
       double indirect = 0;
-      for (int col : (g == 0 ? std::vector<int>{16, 17, 18, 20, 22} : std::vector<int>{19, 21, 23, 24, 25}))
+      for (int col : (g == 0 ? std::vector<int>{account::kFederalImportDuties, account::kFederalExportTaxes, account::kFederalSalesTaxes, account::kFederalLaborTaxes, account::kFederalCapitalTaxes}
+                                  : std::vector<int>{account::kStateSalesTaxes, account::kStateLaborTaxes, account::kStateCapitalTaxes, account::kStatePropertyTaxes, account::kStateOutputTaxes}))
         for (int i = 1; i <= n_; ++i) indirect += m_.IndustryAccounts(i, col);
       double incomeTax = 0;
       for (int hh = 1; hh <= h; ++hh)
@@ -190,9 +191,9 @@ class Checker {
     // Factor and trade taxes recomputed from their bases.
     for (int i = 1; i <= n_; ++i) {
       const double wage = m_.WageRate * L(i), capital = CapitalCost() * K(i);
-      Expect("Federal labor tax", m_.IndustryAccounts(i, 20), wage * m_.FederalTaxRates(i, 1), 1 + wage);
-      Expect("State/Local capital tax", m_.IndustryAccounts(i, 23), capital * m_.StateTaxRates(i, 2), 1 + capital);
-      Expect("property tax", m_.IndustryAccounts(i, 24), capital * m_.StateTaxRates(i, 3), 1 + capital);
+      Expect("Federal labor tax", m_.IndustryAccounts(i, account::kFederalLaborTaxes), wage * m_.FederalTaxRates(i, tax_item::kLabor), 1 + wage);
+      Expect("State/Local capital tax", m_.IndustryAccounts(i, account::kStateCapitalTaxes), capital * m_.StateTaxRates(i, tax_item::kCapital), 1 + capital);
+      Expect("property tax", m_.IndustryAccounts(i, account::kStatePropertyTaxes), capital * m_.StateTaxRates(i, tax_item::kProperty), 1 + capital);
     }
   }
 

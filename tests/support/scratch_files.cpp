@@ -67,14 +67,14 @@ class ScratchWriter {
       if (r <= n_) return Use(r, i);
       const double labor = m_.IndustryAccounts(i, account::kLabor);
       const double capitalIncome = m_.IndustryAccounts(i, account::kCapital) * Ps();
-      if (r == n_ + 1) return labor * (1 + m_.FederalTaxRates(i, 1) + m_.StateTaxRates(i, 1));
+      if (r == n_ + 1) return labor * (1 + m_.FederalTaxRates(i, tax_item::kLabor) + m_.StateTaxRates(i, tax_item::kLabor));
       if (r == n_ + 3)
-        return capitalIncome * (1 + m_.FederalTaxRates(i, 2) + m_.StateTaxRates(i, 2)) +
+        return capitalIncome * (1 + m_.FederalTaxRates(i, tax_item::kCapital) + m_.StateTaxRates(i, tax_item::kCapital)) +
                Level(2 * n_ + i) * PC(2 * n_ + i);
       // Indirect business taxes: property and output taxes, the taxes on the industry's
       // inputs, those on the final uses of its good, and at the trade sector duties and
       // export taxes.
-      double taxes = capitalIncome * m_.StateTaxRates(i, 3) + m_.StateTaxRates(i, 4) * X(i) + FinalUseTaxes(i);
+      double taxes = capitalIncome * m_.StateTaxRates(i, tax_item::kProperty) + m_.StateTaxRates(i, tax_item::kOutput) * X(i) + FinalUseTaxes(i);
       for (int j = 1; j <= n_; ++j) taxes += Use(j, i) * (m_.FederalTaxRates(j, 6 + i) + m_.StateTaxRates(j, 6 + i));
       if (i == m_.TradeIndustry)
         for (int j = 1; j <= n_; ++j)
@@ -85,11 +85,11 @@ class ScratchWriter {
       const double labor = m_.IndustryAccounts(i, account::kLabor);
       const double capitalIncome = m_.IndustryAccounts(i, account::kCapital) * Ps();
       switch (r) {
-        case 1: return labor * m_.FederalTaxRates(i, 1);
-        case 2: return labor * m_.StateTaxRates(i, 1);
-        case 3: return capitalIncome * m_.FederalTaxRates(i, 2);
-        case 4: return capitalIncome * m_.StateTaxRates(i, 2);
-        case 5: return capitalIncome * m_.StateTaxRates(i, 3);
+        case 1: return labor * m_.FederalTaxRates(i, tax_item::kLabor);
+        case 2: return labor * m_.StateTaxRates(i, tax_item::kLabor);
+        case 3: return capitalIncome * m_.FederalTaxRates(i, tax_item::kCapital);
+        case 4: return capitalIncome * m_.StateTaxRates(i, tax_item::kCapital);
+        case 5: return capitalIncome * m_.StateTaxRates(i, tax_item::kProperty);
         case 6: return Level(2 * n_ + i) * PC(2 * n_ + i);
         default: return 0.0;
       }
