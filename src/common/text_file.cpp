@@ -355,11 +355,6 @@ void SafeFileWriter::Commit() {
   Publish();
 }
 
-void CommitTogether(std::initializer_list<SafeFileWriter*> writers) {
-  for (SafeFileWriter* w : writers) w->Write();
-  for (SafeFileWriter* w : writers) w->Publish();
-}
-
 std::vector<std::string> ReadTextLines(const std::string& path) {
   ValueReader in(path);
   std::vector<std::string> lines;

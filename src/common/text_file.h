@@ -132,11 +132,6 @@ class SafeFileWriter {
   bool published_ = false;
 };
 
-/// Saves files that belong together (a model and its data file): every temporary file is
-/// written and flushed before the first rename, so a failure leaves all the targets as they
-/// were and only a kill between the renames can leave them of different saves.
-void CommitTogether(std::initializer_list<SafeFileWriter*> writers);
-
 /// Removes the temporary files that killed writers left in `folder` (see SafeFileWriter).
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
