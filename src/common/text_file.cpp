@@ -125,8 +125,12 @@ bool ValueReader::LoadLine() {
   std::size_t scanned = 0;  // bytes of the unread part already searched for a line end
   for (;;) {
     const char* const data = s.buffer.data();
-    std::size_t at = s.begin + scanned;
-    while (at < s.end && data[at] != '\n' && data[at] != '\r') ++at;
+    // memchr is vectorised; a lone CR (an old Mac line end) also ends a line.
+    const char* from = data + s.begin + scanned;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', data + s.end - from));
+    const char* stop = lf ? lf : data + s.end;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop - from));
+    std::size_t at = static_cast<std::size_t>((cr ? cr : stop) - data);
     const std::size_t length = at - s.begin;
     if (length > kMaxLineLength)
       throw FileError(LinePrefix(line_) + "the line is longer than " + std::to_string(kMaxLineLength) +
