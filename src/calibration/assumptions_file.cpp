@@ -138,7 +138,7 @@ void WriteAssumptionsFile(const CalibrationAssumptions& a, const std::string& pa
     out.Values({entry.exportElasticity, entry.armington, entry.sigma});
   for (const CalibrationAssumptions::Government& g : a.governments) {
     out.Values({g.savingExcluded, g.capitalExcluded});
-    for (const double rate : g.marginalRates) out.Line(MarginalRateLine(rate));
+    for (const double rate : g.marginalRates) out.Line((rate < 0 ? "" : " ") + out.NumberText(rate));
   }
   out.Commit();
 }

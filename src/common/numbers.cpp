@@ -36,7 +36,27 @@ std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+bool IsNonFiniteNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ptr != text.data() + text.size() || text.empty()) return false;
+  // Out of range towards zero ("1e-999") is not a magnitude the files lose; only overflow is.
+  const bool tiny = text.find("e-") != std::string_view::npos || text.find("E-") != std::string_view::npos;
+  return (result.ec == std::errc::result_out_of_range && !tiny) ||
+         (result.ec == std::errc() && !std::isfinite(value));
+}
+
+std::string FormatNonFinite(double x) {
+  if (std::isnan(x)) return "nan";
+  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  return FormatFileNumber(x);
 }
 
 std::string Str(double x) {

@@ -13,8 +13,17 @@ namespace parvane {
 std::string FormatFileNumber(double x);
 
 /// Reads a number in any form the files use: leading and trailing blanks, an optional sign,
-/// ".5", "1E+03", "1e-5", "2.". Nothing else may follow. Empty when the text is not a number.
+/// ".5", "1E+03", "1e-5", "2.". Nothing else may follow. Empty when the text is not a finite
+/// number: "inf", "nan" and numbers beyond the range of doubles ("1e999") are refused, since
+/// no computation of the program can use them. Every reader of numbers goes through here.
 std::optional<double> ParseNumber(std::string_view text);
+
+/// True when `text` has the form of a number but is not finite or out of range ("inf",
+/// "-NaN", "1e999"): lets a message say why it was refused.
+bool IsNonFiniteNumber(std::string_view text);
+
+/// "inf", "-inf" or "nan" for a value that is not finite (for messages).
+std::string FormatNonFinite(double x);
 
 /// A number for messages and captions: at most 15 significant digits, preceded by a blank
 /// when it is not negative (so " 3", "-0.25", " 1.5E+20").

@@ -6,16 +6,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #include "common/numbers.h"
 
-#if __has_include(<unistd.h>)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#define PARVANE_HAVE_FSYNC 1
-#endif
+
+#include "common/input_file.h"
 
 namespace parvane {
 
@@ -26,7 +29,7 @@ std::string ErrorText(int error) { return std::generic_category().message(error)
 /// Characters that end a field: a table lookup keeps the scan of large files cheap.
 constexpr std::array<bool, 256> FieldEnds(bool blanks) {
   std::array<bool, 256> ends{};
-  ends[','] = ends['\r'] = ends['\n'] = true;
+  ends[','] = true;
   ends[' '] = ends['\t'] = blanks;
   return ends;
 }
@@ -35,99 +38,171 @@ constexpr std::array<bool, 256> kEndsWithBlanks = FieldEnds(true);
 
 std::string LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw FileError("Is a directory");
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw FileError(ErrorText(errno));
-  // Read straight into a buffer of the file's size: growing a string chunk by chunk copies
-  // the text several times over.
-  std::string text;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec) text.resize(static_cast<std::size_t>(size));
-  std::size_t got = ec ? 0 : std::fread(text.data(), 1, text.size(), file);
-  text.resize(got);
-  char chunk[1 << 16];
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);  // grew meanwhile
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  if (failed) throw FileError(ErrorText(error));
-  return text;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+/// Block size of reads; a line must fit the buffer with its line end.
+constexpr std::size_t kBlock = 1 << 16;
+static_assert(kBlock >= kMaxLineLength + 2);
+
+constexpr char kTempMark[] = ".parvane-save-";
+constexpr char kTempEnd[] = ".tmp";
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string NamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTemporaryName(const std::string& name) {
+  return name.size() > 1 && name.front() == '.' && name.find(kTempMark) != std::string::npos &&
+         name.size() >= sizeof kTempEnd && name.compare(name.size() - (sizeof kTempEnd - 1), std::string::npos, kTempEnd) == 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the renames are done either way
+  ::close(fd);
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- ValueReader
 
-ValueReader::ValueReader(const std::string& path, Separators separators)
-    : ValueReader(ReadWholeFile(path), separators, 0) {}
+/// Where the lines come from: a file read block by block, or text in memory.
+struct ValueReader::Source {
+  std::optional<InputFile> file;
+  std::string buffer;
+  std::size_t begin = 0, end = 0;  ///< unread bytes are buffer[begin, end)
+  bool eof = false;
 
-ValueReader::ValueReader(std::string text, Separators separators, int)
-    : text_(std::move(text)), separators_(separators) {}
+  /// Reads another block after the unread bytes; false when the file has ended.
+  bool Fill() {
+    if (eof) return false;
+    if (begin > 0) {
+      buffer.erase(0, begin);
+      end -= begin;
+      begin = 0;
+    }
+    if (buffer.size() < end + kBlock) buffer.resize(end + kBlock);
+    const std::size_t got = file->Read(buffer.data() + end, buffer.size() - end);
+    if (got == 0) eof = true;
+    end += got;
+    return got > 0;
+  }
+};
+
+ValueReader::ValueReader(const std::string& path, Separators separators, std::uint64_t maxBytes)
+    : ValueReader(std::make_unique<Source>(), separators) {
+  source_->file.emplace(InputFile::Open(path, maxBytes));
+}
+
+ValueReader::ValueReader(std::unique_ptr<Source> source, Separators separators)
+    : source_(std::move(source)), separators_(separators) {}
+
+ValueReader::ValueReader(ValueReader&&) noexcept = default;
+ValueReader& ValueReader::operator=(ValueReader&&) noexcept = default;
+ValueReader::~ValueReader() = default;
 
 ValueReader ValueReader::FromText(std::string text, Separators separators) {
-  return ValueReader(std::move(text), separators, 0);
+  auto source = std::make_unique<Source>();
+  source->end = text.size();
+  source->buffer = std::move(text);
+  source->eof = true;
+  return ValueReader(std::move(source), separators);
 }
 
-bool ValueReader::AtLineEnd() const {
-  return pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r';
+std::uint64_t ValueReader::Size() const {
+  return source_->file ? source_->file->Size() : source_->buffer.size();
 }
 
-void ValueReader::ConsumeLineEnd() {
-  if (pos_ < text_.size() && text_[pos_] == '\r') ++pos_;
-  if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+bool ValueReader::LoadLine() {
+  Source& s = *source_;
+  std::size_t scanned = 0;  // bytes of the unread part already searched for a line end
+  for (;;) {
+    const char* const data = s.buffer.data();
+    // memchr is vectorised; a lone CR (an old Mac line end) also ends a line.
+    const char* from = data + s.begin + scanned;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', data + s.end - from));
+    const char* stop = lf ? lf : data + s.end;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop - from));
+    std::size_t at = static_cast<std::size_t>((cr ? cr : stop) - data);
+    const std::size_t length = at - s.begin;
+    if (length > kMaxLineLength)
+      throw FileError(LinePrefix(line_) + "the line is longer than " + std::to_string(kMaxLineLength) +
+                      " characters.");
+    // A CR at the end of the buffer may be the first half of a CR LF: read on to see.
+    const bool crAtEdge = at + 1 == s.end && data[at] == '\r' && !s.eof;
+    if (at < s.end && !crAtEdge) {
+      current_ = std::string_view(data + s.begin, length);
+      const char ending = data[at++];
+      if (ending == '\r' && at < s.end && data[at] == '\n') ++at;
+      s.begin = at;
+      col_ = 0;
+      haveLine_ = true;
+      return true;
+    }
+    if (s.eof && !crAtEdge) {
+      if (length == 0) return false;
+      current_ = std::string_view(data + s.begin, length);  // a last line without a line end
+      s.begin = s.end;
+      col_ = 0;
+      haveLine_ = true;
+      return true;
+    }
+    scanned = length;
+    s.Fill();
+  }
+}
+
+void ValueReader::FinishLine() {
+  haveLine_ = false;
   ++line_;
 }
 
-void ValueReader::SkipBlanks() {
-  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-}
-
 std::string_view ValueReader::NextField(std::string_view what) {
-  const char* const text = text_.data();
-  const std::size_t size = text_.size();
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
   // Blank lines (and the line end after a trailing comma) come before the field.
   for (;;) {
-    while (pos_ < size && isBlank(text[pos_])) ++pos_;
-    if (pos_ >= size)
+    if (!haveLine_ && !LoadLine())
       throw FileError(LinePrefix(line_) + "the file ends where " + std::string(what) + " was expected.");
-    if (text[pos_] != '\r' && text[pos_] != '\n') break;
-    ConsumeLineEnd();
+    while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
+    if (col_ < current_.size()) break;
+    FinishLine();
   }
   const auto& ends = separators_ == Separators::CommasAndBlanks ? kEndsWithBlanks : kEnds;
-  const std::size_t start = pos_;
-  while (pos_ < size && !ends[static_cast<unsigned char>(text[pos_])]) ++pos_;
-  std::size_t end = pos_;
-  while (end > start && isBlank(text[end - 1])) --end;
+  const std::size_t start = col_;
+  while (col_ < current_.size() && !ends[static_cast<unsigned char>(current_[col_])]) ++col_;
+  std::size_t end = col_;
+  while (end > start && IsBlank(current_[end - 1])) --end;
   if (end == start)
     throw FileError(LinePrefix(line_) + "an empty field where " + std::string(what) + " was expected.");
+  const std::string_view field = current_.substr(start, end - start);
 
-  // Consume the delimiter, and the line end too when only blanks follow a comma.
-  while (pos_ < size && isBlank(text[pos_])) ++pos_;
-  if (pos_ < size) {
-    if (text[pos_] == ',') {
-      ++pos_;
-      while (pos_ < size && isBlank(text[pos_])) ++pos_;
-      if (pos_ < size && (text[pos_] == '\r' || text[pos_] == '\n')) ConsumeLineEnd();
-    } else if (text[pos_] == '\r' || text[pos_] == '\n') {
-      ConsumeLineEnd();
-    }
+  // Consume the delimiter, and the line end too when only blanks follow it.
+  while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
+  if (col_ < current_.size() && current_[col_] == ',') {
+    ++col_;
+    while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
   }
-  return std::string_view(text + start, end - start);
+  if (col_ >= current_.size()) FinishLine();
+  return field;
 }
 
 double ValueReader::Number() {
   const int line = line_;
   const std::string_view field = NextField("a number");
   // The common case, a plain number, goes straight to from_chars; other forms (a leading
-  // '+') take the general parser.
+  // '+') take the general parser. Both refuse what is not finite.
   double value = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error == std::errc() && end == field.data() + field.size()) return value;
+  if (error == std::errc() && end == field.data() + field.size() && std::isfinite(value)) return value;
   if (const auto parsed = ParseNumber(field)) return *parsed;
-  throw FileError(LinePrefix(line) + "\"" + std::string(field) + "\" is not a number.");
+  throw FileError(LinePrefix(line) + "\"" + std::string(field) + "\" is " +
+                  (IsNonFiniteNumber(field) ? "not a finite number." : "not a number."));
 }
 
 int ValueReader::Count(int minimum, int maximum, std::string_view what) {
@@ -145,91 +220,149 @@ std::int16_t ValueReader::Integer() {
 }
 
 std::string ValueReader::Line() {
-  if (pos_ >= text_.size())
+  if (!haveLine_ && !LoadLine())
     throw FileError(LinePrefix(line_) + "the file ends where a line of text was expected.");
-  const std::size_t start = pos_;
-  while (!AtLineEnd()) ++pos_;
-  std::string line = text_.substr(start, pos_ - start);
-  ConsumeLineEnd();
-  return line;
+  std::string text(current_.substr(col_));
+  FinishLine();
+  return text;
 }
 
 bool ValueReader::AtEnd() {
-  while (pos_ < text_.size()) {
-    SkipBlanks();
-    if (pos_ >= text_.size() || !AtLineEnd()) break;
-    ConsumeLineEnd();
+  for (;;) {
+    if (!haveLine_ && !LoadLine()) return true;
+    while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
+    if (col_ < current_.size()) return false;
+    FinishLine();
   }
-  return pos_ >= text_.size();
 }
 
 // ---------------------------------------------------------------- SafeFileWriter
 
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsTemporaryName(name)) continue;
+    const std::string path = prefix + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A writer holds its lock until it has renamed the file; one that can be locked was
+    // left by a writer that died.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
-  // The temporary file must live in the target's folder so the final rename cannot cross
-  // file systems; "x" refuses to reuse a name that exists.
+  const std::string name = NamePart(path_);
+  if (name.empty() || name == "." || name == "..")
+    throw FileError("The name is a folder, not a file name; nothing is written.");
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw FileError("It is a folder; a file cannot be saved in its place.");
+  const std::string folder = FolderPart(path_);
+  RemoveAbandonedTemporaryFiles(folder);
+
+  // The temporary file lives in the target's folder so the final rename cannot cross file
+  // systems; O_EXCL refuses to reuse a name that exists.
   std::random_device seed;
   std::mt19937 random(seed());
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 20; ++attempt) {
-    tempPath_ = path_ + ".tmp" + std::to_string(random() % 1000000);
-    std::FILE* probe = std::fopen(tempPath_.c_str(), "wbx");
-    if (probe) {
-      std::fclose(probe);
+    std::string suffix;
+    for (int k = 0; k < 8; ++k) suffix += kLetters[random() % (sizeof kLetters - 1)];
+    tempPath_ = (folder == "." && path_.find('/') == std::string::npos ? std::string() : folder) + "." + name +
+                kTempMark + suffix + kTempEnd;
+    const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw FileError(ErrorText(errno));
+    }
+    // Locked so that another writer's clean-up leaves it alone; if one removed it before
+    // the lock was taken, the name no longer leads to this file and another is made.
+    struct stat mine {}, named {};
+    if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &mine) == 0 && ::stat(tempPath_.c_str(), &named) == 0 &&
+        mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+      fd_ = fd;
       return;
     }
-    if (errno != EEXIST) throw FileError(ErrorText(errno));
+    ::close(fd);
   }
   throw FileError("Cannot create a temporary file beside the file.");
 }
 
 SafeFileWriter::~SafeFileWriter() {
-  if (!committed_) std::remove(tempPath_.c_str());
+  if (fd_ >= 0) {
+    if (!published_) ::unlink(tempPath_.c_str());
+    ::close(fd_);
+  }
 }
 
 void SafeFileWriter::Line(std::string_view text) {
+  ++lines_;
+  if (text.size() > kMaxLineLength)
+    throw FileError("Line " + std::to_string(lines_) + " would be longer than " + std::to_string(kMaxLineLength) +
+                    " characters; nothing is written.");
   buffer_.append(text);
   buffer_.append("\r\n");
 }
 
-void SafeFileWriter::Value(double x) { Line(FormatFileNumber(x)); }
+std::string SafeFileWriter::NumberText(double x) const {
+  if (!std::isfinite(x))
+    throw FileError("Line " + std::to_string(lines_ + 1) + " would hold \"" + FormatNonFinite(x) +
+                    "\", which is not a finite number; nothing is written.");
+  return FormatFileNumber(x);
+}
+
+void SafeFileWriter::Value(double x) { Line(NumberText(x)); }
 
 void SafeFileWriter::Values(std::initializer_list<double> values) {
-  bool first = true;
+  std::string line;
   for (double x : values) {
-    if (!first) buffer_ += ',';
-    buffer_ += FormatFileNumber(x);
-    first = false;
+    if (!line.empty()) line += ',';
+    line += NumberText(x);
   }
-  buffer_.append("\r\n");
+  Line(line);
+}
+
+void SafeFileWriter::Write() {
+  if (fd_ < 0) throw FileError("The file is no longer open for writing.");
+  const char* data = buffer_.data();
+  std::size_t left = buffer_.size();
+  while (left > 0) {
+    const ssize_t put = ::write(fd_, data, left);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(ErrorText(errno));
+    }
+    data += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  if (::fsync(fd_) != 0) throw FileError(ErrorText(errno));
+  written_ = true;
+  std::string().swap(buffer_);
+}
+
+void SafeFileWriter::Publish() {
+  if (!written_) Write();
+  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw FileError(ErrorText(errno));
+  published_ = true;
+  SyncFolder(FolderPart(path_));
 }
 
 void SafeFileWriter::Commit() {
-  std::FILE* file = std::fopen(tempPath_.c_str(), "wb");
-  if (!file) throw FileError(ErrorText(errno));
-  bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file) == buffer_.size();
-  ok = ok && std::fflush(file) == 0;
-#ifdef PARVANE_HAVE_FSYNC
-  ok = ok && ::fsync(::fileno(file)) == 0;
-#endif
-  const int error = errno;
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) throw FileError(ErrorText(error ? error : EIO));
-  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw FileError(ErrorText(errno));
-  committed_ = true;
+  Write();
+  Publish();
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {
-  const std::string text = ReadWholeFile(path);
+  ValueReader in(path);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.emplace_back(text, start, stop - start);
-    start = end + 1;
-  }
+  while (in.HasLine()) lines.push_back(in.Line());
   return lines;
 }
 

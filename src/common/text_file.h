@@ -4,6 +4,7 @@
 // them field by field across lines, so one logical record may be read in several steps.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,12 +19,20 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Reads a whole text file into memory and hands it out as numbers and lines.
+/// The longest line, without its line end, that the program writes or reads. Two folder
+/// paths and a few fields make the longest line written (the data file's trailer); a longer
+/// line is refused with its number rather than collected without limit.
+inline constexpr std::size_t kMaxLineLength = 16384;
+
+/// Reads a text file as numbers and lines, a block at a time, so that memory stays bounded
+/// by the longest line whatever the file holds, and reading stops when the caller has what
+/// the layout announces.
 ///
 /// After a number has been read, the delimiter that follows it (a comma, or the end of the
 /// line) is consumed, so a whole-line read after the last number of a line gets the next
 /// line. Blank lines before a number are skipped; an empty field between two commas is an
-/// error. Every error throws FileError naming the line.
+/// error. Only finite numbers are read: "inf", "nan" and "1e999" are refused like text.
+/// Every error throws FileError naming the line.
 class ValueReader {
  public:
   enum class Separators {
@@ -31,12 +40,18 @@ class ValueReader {
     CommasAndBlanks,  ///< matrix files: any run of blanks, tabs or one comma separates
   };
 
-  /// Reads the file at `path`; throws FileError when it cannot be opened or read.
-  explicit ValueReader(const std::string& path, Separators separators = Separators::Commas);
+  /// Opens the file at `path` (a regular file only, see InputFile); throws FileError when it
+  /// cannot be opened or is larger than `maxBytes`.
+  explicit ValueReader(const std::string& path, Separators separators = Separators::Commas,
+                       std::uint64_t maxBytes = UINT64_MAX);
   /// Reads from text already in memory.
   static ValueReader FromText(std::string text, Separators separators = Separators::Commas);
 
-  /// The next field as a number.
+  ValueReader(ValueReader&&) noexcept;
+  ValueReader& operator=(ValueReader&&) noexcept;
+  ~ValueReader();
+
+  /// The next field as a finite number.
   double Number();
   /// The next field as a whole number in [minimum, maximum]; `what` names it in the error.
   int Count(int minimum, int maximum, std::string_view what);
@@ -47,28 +62,42 @@ class ValueReader {
 
   /// True when nothing but blanks and line ends is left.
   bool AtEnd();
+  /// True when a line (even an empty one) is left to read with Line().
+  bool HasLine() { return haveLine_ || LoadLine(); }
   /// 1-based number of the line the next read starts in.
   int LineNumber() const { return line_; }
+  /// Size of the whole input in bytes, so a reader can tell that counts announce more
+  /// records than the file can hold before it allocates for them.
+  std::uint64_t Size() const;
 
  private:
-  ValueReader(std::string text, Separators separators, int);
+  struct Source;
+  ValueReader(std::unique_ptr<Source> source, Separators separators);
   std::string_view NextField(std::string_view what);
-  void SkipBlanks();
-  bool AtLineEnd() const;
-  void ConsumeLineEnd();
+  /// Makes the next line current; false at the end of the input.
+  bool LoadLine();
+  /// Leaves the current line; the next read starts on the following one.
+  void FinishLine();
 
-  std::string text_;
-  std::size_t pos_ = 0;
+  std::unique_ptr<Source> source_;
+  std::string_view current_;  ///< the current line, inside the source's buffer
+  std::size_t col_ = 0;       ///< read position in `current_`
+  bool haveLine_ = false;
   int line_ = 1;
   Separators separators_;
 };
 
-/// Writes a text file safely: the text goes to a new temporary file in the target's folder,
-/// which `Commit` flushes to disk and renames over the target. Until then the previous file
-/// is untouched; a writer destroyed without Commit removes its temporary file.
+/// Writes a text file safely: the text is collected in memory, then written to a new
+/// temporary file in the target's folder, flushed to disk and renamed over the target. Until
+/// the rename the previous file is untouched; a writer destroyed before it removes its
+/// temporary file, and temporary files that a killed program left behind are removed by the
+/// next writer into the same folder (a live writer's file is locked and stays).
+///
+/// Nothing that could not be read back is written: a number that is not finite or a line
+/// longer than kMaxLineLength makes the write fail with FileError before the file is touched.
 class SafeFileWriter {
  public:
-  /// Throws FileError when the temporary file cannot be created.
+  /// Throws FileError when `path` names a folder or the temporary file cannot be created.
   explicit SafeFileWriter(std::string path);
   ~SafeFileWriter();
   SafeFileWriter(const SafeFileWriter&) = delete;
@@ -80,9 +109,15 @@ class SafeFileWriter {
   void Value(double x);
   /// Appends one value line of comma-separated numbers.
   void Values(std::initializer_list<double> values);
+  /// The file form of `x` for the line being built; throws FileError when x is not finite.
+  std::string NumberText(double x) const;
 
-  /// Writes, flushes and renames over the target; throws FileError on any failure, in which
-  /// case the target is as it was.
+  /// Writes the temporary file and flushes it to disk; throws FileError on any failure, in
+  /// which case the target is as it was.
+  void Write();
+  /// Renames the written temporary file over the target.
+  void Publish();
+  /// Write and Publish.
   void Commit();
 
   const std::string& Path() const { return path_; }
@@ -91,8 +126,14 @@ class SafeFileWriter {
   std::string path_;
   std::string tempPath_;
   std::string buffer_;
-  bool committed_ = false;
+  int fd_ = -1;
+  int lines_ = 0;
+  bool written_ = false;
+  bool published_ = false;
 };
+
+/// Removes the temporary files that killed writers left in `folder` (see SafeFileWriter).
+void RemoveAbandonedTemporaryFiles(const std::string& folder);
 
 /// Reads a whole text file as lines (CR LF or LF), without line ends. Throws FileError.
 std::vector<std::string> ReadTextLines(const std::string& path);

@@ -1,5 +1,7 @@
 #include "model/model_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -34,6 +36,37 @@ std::string LocateDataFile(const std::string& stored, const std::string& modelPa
   const std::string beside = FolderOf(modelPath) + name;
   if (const auto found = FindPathNoCase(beside)) return *found;
   return beside;
+}
+
+/// The fewest bytes in which a file can hold `fields` numbers and `texts` text lines: a
+/// digit and a delimiter for each number, a line end for each text (the last line may lack
+/// its line end).
+std::uint64_t FewestBytes(std::uint64_t fields, std::uint64_t texts) { return 2 * fields + texts - 2; }
+
+std::uint64_t FewestModelFileBytes(std::uint64_t n, std::uint64_t h, std::uint64_t c) {
+  const std::uint64_t agents = h + 2, k = std::max<std::uint64_t>(c, 4), t = 3 * n + 14;
+  const std::uint64_t fields = 15 + (agents + 1) * (6 + k + 2 + 2) + (h + 1) * 6 + n * 11 + 24 + 2 * (t + 1);
+  return FewestBytes(fields, 3);
+}
+
+std::uint64_t FewestDataFileBytes(std::uint64_t n, std::uint64_t h, std::uint64_t c) {
+  const std::uint64_t agents = h + 2, g = 3 * n + 8, t = 3 * n + 14;
+  const std::uint64_t fields =
+      3 + (h + 1) * 6 + (n + 1) * (2 * (n + 1) + 26 + (g - n) + 2 * t) + (c + 3) * (h + 1) + 8 + 6;
+  return FewestBytes(fields, n + c + agents + 2);
+}
+
+/// Dimensions that announce more records than the file holds are refused before anything
+/// is allocated for them: a short file must not make the reader claim gigabytes.
+/// Dimensions beyond the store's limits are left to AllocateModel, which reports them.
+void CheckRoomFor(const ValueReader& in, int line, int n, int h, int c, bool modelFile) {
+  if (ModelBytes(n, c, h) > kModelMemoryBudgetBytes) return;
+  const std::uint64_t fewest = modelFile ? FewestModelFileBytes(n, h, c) : FewestDataFileBytes(n, h, c);
+  if (in.Size() >= fewest) return;
+  throw FileError("Line " + std::to_string(line) + ": the file is too short for " + std::to_string(n) +
+                  " industries, " + std::to_string(h) + " households and " + std::to_string(c) +
+                  " consumer goods (it holds " + std::to_string(in.Size()) + " bytes, they need at least " +
+                  std::to_string(fewest) + ").");
 }
 
 /// The dimensions line of a data file; they must be those already allocated.
@@ -108,6 +141,7 @@ bool ReadDataInto(Session& s, ModelStore& staged, bool allocateFromFile) {
       staged.NumIndustries = in.Count(1, kMaxCount, "the number of industries");
       staged.NumHouseholds = in.Count(1, kMaxCount, "the number of households");
       staged.NumConsumerGoods = in.Count(1, kMaxCount, "the number of consumer goods");
+      CheckRoomFor(in, 1, staged.NumIndustries, staged.NumHouseholds, staged.NumConsumerGoods, false);
       if (!AllocateModel(staged, s.ui)) return false;
     } else {
       CheckDataDimensions(in, staged);
@@ -181,6 +215,7 @@ bool ReadModelFile(Session& s, const std::string& path) {
       staged.ModelDescription = in.Line();
       staged.ModelDate = in.Line();
       staged.DataFileName = LocateDataFile(staged.DataFileName, path);
+      const int dimensionsLine = in.LineNumber();
       staged.NumIndustries = in.Count(1, kMaxCount, "the number of industries");
       staged.NumHouseholds = in.Count(1, kMaxCount, "the number of households");
       staged.NumConsumerGoods = in.Count(1, kMaxCount, "the number of consumer goods");
@@ -191,6 +226,7 @@ bool ReadModelFile(Session& s, const std::string& path) {
       staged.BaseSavingGoodPrice = in.Number();
       staged.ForeignTransfers = in.Number();
       staged.Tolerance = in.Number();
+      CheckRoomFor(in, dimensionsLine, staged.NumIndustries, staged.NumHouseholds, staged.NumConsumerGoods, true);
       if (!AllocateModel(staged, s.ui)) return false;
       staged.FederalTaxRates(0, 0) = in.Number();
       staged.StateTaxRates(0, 0) = in.Number();
@@ -256,9 +292,15 @@ bool SaveModelFile(Session& s, const std::string& path) {
     s.ui.SetCaption("Writing " + m.DataFileName);
     SafeFileWriter dataOut(m.DataFileName);
     WriteDataRecords(dataOut, s, m);
-    dataOut.Commit();
+    // Both files are on disk before either replaces its old self, so a failure leaves the
+    // old pair whole and only a kill between the two renames can mix them.
     failing = modelPath;
-    modelOut.Commit();
+    modelOut.Write();
+    failing = m.DataFileName;
+    dataOut.Write();
+    dataOut.Publish();
+    failing = modelPath;
+    modelOut.Publish();
   } catch (const FileError& e) {
     m.DataFileName = previousDataFile;
     ReportFileError(s.ui, failing, e.what());

@@ -20,7 +20,7 @@ void Writer::Values(std::initializer_list<Field> fields) {
   line_.clear();
   for (const Field& f : fields) {
     if (!line_.empty()) line_ += ',';
-    if (f.real) line_ += FormatFileNumber(*f.real);
+    if (f.real) line_ += out_.NumberText(*f.real);
     else line_ += std::to_string(f.small ? *f.small : *f.whole);
   }
   out_.Line(line_);

@@ -165,7 +165,7 @@ TEST_F(ModelFileTest, BrokenFilesFailWithFileErrorAndKeepThePreviousModel) {
        "the file ends where"},
       {"truncated model file", "VZM",
        [](const std::string& p) { WriteFileBytes(p, ReadFileBytes(p).substr(0, 300)); },
-       "the file ends where"},
+       "Line 4: the file is too short for 3 industries, 2 households and 2 consumer goods"},
       {"text for a number", "VZM", [](const std::string& p) { ReplaceLine(p, 6, "abc"); },
        "Line 6: \"abc\" is not a number."},
       {"count out of range", "VZM",
