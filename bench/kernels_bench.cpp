@@ -15,7 +15,7 @@
 
 #include "engine/guarded_power.h"
 #include "engine/kernels.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 namespace {

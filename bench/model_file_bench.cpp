@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "model/demo_model.h"
+#include "synthetic/demo_model.h"
 #include "model/model_file.h"
 
 namespace {

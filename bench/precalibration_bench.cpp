@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <string>
 
-#include "building/benchmark_generator.h"
-#include "building/example_economies.h"
+#include "synthetic/benchmark_generator.h"
+#include "synthetic/example_economies.h"
 #include "building/precalibrate_workspace.h"
-#include "building/reduction_schemes.h"
+#include "synthetic/reduction_schemes.h"
 #include "common/null_ui.h"
 
 namespace parvane {

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "calibration/calibrate_model.h"
 #include "common/null_ui.h"
 #include "engine/accounts.h"

@@ -11,7 +11,7 @@
 
 #include "common/null_ui.h"
 #include "model/model_layout.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::fuzz {
 

@@ -5,7 +5,7 @@
 
 #include "app/batch/commands.h"
 #include "app/batch/terminal_ui.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 int main(int argc, char** argv) {
   using namespace parvane;

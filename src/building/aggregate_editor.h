@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "building/aggregation_schemes.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

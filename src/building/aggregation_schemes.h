@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/model_store.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -6,7 +6,7 @@
 
 #include "building/scheme_operations.h"
 #include "common/matrix.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

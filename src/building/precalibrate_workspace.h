@@ -4,7 +4,7 @@
 // written), the symmetric tables in the scratch folder, and the benchmark in the model.
 
 #include "building/aggregation_schemes.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

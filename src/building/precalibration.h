@@ -9,7 +9,7 @@
 // tables, TAXES.AGG, ENDOW.AGG and FAMEX.AGG; INDIRECT.TAX in the data folder for the border
 // adjustments. `TradeIndustry` and `RestOfWorldIndustry` of the store must be set already.
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

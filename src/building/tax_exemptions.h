@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/matrix.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -15,7 +15,7 @@
 #include "building/tax_exemptions.h"
 #include "building/tax_system_code.h"
 #include "common/matrix.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

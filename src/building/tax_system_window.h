@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "building/tax_margins.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calibration/calibration_outcome.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

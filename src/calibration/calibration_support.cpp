@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/ui.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::calibration_detail {
 

@@ -19,7 +19,7 @@
 #include "calibration/calibration_pages.h"
 #include "calibration/calibration_table_text.h"
 #include "calibration/income_tax_page.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

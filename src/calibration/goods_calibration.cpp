@@ -7,7 +7,7 @@
 #include "calibration/calibration_support.h"
 #include "calibration/ces.h"
 #include "engine/guarded_power.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

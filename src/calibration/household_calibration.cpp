@@ -8,7 +8,7 @@
 #include "calibration/household_response.h"
 #include "engine/guarded_power.h"
 #include "engine/income_tax.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -6,7 +6,7 @@
 #include "calibration/calibration_support.h"
 #include "engine/income_tax.h"
 #include "engine/guarded_power.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

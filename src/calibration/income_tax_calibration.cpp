@@ -2,7 +2,7 @@
 
 #include "calibration/transfer_shares.h"
 #include "engine/income_tax.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -10,7 +10,7 @@
 #include "common/ui.h"
 #include "engine/income_tax.h"
 #include "engine/guarded_power.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "calibration/calibration_grid.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -4,7 +4,7 @@
 
 #include "calibration/calibration_support.h"
 #include "engine/guarded_power.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

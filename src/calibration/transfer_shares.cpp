@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "calibration/calibration_support.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -9,7 +9,7 @@
 #include "engine/solve_messages.h"
 #include "engine/income_tax.h"
 #include "engine/kernels.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

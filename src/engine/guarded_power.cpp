@@ -1,7 +1,7 @@
 #include "engine/guarded_power.h"
 
 #include "common/ui.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::detail {
 

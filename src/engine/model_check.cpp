@@ -12,7 +12,7 @@
 #include "engine/income_tax.h"
 #include "engine/guarded_power.h"
 #include "engine/tolerance_schedule.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

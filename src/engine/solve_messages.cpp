@@ -2,7 +2,7 @@
 
 #include "common/numbers.h"
 #include "engine/account_texts.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -7,7 +7,7 @@
 // Preconditions: `CheckModel` succeeded on the session's model.
 
 #include "engine/equilibrium_solver.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -2,7 +2,7 @@
 // Welfare of a solution against the benchmark: utility levels of every agent's nests, the
 // static and dynamic compensating and equivalent variations, and the terms-of-trade gain.
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

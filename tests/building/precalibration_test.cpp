@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "model/benchmark_files.h"
 #include "support/fake_ui.h"
 #include "support/scratch_files.h"

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "building/benchmark_generator.h"
-#include "building/example_economies.h"
+#include "synthetic/benchmark_generator.h"
+#include "synthetic/example_economies.h"
 #include "building/precalibrate_workspace.h"
 #include "building/tax_margins.h"
 #include "calibration/calibrate_model.h"

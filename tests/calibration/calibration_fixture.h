@@ -8,7 +8,7 @@
 #include <string>
 
 #include "calibration/benchmark_incomes.h"
-#include "shell/session.h"
+#include "model/session.h"
 #include "support/fake_ui.h"
 
 namespace parvane::testing {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ std::vector<std::string> Fields(const std::string& line) {
   return fields;
 }
 
+/// A file date as the program writes it (mm-dd-yyyy); numbers such as 4E-04 are not dates.
+const std::regex kDate("[0-9]{2}-[0-9]{2}-[0-9]{4}");
+
 /// The two files hold the same items, numbers equal to 1e-9 relative (another build may
 /// round differently in the last digits); file paths and the date are where it was made.
 void ExpectSameFileContent(const std::string& expectedPath, const std::string& actualPath) {
@@ -50,7 +54,7 @@ void ExpectSameFileContent(const std::string& expectedPath, const std::string& a
     const auto e = Fields(expected[l]), a = Fields(actual[l]);
     ASSERT_EQ(e.size(), a.size()) << actualPath << " line " << l + 1;
     for (std::size_t f = 0; f < e.size(); ++f) {
-      const bool pathOrDate = e[f].find('/') != std::string::npos || e[f].find('-') == 2;
+      const bool pathOrDate = e[f].find('/') != std::string::npos || std::regex_match(e[f], kDate);
       if (pathOrDate) continue;
       const auto x = ParseNumber(e[f]), y = ParseNumber(a[f]);
       if (x && y)

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "calibration/assumptions_file.h"
 #include "calibration/calibration_workbench.h"
 #include "calibration/income_tax_calibration.h"

@@ -7,7 +7,7 @@
 
 #include "engine/income_tax.h"
 #include "engine/tiny_economy.h"
-#include "shell/session.h"
+#include "model/session.h"
 #include "support/fake_ui.h"
 
 namespace parvane {

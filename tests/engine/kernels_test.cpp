@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/session.h"
+#include "model/session.h"
 #include "support/fake_ui.h"
 
 namespace parvane {

@@ -9,7 +9,7 @@
 
 #include "engine/accounts.h"
 #include "engine/tiny_economy.h"
-#include "shell/session.h"
+#include "model/session.h"
 #include "support/fake_ui.h"
 
 namespace parvane {

@@ -11,7 +11,7 @@
 #include <initializer_list>
 
 #include "model/model_store.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::testing {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/texts.h"
-#include "model/demo_model.h"
+#include "synthetic/demo_model.h"
 #include "support/fake_ui.h"
 #include "support/model_compare.h"
 #include "support/temp_folder.h"

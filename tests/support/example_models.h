@@ -1,9 +1,9 @@
 #pragma once
 // Calibrated example models for tests: an example economy built, calibrated and checked.
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "calibration/calibrate_model.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::testing {
 

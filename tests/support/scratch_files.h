@@ -3,7 +3,7 @@
 // (as the benchmark builder leaves it): the inverse of pre-calibration, so a test can check
 // that pre-calibration gives the same benchmark back.
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::testing {
 

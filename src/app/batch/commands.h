@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <functional>
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane::batch {
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "model/demo_model.h"
+#include "synthetic/demo_model.h"
 #include "model/model_file.h"
 
 namespace parvane::batch {

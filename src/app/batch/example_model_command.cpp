@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "calibration/calibrate_model.h"
 #include "model/model_file.h"
 

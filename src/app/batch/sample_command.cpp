@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "building/sample_workspace.h"
+#include "synthetic/sample_workspace.h"
 #include "shell/paths.h"
 
 namespace parvane::batch {

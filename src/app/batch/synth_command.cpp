@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "building/benchmark_generator.h"
-#include "building/example_economies.h"
-#include "building/reduction_schemes.h"
+#include "synthetic/benchmark_generator.h"
+#include "synthetic/example_economies.h"
+#include "synthetic/reduction_schemes.h"
 #include "shell/paths.h"
 
 namespace parvane::batch {

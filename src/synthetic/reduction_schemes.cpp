@@ -1,4 +1,4 @@
-#include "building/reduction_schemes.h"
+#include "synthetic/reduction_schemes.h"
 
 #include <algorithm>
 

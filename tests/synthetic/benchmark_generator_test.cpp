@@ -1,4 +1,4 @@
-#include "building/benchmark_generator.h"
+#include "synthetic/benchmark_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "building/precalibrate_workspace.h"
-#include "building/reduction_schemes.h"
+#include "synthetic/reduction_schemes.h"
 #include "calibration/calibrate_model.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"

@@ -1,4 +1,4 @@
-#include "building/benchmark_builder.h"
+#include "synthetic/benchmark_builder.h"
 
 #include <algorithm>
 #include <cmath>

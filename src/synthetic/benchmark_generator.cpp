@@ -1,4 +1,4 @@
-#include "building/benchmark_generator.h"
+#include "synthetic/benchmark_generator.h"
 
 #include <filesystem>
 #include <functional>

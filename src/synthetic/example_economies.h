@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "building/benchmark_builder.h"
+#include "synthetic/benchmark_builder.h"
 
 namespace parvane {
 

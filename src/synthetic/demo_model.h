@@ -3,7 +3,7 @@
 // exercising the model files (tests, benchmarks and the batch tool's demonstration). It is
 // not an economy; calibrated example economies come from the benchmark builder.
 
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -1,8 +1,8 @@
-#include "building/sample_workspace.h"
+#include "synthetic/sample_workspace.h"
 
 #include <array>
 
-#include "building/benchmark_generator.h"
+#include "synthetic/benchmark_generator.h"
 #include "model/benchmark_files.h"
 
 namespace parvane {

@@ -4,7 +4,7 @@
 // model may be.
 
 #include "common/matrix.h"
-#include "shell/session.h"
+#include "model/session.h"
 
 namespace parvane {
 

@@ -1,4 +1,4 @@
-#include "building/sample_workspace.h"
+#include "synthetic/sample_workspace.h"
 
 #include <gtest/gtest.h>
 

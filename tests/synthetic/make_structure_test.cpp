@@ -1,11 +1,11 @@
-#include "building/make_structure.h"
+#include "synthetic/make_structure.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "building/reduction_schemes.h"
+#include "synthetic/reduction_schemes.h"
 
 namespace parvane {
 namespace {

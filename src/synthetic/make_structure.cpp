@@ -1,6 +1,6 @@
-#include "building/make_structure.h"
+#include "synthetic/make_structure.h"
 
-#include "building/deterministic_draw.h"
+#include "synthetic/deterministic_draw.h"
 
 namespace parvane {
 

@@ -1,8 +1,8 @@
-#include "building/benchmark_builder.h"
+#include "synthetic/benchmark_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 #include "support/fake_ui.h"
 
 namespace parvane {

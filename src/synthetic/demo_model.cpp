@@ -1,4 +1,4 @@
-#include "model/demo_model.h"
+#include "synthetic/demo_model.h"
 
 #include "common/texts.h"
 #include "model/model_layout.h"

@@ -1,10 +1,10 @@
-#include "building/example_economies.h"
+#include "synthetic/example_economies.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 
-#include "building/deterministic_draw.h"
+#include "synthetic/deterministic_draw.h"
 
 namespace parvane {
 

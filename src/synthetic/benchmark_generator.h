@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "building/benchmark_builder.h"
-#include "building/make_structure.h"
+#include "synthetic/benchmark_builder.h"
+#include "synthetic/make_structure.h"
 
 namespace parvane {
 
