@@ -62,14 +62,14 @@ bool IsTemporaryName(const std::string& name) {
          name.size() >= sizeof kTempEnd && name.compare(name.size() - (sizeof kTempEnd - 1), std::string::npos, kTempEnd) == 0;
 }
 
+}  // namespace
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the renames are done either way
   ::close(fd);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- ValueReader
 
@@ -347,11 +347,11 @@ void SafeFileWriter::Write() {
   std::string().swap(buffer_);
 }
 
-void SafeFileWriter::Publish() {
+void SafeFileWriter::Publish(bool syncFolder) {
   if (!written_) Write();
   if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw FileError(ErrorText(errno));
   published_ = true;
-  SyncFolder(FolderPart(path_));
+  if (syncFolder) SyncFolder(FolderPart(path_));
 }
 
 void SafeFileWriter::Commit() {

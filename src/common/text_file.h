@@ -115,8 +115,9 @@ class SafeFileWriter {
   /// Writes the temporary file and flushes it to disk; throws FileError on any failure, in
   /// which case the target is as it was.
   void Write();
-  /// Renames the written temporary file over the target.
-  void Publish();
+  /// Renames the written temporary file over the target, then syncs the folder unless the
+  /// caller syncs it once after renaming several files (`syncFolder` false).
+  void Publish(bool syncFolder = true);
   /// Write and Publish.
   void Commit();
 
@@ -131,6 +132,9 @@ class SafeFileWriter {
   bool written_ = false;
   bool published_ = false;
 };
+
+/// Flushes a folder's entries (renames) to disk; errors are ignored.
+void SyncFolder(const std::string& folder);
 
 /// Removes the temporary files that killed writers left in `folder` (see SafeFileWriter).
 void RemoveAbandonedTemporaryFiles(const std::string& folder);

@@ -293,14 +293,16 @@ bool SaveModelFile(Session& s, const std::string& path) {
     SafeFileWriter dataOut(m.DataFileName);
     WriteDataRecords(dataOut, s, m);
     // Both files are on disk before either replaces its old self, so a failure leaves the
-    // old pair whole and only a kill between the two renames can mix them.
+    // old pair whole and only a kill between the two renames can mix them; nothing else
+    // (not even the folder's sync) is done between those renames.
     failing = modelPath;
     modelOut.Write();
     failing = m.DataFileName;
     dataOut.Write();
-    dataOut.Publish();
+    dataOut.Publish(false);
     failing = modelPath;
-    modelOut.Publish();
+    modelOut.Publish(false);
+    SyncFolder(FolderOf(modelPath));
   } catch (const FileError& e) {
     m.DataFileName = previousDataFile;
     ReportFileError(s.ui, failing, e.what());

@@ -1,11 +1,9 @@
 #include "app/batch/output_checks.h"
 
-#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 #include "common/file_lookup.h"
-#include "common/numbers.h"
 
 namespace parvane::batch {
 
@@ -41,12 +39,6 @@ std::string AbsolutePath(const std::string& path) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
   return error ? path : absolute.lexically_normal().string();
-}
-
-bool Uncomputable(double value) { return !std::isfinite(value); }
-
-std::string FigureText(double value, const char* pattern) {
-  return Uncomputable(value) ? kNotComputed : FormatPattern(value, pattern);
 }
 
 }  // namespace parvane::batch

@@ -27,11 +27,4 @@ std::vector<CommandInput> WorkspaceInputs(const std::string& folder);
 /// `path` made absolute, as the model file names its data file.
 std::string AbsolutePath(const std::string& path);
 
-/// Text of a table cell: the number in `pattern`, or a mark when it is not finite.
-std::string FigureText(double value, const char* pattern);
-/// True when FigureText would show the mark.
-bool Uncomputable(double value);
-/// The mark shown for a figure that cannot be computed.
-inline constexpr char kNotComputed[] = "not computed";
-
 }  // namespace parvane::batch

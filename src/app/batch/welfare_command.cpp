@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "app/batch/output_checks.h"
+#include "app/batch/figure_text.h"
 #include "common/numbers.h"
 #include "engine/accounts.h"
 #include "model/model_file.h"
