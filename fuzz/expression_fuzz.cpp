@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view formula = input.substr(0, end);
   double x = -3;
   int mode = kAngleDegrees;
-  if (end != std::string_view::npos && size - end > sizeof x) {
+  if (end != std::string_view::npos && size - end > sizeof x + 1) {
     std::memcpy(&x, data + end + 1, sizeof x);
     mode = data[end + 1 + sizeof x] & 7;
   }
