@@ -17,6 +17,15 @@
 
 namespace parvane {
 
+/// File types of the grid save dialog; the view adds kCsvSaveFilter to offer CSV too.
+inline constexpr char kGridSaveFilter[] =
+    "Data interchange (*.dif}|*.dif|Lotus worksheet (*.wk1)|*.wk1|ASCII text (*.txt)|*.txt";
+inline constexpr char kCsvSaveFilter[] = "Comma-separated values (*.csv)|*.csv";
+/// Title of the message of a printer error while a grid or text table prints.
+inline constexpr char kPrintingGridTitle[] = "Printing Grid...";
+/// Shown when the external calculator cannot be started.
+inline constexpr char kCalculatorFailedMessage[] = "Could not open TALLIX.EXE.";
+
 /// What a grid save needs from its window and the user.
 struct GridSaveOptions {
   Wk1Options wk1;
