@@ -61,11 +61,20 @@ ExpressionResult Prepare(std::string_view formula, std::string& text) {
   if (opening > closing) return fail(ExpressionError::MoreOpening);
   if (closing > opening) return fail(ExpressionError::MoreClosing);
 
-  std::string upper;
+  // Blanks go before the names and exponents are read, so that "EXP (1)" and "1.5E +3"
+  // mean what they say.
+  std::string plain;
   for (const char c : t)
-    if (c != kExpMark) upper += Upper(c);
-  for (std::size_t at = upper.find("EXP("); at != std::string::npos; at = upper.find("EXP(", at))
-    upper.replace(at, 3, 1, kExpMark);
+    if (c != kExpMark && c != ' ') plain += Upper(c);
+  std::string upper;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (plain.compare(i, 4, "EXP(") == 0) {
+      upper += kExpMark;
+      i += 2;  // the "(" stays
+    } else {
+      upper += plain[i];
+    }
+  }
 
   // "1.5E+3", "2E-2": an E between a number and a sign is the exponent operator D. An E
   // with no number before it stays the constant (E-1 is e minus 1).

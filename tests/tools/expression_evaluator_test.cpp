@@ -53,7 +53,7 @@ TEST(ExpressionEvaluator, OperatorsBindAndAssociateAsACalculator) {
       {"13C13", 1},           {"2|16", 4},            {"3|-27", -3},        {"0!", 1},
       {"1.2.3", 1.23},        {".5+.25", 0.75},       {"1,000", 1000},      {"+5", 5},
       {"+", 0},               {"2*", 0},              {"()", 0},            {"(-3)^3", -27},
-      {"2D-3", 0.002},        {"1.5e+3", 1500},       {"7 * 6", 42},        {"Sqr(16)+abs(-2)", 6},
+      {"2D-3", 0.002},        {"1.5e+3", 1500},       {"7 * 6", 42},          {"EXP (0)", 1},         {"1.5E +3", 1500},        {"Sqr(16)+abs(-2)", 6},
       {"INT(-2.7)", -2},      {"INT(2.7)", 2},        {"EXP(1)", std::numbers::e}, {"LN(EXP(2))", 2},
       {"LOG(1000)", 3},       {"3X", -9},             {"X(2)", -6},         {"XX", 9},
       {"X%", -0.03},          {"-X", 3},              {"X'+1", 1},
@@ -189,6 +189,9 @@ TEST(ExpressionEvaluator, HostileTextsEndWithAValueOrAnError) {
   std::string constants;
   for (int i = 0; i < 20000; ++i) constants += "PI*";
   EXPECT_TRUE(EvaluateFormula(constants + "1", 0).error == E::ArithmeticFailure);
+  std::string exponentials;
+  for (int i = 0; i < 50000; ++i) exponentials += "EXP(";
+  EXPECT_EQ(EvaluateFormula(exponentials + "0" + std::string(50000, ')'), 0).error, E::ArithmeticFailure);
 }
 
 TEST(ExpressionOperators, CountsRoundHalvesToEven) {
