@@ -27,5 +27,8 @@ int main(int argc, char** argv) {
 
   batch::TerminalUi ui(std::cerr);
   Session session(ui);
-  return run ? run(session) : 2;
+  if (!run) return 2;
+  const int status = run(session);
+  // A step that reports a failure only by its message must still fail the command.
+  return status == 0 && ui.Problems() > 0 ? 1 : status;
 }

@@ -65,14 +65,14 @@ bool IsTemporaryName(const std::string& name) {
          name.size() >= sizeof kTempEnd && name.compare(name.size() - (sizeof kTempEnd - 1), std::string::npos, kTempEnd) == 0;
 }
 
+}  // namespace
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the renames are done either way
   ::close(fd);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- ValueReader
 
@@ -128,8 +128,12 @@ bool ValueReader::LoadLine() {
   std::size_t scanned = 0;  // bytes of the unread part already searched for a line end
   for (;;) {
     const char* const data = s.buffer.data();
-    std::size_t at = s.begin + scanned;
-    while (at < s.end && data[at] != '\n' && data[at] != '\r') ++at;
+    // memchr is vectorised; a lone CR (an old Mac line end) also ends a line.
+    const char* from = data + s.begin + scanned;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', data + s.end - from));
+    const char* stop = lf ? lf : data + s.end;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', stop - from));
+    std::size_t at = static_cast<std::size_t>((cr ? cr : stop) - data);
     const std::size_t length = at - s.begin;
     if (length > kMaxLineLength)
       throw FileError(LinePrefix(line_) + "the line is longer than " + std::to_string(kMaxLineLength) +
@@ -348,21 +352,16 @@ void SafeFileWriter::Write() {
   std::string().swap(buffer_);
 }
 
-void SafeFileWriter::Publish() {
+void SafeFileWriter::Publish(bool syncFolder) {
   if (!written_) Write();
   if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw SystemError(errno);
   published_ = true;
-  SyncFolder(FolderPart(path_));
+  if (syncFolder) SyncFolder(FolderPart(path_));
 }
 
 void SafeFileWriter::Commit() {
   Write();
   Publish();
-}
-
-void CommitTogether(std::initializer_list<SafeFileWriter*> writers) {
-  for (SafeFileWriter* w : writers) w->Write();
-  for (SafeFileWriter* w : writers) w->Publish();
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {

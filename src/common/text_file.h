@@ -126,8 +126,9 @@ class SafeFileWriter {
   /// Writes the temporary file and flushes it to disk; throws FileError on any failure, in
   /// which case the target is as it was.
   void Write();
-  /// Renames the written temporary file over the target.
-  void Publish();
+  /// Renames the written temporary file over the target, then syncs the folder unless the
+  /// caller syncs it once after renaming several files (`syncFolder` false).
+  void Publish(bool syncFolder = true);
   /// Write and Publish.
   void Commit();
 
@@ -143,10 +144,8 @@ class SafeFileWriter {
   bool published_ = false;
 };
 
-/// Saves files that belong together (a model and its data file): every temporary file is
-/// written and flushed before the first rename, so a failure leaves all the targets as they
-/// were and only a kill between the renames can leave them of different saves.
-void CommitTogether(std::initializer_list<SafeFileWriter*> writers);
+/// Flushes a folder's entries (renames) to disk; errors are ignored.
+void SyncFolder(const std::string& folder);
 
 /// Removes the temporary files that killed writers left in `folder` (see SafeFileWriter).
 void RemoveAbandonedTemporaryFiles(const std::string& folder);

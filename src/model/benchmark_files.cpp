@@ -167,11 +167,12 @@ bool WriteSchemeFile(Session& session, const std::string& fileName, int count,
 bool ReadTaxSystemCode(Session& session) {
   std::string& code = session.model.TaxSystemCode;
   try {
-    const auto lines =
-        ReadTextLines(ExistingOrAsked(session.workspace.DataFolder + "INDIRECT.TAX"));
-    if (!lines.empty()) {
+    // Only the first line is read: whatever follows it is not looked at.
+    ValueReader in(ExistingOrAsked(session.workspace.DataFolder + "INDIRECT.TAX"));
+    if (in.HasLine()) {
+      const std::string line = in.Line();
       // The first item of the line: up to a comma, without surrounding blanks or quotes.
-      std::string item = lines.front().substr(0, lines.front().find(','));
+      std::string item = line.substr(0, line.find(','));
       const std::size_t first = item.find_first_not_of(" \t");
       item = first == std::string::npos
                  ? std::string()

@@ -288,9 +288,17 @@ bool SaveModelFile(Session& s, const std::string& path) {
     s.ui.SetCaption("Writing " + m.DataFileName);
     SafeFileWriter dataOut(m.DataFileName);
     WriteDataRecords(dataOut, s, m);
-    dataOut.Commit();
+    // Both files are on disk before either replaces its old self, so a failure leaves the
+    // old pair whole and only a kill between the two renames can mix them; nothing else
+    // (not even the folder's sync) is done between those renames.
     failing = modelPath;
-    modelOut.Commit();
+    modelOut.Write();
+    failing = m.DataFileName;
+    dataOut.Write();
+    dataOut.Publish(false);
+    failing = modelPath;
+    modelOut.Publish(false);
+    SyncFolder(FolderOf(modelPath));
   } catch (const FileError& e) {
     m.DataFileName = previousDataFile;
     ReportFileError(s.ui, failing, e.what());

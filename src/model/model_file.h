@@ -48,8 +48,10 @@ bool ReadDataFile(Session& session);
 bool OpenDataFile(Session& session, const std::string& path);
 
 /// Saves the model as `path` and its data file beside it (MODEL.VZM gets MODEL.CFF). Both
-/// files are written to temporary files first and then renamed over the old ones, so a
-/// failed save leaves the previous pair as it was.
+/// files are written to temporary files and flushed to disk before either is renamed over
+/// its old self, so a failed save leaves the previous pair as it was, and only a kill
+/// between the two renames can leave files of two saves. A number that is not finite, or a
+/// name that is a folder, fails the save before anything is written.
 bool SaveModelFile(Session& session, const std::string& path);
 
 /// Writes only the model file, with the given header, naming `session.model.DataFileName`

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "common/file_lookup.h"
+#include "common/text_file.h"
 
 namespace parvane {
 
@@ -137,17 +138,19 @@ IniSettingsStore::IniSettingsStore(std::string path) : path_(std::move(path)) {
   }
   if (!exists) return;
 
-  std::ifstream file(path_, std::ios::binary);
-  if (!file) {
+  // Through the program's one checked open: a pipe or device in place of the settings
+  // file must not hang the start.
+  std::vector<std::string> lines;
+  try {
+    lines = ReadTextLines(path_);
+  } catch (const FileError& e) {
     readFailed_ = true;
-    lastError_ = path_ + ": " + std::generic_category().message(errno);
+    lastError_ = path_ + ": " + e.what();
     return;
   }
   std::string section;
   bool inSection = false;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const std::string& line : lines) {
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
       section = Unescape(std::string_view(line).substr(1, line.size() - 2));
@@ -158,10 +161,6 @@ IniSettingsStore::IniSettingsStore(std::string path) : path_(std::move(path)) {
     if (!inSection || equals == std::string::npos) continue;
     values_.Set(section, Unescape(std::string_view(line).substr(0, equals)),
                 Unescape(std::string_view(line).substr(equals + 1)));
-  }
-  if (file.bad()) {
-    readFailed_ = true;
-    lastError_ = path_ + ": read error";
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "common/file_lookup.h"
+#include "common/numbers.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
@@ -93,6 +96,94 @@ TEST(SafeFileWriter, WritesCrLfAndReplacesOnlyOnCommit) {
   out.Commit();
   EXPECT_EQ(testing::ReadFileBytes(path), "text, as it is\r\n1,0.5,-2E-09\r\n");
   EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"text, as it is", "1,0.5,-2E-09"}));
+}
+
+TEST(SafeFileWriter, RefusesWhatCouldNotBeReadBackAndLeavesTheOldFile) {
+  testing::TempFolder folder;
+  const std::string path = folder / "OUT.TXT";
+  struct Case {
+    const char* name;
+    std::function<void(SafeFileWriter&)> write;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"infinity", [](SafeFileWriter& out) { out.Values({1, -HUGE_VAL}); }, "Line 2 would hold \"-inf\""},
+      {"not a number", [](SafeFileWriter& out) { out.Value(std::nan("")); }, "Line 2 would hold \"nan\""},
+      {"over-long line", [](SafeFileWriter& out) { out.Line(std::string(kMaxLineLength + 1, 'x')); },
+       "Line 2 would be longer than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFileBytes(path, "old");
+    EXPECT_EQ(ErrorOf([&] {
+                SafeFileWriter out(path);
+                out.Line("first");
+                c.write(out);
+                out.Commit();
+              }).rfind(c.error, 0),
+              0u);
+    EXPECT_EQ(testing::ReadFileBytes(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  }
+  // A name that is a folder fails before anything is made.
+  std::filesystem::create_directory(folder / "DIR.VZM");
+  EXPECT_NE(ErrorOf([&] { SafeFileWriter out(folder / "DIR.VZM"); }).find("It is a folder"), std::string::npos);
+  EXPECT_NE(ErrorOf([&] { SafeFileWriter out(folder / "DIR.VZM/"); }).find("not a file name"), std::string::npos);
+}
+
+TEST(SafeFileWriter, TheNextSaveRemovesWhatAKilledSaveLeftButNotALiveOnesFile) {
+  testing::TempFolder folder;
+  const std::string abandoned = folder / ".OUT.VZM.parvane-save-abcdefgh.tmp";
+  testing::WriteFileBytes(abandoned, "half a model");
+  const std::string user = folder / ".notes.tmp";
+  testing::WriteFileBytes(user, "not ours");
+  {
+    SafeFileWriter live(folder / "A.TXT");  // holds its temporary file locked
+    SafeFileWriter other(folder / "B.TXT");
+    EXPECT_FALSE(std::filesystem::exists(abandoned));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);  // two live + ours
+    other.Line("b");
+    other.Commit();
+    live.Line("a");
+    live.Commit();
+  }
+  EXPECT_TRUE(std::filesystem::exists(user));
+  EXPECT_EQ(testing::ReadFileBytes(folder / "A.TXT"), "a\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);  // A, B, the user's
+}
+
+TEST(ParseNumber, OnlyFiniteNumbersAreNumbers) {
+  for (const char* text : {"inf", "-inf", "nan", "NaN", "-nan", "infinity", "1e999", "-1e999", "nan(1)"}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ParseNumber(text).has_value());
+    EXPECT_TRUE(IsNonFiniteNumber(text));
+    EXPECT_EQ(ErrorOf([&] {
+                auto in = ValueReader::FromText(std::string("1,") + text + "\r\n");
+                in.Number();
+                in.Number();
+              }),
+              std::string("Line 1: \"") + text + "\" is not a finite number.");
+  }
+  EXPECT_EQ(ParseNumber(" 1E+03 "), 1000.0);
+  EXPECT_FALSE(IsNonFiniteNumber("abc"));
+}
+
+TEST(ValueReader, LinesOfAnyBlockBoundaryReadAsLinesAndOverLongOnesAreRefused) {
+  testing::TempFolder folder;
+  // Lines that straddle the reader's blocks, with CR LF split across them.
+  std::string text;
+  for (int k = 0; k < 9000; ++k) text += std::to_string(k) + (k % 3 ? "\r\n" : "\n");
+  testing::WriteFileBytes(folder / "BIG.DAT", text);
+  ValueReader in(folder / "BIG.DAT");
+  for (int k = 0; k < 9000; ++k) ASSERT_EQ(in.Number(), k);
+  EXPECT_TRUE(in.AtEnd());
+
+  testing::WriteFileBytes(folder / "LONG.DAT", "1\r\n2\r\n" + std::string(3 * kMaxLineLength, '5'));
+  EXPECT_EQ(ErrorOf([&] {
+              ValueReader long_(folder / "LONG.DAT");
+              for (int k = 0; k < 3; ++k) long_.Number();
+            }),
+            "Line 3: the line is longer than 16384 characters.");
 }
 
 TEST(FileLookup, NamesMatchWithoutRegardToCase) {

@@ -1,6 +1,7 @@
 #include "shell/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -108,6 +109,16 @@ TEST(IniSettingsStore, AFailedWriteIsReportedAndTheValueKeptForThisRun) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()),
                           std::filesystem::directory_iterator()),
             1);  // no temporary file left behind
+}
+
+TEST(IniSettingsStore, APipeInPlaceOfTheFileIsNotWaitedOnAndNotOverwritten) {
+  testing::TempFolder temp;
+  const std::string path = temp.Path() + "pipe.ini";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  IniSettingsStore store(path);
+  EXPECT_NE(store.LastError().find("It is a pipe"), std::string::npos) << store.LastError();
+  EXPECT_FALSE(store.Set(kProgramSection, kDataFilesKey, "/data/"));
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
 }
 
 TEST(UserSettingsFolder, FollowsTheXdgRulesUnderTheApplicationName) {

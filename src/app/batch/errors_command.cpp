@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
+#include "app/batch/figure_text.h"
 #include "common/numbers.h"
 #include "model/model_file.h"
 #include "results/equation_errors.h"
@@ -25,14 +26,25 @@ int PrintEquationErrors(Session& session, const std::string& path) {
   for (const char* heading : {"Final Demand", "Supply to FD", "Excess Demand", "% Error"})
     std::cout << std::setw(cell) << heading;
   std::cout << '\n';
+  std::vector<std::string> uncomputed;
   for (const EquationErrorRow& row : rows) {
     std::cout << std::left << std::setw(w) << row.name << std::right;
-    for (const double value : {row.finalDemand, row.supplyToFinalDemand, row.excessDemand})
-      std::cout << std::setw(cell) << (value == 0 ? "" : FormatPattern(value, kPattern));
+    bool missing = false;
+    for (const double value : {row.finalDemand, row.supplyToFinalDemand, row.excessDemand}) {
+      missing = missing || Uncomputable(value);
+      std::cout << std::setw(cell) << (value == 0 ? "" : FigureText(value, kPattern));
+    }
     const bool shown = row.percentError && *row.percentError != 0;
-    std::cout << std::setw(cell) << (shown ? FormatPattern(*row.percentError, kPattern) : "") << '\n';
+    missing = missing || (row.percentError && Uncomputable(*row.percentError));
+    std::cout << std::setw(cell) << (shown ? FigureText(*row.percentError, kPattern) : "") << '\n';
+    if (missing) uncomputed.push_back(row.name);
   }
-  return 0;
+  std::cout.flush();
+  for (const std::string& name : uncomputed)
+    session.ui.Show("The equation error of \"" + name + "\" cannot be computed (it is not a finite number); it is shown as \"" +
+                        kNotComputed + "\".",
+                    session.workspace.MessageTitle, MessageIcon::Warning);
+  return uncomputed.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/batch/commands.h"
+#include "app/batch/output_checks.h"
 #include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
 #include "common/file_lookup.h"
@@ -41,11 +42,15 @@ int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   session.workspace.DataFolder = EnsureTrailingBackslash(o.data);
   session.workspace.ScratchFolder = EnsureTrailingBackslash(o.scratch);
   session.workspace.MessageTitle = "Pre-Calibration";
+  const std::string output = o.output.empty() ? session.workspace.DataFolder + "PRECALIB.CFF" : o.output;
+  std::vector<CommandInput> inputs = WorkspaceInputs(session.workspace.DataFolder);
+  for (CommandInput& input : WorkspaceInputs(session.workspace.ScratchFolder)) inputs.push_back(std::move(input));
+  if (OutputReplacesInput(session, {output}, inputs)) return 1;
   SchemePreparationOptions options;
   for (const AggregationList list : kAggregationLists)
     options.renamed[static_cast<std::size_t>(list)] = NamesFromFile(session, ListInfo(list).namesFile);
   if (!PreCalibrateWorkspace(session, !o.keepScratch, options)) return 1;
-  session.model.DataFileName = o.output.empty() ? session.workspace.DataFolder + "PRECALIB.CFF" : o.output;
+  session.model.DataFileName = output;
   if (!WriteDataFile(session)) return 1;
   const ModelStore& m = session.model;
   std::cout << "Pre-calibrated " << m.NumIndustries << " industries, " << m.NumConsumerGoods

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/batch/commands.h"
+#include "app/batch/output_checks.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/model_file.h"
@@ -18,6 +19,10 @@ struct SolveOptions {
 int Solve(Session& session, const SolveOptions& o) {
   session.workspace.MessageTitle = "Simulation Error";
   if (!ReadModelFile(session, o.model)) return 1;
+  const std::string output = AbsolutePath(o.output);
+  if (OutputReplacesInput(session, {output, DataFileNameFor(output)},
+                          {{o.model, "the model file"}, {session.model.DataFileName, "the data file"}}))
+    return 1;
   if (!CheckModel(session)) return 1;
   if (o.tolerance > 0) session.model.Tolerance = o.tolerance;
   SolveStatistics statistics;

@@ -1,8 +1,10 @@
 #include <iomanip>
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "app/batch/commands.h"
+#include "app/batch/figure_text.h"
 #include "building/initialize_model_data.h"
 #include "building/tax_margins.h"
 
@@ -31,10 +33,23 @@ int WriteTaxes(Session& session, const TaxesOptions& o) {
   for (const char* name : kTaxMarginFiles) std::cout << ' ' << name;
   std::cout << " in " << session.workspace.DataFolder << '\n'
             << "Commodity  Federal rate  State/Local rate\n";
+  bool uncomputed = false;
+  const auto rate = [&](double x) {
+    uncomputed = uncomputed || Uncomputable(x);
+    std::ostringstream text;
+    if (Uncomputable(x)) text << kNotComputed;
+    else text << x;
+    return text.str();
+  };
   for (int i = 1; i <= rates.commodities; ++i)
-    std::cout << std::setw(9) << i << "  " << std::setw(12) << rates.TaxRates(i, kFederalTax) << "  "
-              << std::setw(16) << rates.TaxRates(i, kStateTax) << '\n';
-  return 0;
+    std::cout << std::setw(9) << i << "  " << std::setw(12) << rate(rates.TaxRates(i, kFederalTax)) << "  "
+              << std::setw(16) << rate(rates.TaxRates(i, kStateTax)) << '\n';
+  if (!uncomputed) return 0;
+  std::cout.flush();
+  session.ui.Show(std::string("A tax rate cannot be computed (it is not a finite number); it is shown as \"") +
+                      kNotComputed + "\".",
+                  session.workspace.MessageTitle, MessageIcon::Warning);
+  return 1;
 }
 
 }  // namespace

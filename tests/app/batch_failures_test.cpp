@@ -1,0 +1,282 @@
+// Every command of the batch tool on input that must fail, as a user runs it: a non-zero
+// exit status, a message, and no file written or replaced; and saves made to fail by a full
+// disk, a read-only folder, an output name that is a folder or one of the command's inputs.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/batch_run.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::BatchRun;
+using testing::Quoted;
+using testing::ReadFileBytes;
+using testing::RunBatch;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+void ReplaceLine(const std::string& path, std::size_t line, const std::string& text) {
+  std::vector<std::string> lines = Lines(ReadFileBytes(path));
+  lines.at(line - 1) = text;
+  std::string bytes;
+  for (const std::string& l : lines) bytes += l + "\r\n";
+  WriteFileBytes(path, bytes);
+}
+
+/// Every file under `folder` with its content (the batch tool's own stdout and stderr files
+/// aside), to show that a failed command wrote nothing.
+std::map<std::string, std::string> Listing(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().string().substr(folder.size());
+    if (name.ends_with("stdout.txt") || name.ends_with("stderr.txt")) continue;
+    std::error_code error;
+    files[name] = fs::is_regular_file(entry.path(), error) ? ReadFileBytes(entry.path().string()) : "(not a file)";
+  }
+  return files;
+}
+
+/// The files added (+), removed (-) or changed (~) between two listings.
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string changes;
+  for (const auto& [name, bytes] : after) {
+    const auto old = before.find(name);
+    if (old == before.end()) changes += " +" + name;
+    else if (old->second != bytes) changes += " ~" + name;
+  }
+  for (const auto& [name, bytes] : before)
+    if (!after.count(name)) changes += " -" + name;
+  return changes;
+}
+
+/// A folder with a small calibrated model M.VZM/M.CFF, an existing result pair OUT.VZM/OUT.CFF
+/// and a copy of the sample workspace in data/ with an empty scratch/.
+class BatchFailures : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    model_ = new TempFolder;
+    const BatchRun run = RunBatch(*model_, "example-model --shape small -o " + Quoted(*model_ / "M.VZM"));
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  static void TearDownTestSuite() { delete model_; }
+
+  BatchFailures() {
+    for (const char* name : {"M.VZM", "M.CFF"}) fs::copy_file(*model_ / name, folder / name);
+    ReplaceLine(folder / "M.VZM", 1, folder / "M.CFF");
+    fs::copy_file(folder / "M.VZM", folder / "OUT.VZM");
+    fs::copy_file(folder / "M.CFF", folder / "OUT.CFF");
+    ReplaceLine(folder / "OUT.VZM", 1, folder / "OUT.CFF");
+    fs::copy(PARVANE_SAMPLE_DATA, data);
+    fs::create_directories(scratch);
+  }
+
+  std::string Folders() const { return "--data " + Quoted(data) + " --scratch " + Quoted(scratch); }
+
+  /// The model with a negative consumer demand, so that no welfare measure can be taken.
+  void BreakWelfare() {
+    const std::vector<std::string> lines = Lines(ReadFileBytes(folder / "M.CFF"));
+    const int n = 4, h = 2, c = 2, agents = h + 2, g = 3 * n + 8, t = 3 * n + 14;
+    ASSERT_EQ(lines.at(0), "4,2,2");
+    const std::size_t demand = 1 + (h + 1) * 3 + n + c + (agents + 1) + (n + 1) * ((n + 1) + 26 + (g - n) + t);
+    ReplaceLine(folder / "M.CFF", demand + 1, "-5");
+  }
+
+  static TempFolder* model_;
+  TempFolder folder;
+  const std::string data = folder / "data/", scratch = folder / "scratch/";
+};
+
+TempFolder* BatchFailures::model_ = nullptr;
+
+TEST_F(BatchFailures, EveryCommandExitsNonZeroWithAMessageAndWritesNothing) {
+  struct Case {
+    const char* name;
+    std::function<std::string(BatchFailures&)> arguments;  ///< after breaking what it needs
+    const char* message;                                    ///< part of standard error
+    /// Pre-calibration leaves its intermediate tables in the scratch folder as it goes.
+    bool scratchWritten = false;
+  };
+  const Case cases[] = {
+      {"info of /dev/zero", [](BatchFailures&) { return std::string("info /dev/zero"); }, "It is a device"},
+      {"info of a model holding -inf",
+       [](BatchFailures& t) {
+         ReplaceLine(t.folder / "M.VZM", 5, "-inf,1,1,1,1,1");
+         return "info " + Quoted(t.folder / "M.VZM");
+       },
+       "Line 5: \"-inf\" is not a finite number."},
+      {"errors of a pipe",
+       [](BatchFailures& t) {
+         ::mkfifo((t.folder / "P.VZM").c_str(), 0600);
+         return "errors " + Quoted(t.folder / "P.VZM");
+       },
+       "It is a pipe"},
+      {"welfare that cannot be measured",
+       [](BatchFailures& t) {
+         t.BreakWelfare();
+         return "welfare " + Quoted(t.folder / "M.VZM");
+       },
+       "The welfare changes of this result cannot be computed."},
+      {"solve of a model whose data file holds nan",
+       [](BatchFailures& t) {
+         ReplaceLine(t.folder / "M.CFF", 2, "nan,1,1,1");
+         return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "NEW.VZM");
+       },
+       "Line 2: \"nan\" is not a finite number."},
+      {"solve onto its own data file",
+       [](BatchFailures& t) { return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "M.CFF"); },
+       "would replace the data file"},
+      {"solve onto its own model file",
+       [](BatchFailures& t) { return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "M.VZM"); },
+       "would replace the model file"},
+      {"solve onto a folder",
+       [](BatchFailures& t) {
+         fs::create_directory(t.folder / "DIR.VZM");
+         return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "DIR.VZM");
+       },
+       "It is a folder"},
+      {"solve into a folder name",
+       [](BatchFailures& t) { return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.data); },
+       "not a file name"},
+      {"demo-store into a folder name", [](BatchFailures& t) { return "demo-store -o " + Quoted(t.data); },
+       "not a file name"},
+      {"example-model onto a folder",
+       [](BatchFailures& t) { return "example-model -o " + Quoted(t.folder / "data"); }, "It is a folder"},
+      {"taxes with a pipe for a matrix",
+       [](BatchFailures& t) {
+         fs::remove(t.data + "MARGINS.DAT");
+         ::mkfifo((t.data + "MARGINS.DAT").c_str(), 0600);
+         return "taxes " + t.Folders();
+       },
+       "MARGINS.DAT"},
+      {"precalibrate with inf in a benchmark file",
+       [](BatchFailures& t) {
+         ReplaceLine(t.data + "PCE.DAT", 3, "inf");
+         return "precalibrate " + t.Folders();
+       },
+       "Line 3: \"inf\" is not a finite number.", true},
+      {"precalibrate onto a benchmark file",
+       [](BatchFailures& t) { return "precalibrate " + t.Folders() + " -o " + Quoted(t.data + "USE.DAT"); },
+       "would replace the workspace file"},
+      {"calibrate with -inf in an elasticity",
+       [](BatchFailures& t) {
+         ReplaceLine(t.data + "SAMPLE.CAL", 2, "-inf,1.1");
+         return "calibrate " + Quoted(t.data + "SAMPLE.CFF") + " --assumptions " + Quoted(t.data + "SAMPLE.CAL") +
+                " -o " + Quoted(t.folder / "C.VZM");
+       },
+       "Line 2: \"-inf\" is not a finite number."},
+      {"calibrate onto its assumptions",
+       [](BatchFailures& t) {
+         return "calibrate " + Quoted(t.data + "SAMPLE.CFF") + " --assumptions " + Quoted(t.data + "SAMPLE.CAL") +
+                " -o " + Quoted(t.data + "SAMPLE.CAL");
+       },
+       "would replace the assumptions file"},
+      {"sample onto a file", [](BatchFailures& t) { return "sample -o " + Quoted(t.folder / "M.VZM"); }, ""},
+      {"synth onto a file",
+       [](BatchFailures& t) { return "synth --industries 3 --pce 2 --households 2 -o " + Quoted(t.folder / "M.VZM"); },
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string arguments = c.arguments(*this);
+    const auto before = Listing(folder.Path());
+    const BatchRun run = RunBatch(folder, arguments);
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+    auto after = Listing(folder.Path());
+    if (c.scratchWritten) std::erase_if(after, [](const auto& file) { return file.first.starts_with("scratch/"); });
+    EXPECT_EQ(Changes(before, after), "");
+    // The next case starts from whole files again.
+    fs::remove_all(data);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    fs::copy(PARVANE_SAMPLE_DATA, data);
+    for (const char* name : {"M.VZM", "M.CFF"}) fs::copy_file(*model_ / name, folder / name, fs::copy_options::overwrite_existing);
+    ReplaceLine(folder / "M.VZM", 1, folder / "M.CFF");
+  }
+}
+
+/// Runs the batch tool after a shell line `prefix` (such as "ulimit -f 8; exec"), so a test can
+/// set the limits or the user a save meets.
+BatchRun RunBatchAfter(const TempFolder& folder, const std::string& prefix, const std::string& arguments) {
+  const std::string out = folder / "stdout.txt", err = folder / "stderr.txt";
+  const std::string script = prefix + " " + std::string(PARVANE_BATCH_PATH) + " " + arguments;
+  std::string quoted;
+  for (char ch : script) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  const int raw = std::system(("sh -c '" + quoted + "' > " + Quoted(out) + " 2> " + Quoted(err)).c_str());
+  BatchRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadFileBytes(out);
+  run.err = ReadFileBytes(err);
+  return run;
+}
+
+/// A save that cannot be completed leaves the old pair as it was and no temporary file.
+TEST_F(BatchFailures, SavesThatMeetAFullDiskOrAReadOnlyFolderLeaveTheOldPair) {
+  struct Case {
+    const char* name;
+    std::string prefix;  ///< shell commands before the batch tool
+    const char* message;
+  };
+  std::vector<Case> cases = {
+      // Files may grow to 2 kB only (blocks of 512 bytes): the model file fits, its data
+      // file does not, as on a disk that fills up half-way through the pair. The signal
+      // would kill the program; ignored, the write fails as it does on a full disk.
+      {"full disk", "ulimit -f 4; trap '' XFSZ; exec", "File too large"},
+  };
+  const std::string readOnly = folder / "ro/";
+  fs::create_directory(readOnly);
+  for (const char* name : {"OUT.VZM", "OUT.CFF"}) fs::copy_file(folder / name, readOnly + name);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // Permissions do not stop the superuser; the save then runs as an ordinary user.
+  if (::geteuid() != 0) cases.push_back({"read-only folder", "exec", "Permission denied"});
+  else if (std::system("command -v setpriv > /dev/null") == 0)
+    cases.push_back({"read-only folder", "exec setpriv --reuid=65534 --regid=65534 --clear-groups", "Permission denied"});
+  else
+    std::cerr << "setpriv is missing: the read-only folder case is not run as root\n";
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool fullDisk = c.prefix.starts_with("ulimit");
+    const std::string target = fullDisk ? folder.Path() : readOnly;
+    const auto before = Listing(target);
+    const std::string command = "solve " + Quoted(folder / "M.VZM") + " -o " + Quoted(target + "OUT.VZM");
+    const BatchRun run = RunBatchAfter(folder, c.prefix, command);
+    EXPECT_NE(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Changes(before, Listing(target)), "");
+  }
+  fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace parvane
