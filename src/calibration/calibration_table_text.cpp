@@ -6,28 +6,12 @@ namespace parvane {
 
 namespace {
 
-std::vector<std::size_t> ColumnWidths(const CalibrationGrid& grid) {
-  std::vector<std::size_t> widths(static_cast<std::size_t>(grid.Cols()), 0);
-  for (int r = 0; r < grid.Rows(); ++r)
-    for (int c = 0; c < grid.Cols(); ++c) {
-      std::size_t& width = widths[static_cast<std::size_t>(c)];
-      width = std::max(width, std::min(grid.Text(r, c).size(), kMaxPrintedColumnWidth));
-    }
-  return widths;
-}
-
 TextAlign GridAlign(int col) { return col == 0 ? TextAlign::Left : TextAlign::Right; }
 
 }  // namespace
 
-std::string FitText(std::string_view text, std::size_t width, TextAlign align) {
-  std::string cell(text.substr(0, width));
-  const std::string padding(width - cell.size(), ' ');
-  return align == TextAlign::Left ? cell + padding : padding + cell;
-}
-
 TextTable GridTextTable(const CalibrationGrid& grid) {
-  const std::vector<std::size_t> widths = ColumnWidths(grid);
+  const std::vector<std::size_t> widths = PrintedColumnWidths(grid);
   TextTable table(static_cast<std::size_t>(grid.Rows()));
   for (int r = 0; r < grid.Rows(); ++r)
     for (int c = 0; c < grid.Cols(); ++c)
@@ -40,7 +24,7 @@ TextTable IncomeTaxTextTable(const CalibrationGrid& federalExclusions,
                              const CalibrationGrid& stateExclusions,
                              const CalibrationGrid& taxRates, std::string_view functionalForm) {
   constexpr int kHeadRows = 5;  // two exclusion grids of two rows, then an empty row
-  const std::vector<std::size_t> widths = ColumnWidths(taxRates);
+  const std::vector<std::size_t> widths = PrintedColumnWidths(taxRates);
   const auto width = [&](int col) { return col < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(col)] : 0; };
   const int cols = std::max(taxRates.Cols(), 7);
   TextTable table(static_cast<std::size_t>(taxRates.Rows() + kHeadRows),
@@ -64,16 +48,6 @@ TextTable IncomeTaxTextTable(const CalibrationGrid& federalExclusions,
     for (int c = 0; c < taxRates.Cols(); ++c)
       put(r + kHeadRows, c, taxRates.Text(r, c), GridAlign(c));
   return table;
-}
-
-std::vector<std::string> TextTableLines(const TextTable& table) {
-  std::vector<std::string> lines;
-  for (const std::vector<std::string>& row : table) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) line += (c > 0 ? " " : "") + row[c];
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 }  // namespace parvane

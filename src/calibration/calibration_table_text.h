@@ -2,24 +2,12 @@
 // The calibration page as a table of texts for the printer: every cell padded or cut to
 // its column's width, so that joined by blanks the columns line up in a fixed-pitch font.
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "calibration/calibration_grid.h"
+#include "common/text_table.h"
 
 namespace parvane {
-
-/// Rows of cells, every cell of a column as wide as the column.
-using TextTable = std::vector<std::vector<std::string>>;
-
-/// A column's printed width is its longest text, but never more than this.
-inline constexpr std::size_t kMaxPrintedColumnWidth = 20;
-
-enum class TextAlign { Left, Right };
-
-/// `text` padded with blanks to `width`, or cut to it.
-std::string FitText(std::string_view text, std::size_t width, TextAlign align);
 
 /// A parameter grid as printed: one cell per grid cell, column 0 left-aligned, the others
 /// right-aligned.
@@ -31,8 +19,5 @@ TextTable GridTextTable(const CalibrationGrid& grid);
 TextTable IncomeTaxTextTable(const CalibrationGrid& federalExclusions,
                              const CalibrationGrid& stateExclusions,
                              const CalibrationGrid& taxRates, std::string_view functionalForm);
-
-/// Each row's cells joined by single blanks.
-std::vector<std::string> TextTableLines(const TextTable& table);
 
 }  // namespace parvane

@@ -26,6 +26,9 @@ namespace {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
 
+/// The failure of a system call, with its code.
+FileError SystemError(int error) { return FileError(ErrorText(error), std::error_code(error, std::generic_category())); }
+
 /// Characters that end a field: a table lookup keeps the scan of large files cheap.
 constexpr std::array<bool, 256> FieldEnds(bool blanks) {
   std::array<bool, 256> ends{};
@@ -280,7 +283,7 @@ SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
     const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
-      throw FileError(ErrorText(errno));
+      throw SystemError(errno);
     }
     // Locked so that another writer's clean-up leaves it alone; if one removed it before
     // the lock was taken, the name no longer leads to this file and another is made.
@@ -318,6 +321,8 @@ std::string SafeFileWriter::NumberText(double x) const {
   return FormatFileNumber(x);
 }
 
+void SafeFileWriter::Bytes(std::string_view bytes) { buffer_.append(bytes); }
+
 void SafeFileWriter::Value(double x) { Line(NumberText(x)); }
 
 void SafeFileWriter::Values(std::initializer_list<double> values) {
@@ -337,19 +342,19 @@ void SafeFileWriter::Write() {
     const ssize_t put = ::write(fd_, data, left);
     if (put < 0) {
       if (errno == EINTR) continue;
-      throw FileError(ErrorText(errno));
+      throw SystemError(errno);
     }
     data += put;
     left -= static_cast<std::size_t>(put);
   }
-  if (::fsync(fd_) != 0) throw FileError(ErrorText(errno));
+  if (::fsync(fd_) != 0) throw SystemError(errno);
   written_ = true;
   std::string().swap(buffer_);
 }
 
 void SafeFileWriter::Publish(bool syncFolder) {
   if (!written_) Write();
-  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw FileError(ErrorText(errno));
+  if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw SystemError(errno);
   published_ = true;
   if (syncFolder) SyncFolder(FolderPart(path_));
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace parvane {
@@ -17,6 +18,13 @@ namespace parvane {
 class FileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  /// A failure of the system, with its error code so that a save can offer a retry.
+  FileError(const std::string& what, std::error_code code) : std::runtime_error(what), code_(code) {}
+  /// The system's error, or none for a format error.
+  std::error_code Code() const { return code_; }
+
+ private:
+  std::error_code code_;
 };
 
 /// The longest line, without its line end, that the program writes or reads. Two folder
@@ -109,6 +117,9 @@ class SafeFileWriter {
   void Value(double x);
   /// Appends one value line of comma-separated numbers.
   void Values(std::initializer_list<double> values);
+  /// Appends bytes as they are, for binary files and for text whose lines are not the
+  /// program's own (no line end added, no length limit).
+  void Bytes(std::string_view bytes);
   /// The file form of `x` for the line being built; throws FileError when x is not finite.
   std::string NumberText(double x) const;
 

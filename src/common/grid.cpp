@@ -1,4 +1,4 @@
-#include "calibration/calibration_grid.h"
+#include "common/grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,33 +17,43 @@ double TypedOrStored(std::string_view text, double stored, std::string_view patt
   return text == FormatPattern(stored, pattern) ? stored : CellNumber(text);
 }
 
-CalibrationGrid::CalibrationGrid(int rows, int cols, int fixedRows, int fixedCols)
+Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
     : rows_(std::max(rows, 1)),
       cols_(std::max(cols, 1)),
       fixedRows_(std::clamp(fixedRows, 0, rows_ - 1)),
       fixedCols_(std::clamp(fixedCols, 0, cols_ - 1)),
-      cells_(static_cast<std::size_t>(rows_ * cols_)),
-      widths_(static_cast<std::size_t>(cols_), kTwipsPerCharacter) {
+      cells_(static_cast<std::size_t>(rows_) * cols_),
+      widths_(static_cast<std::size_t>(cols_), kTwipsPerCharacter),
+      aligns_(static_cast<std::size_t>(cols_), TextAlign::Right) {
+  aligns_[0] = TextAlign::Left;
   SetCurrent({fixedRows_, fixedCols_});
 }
 
-const std::string& CalibrationGrid::Text(int row, int col) const {
+const std::string& Grid::Text(int row, int col) const {
   static const std::string empty;
-  return Inside(row, col) ? cells_[static_cast<std::size_t>(row * cols_ + col)] : empty;
+  return Inside(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].text : empty;
 }
 
-void CalibrationGrid::SetText(int row, int col, std::string text) {
-  if (Inside(row, col)) Cell(row, col) = std::move(text);
+void Grid::SetText(int row, int col, std::string text) {
+  if (Inside(row, col)) At(row, col) = {std::move(text), std::nullopt};
 }
 
-void CalibrationGrid::SetCurrent(GridCell cell) {
+void Grid::SetNumber(int row, int col, double value, std::string text) {
+  if (Inside(row, col)) At(row, col) = {std::move(text), value};
+}
+
+std::optional<double> Grid::Number(int row, int col) const {
+  return Inside(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].number : std::nullopt;
+}
+
+void Grid::SetCurrent(GridCell cell) {
   cell.row = std::clamp(cell.row, 0, rows_ - 1);
   cell.col = std::clamp(cell.col, 0, cols_ - 1);
   current_ = cell;
   selection_ = {cell.row, cell.col, cell.row, cell.col};
 }
 
-void CalibrationGrid::Select(GridSelection s) {
+void Grid::Select(GridSelection s) {
   const auto row = [&](int r) { return std::clamp(r, 0, rows_ - 1); };
   const auto col = [&](int c) { return std::clamp(c, 0, cols_ - 1); };
   selection_ = {row(std::min(s.top, s.bottom)), col(std::min(s.left, s.right)),
@@ -51,42 +61,59 @@ void CalibrationGrid::Select(GridSelection s) {
   current_ = {selection_.top, selection_.left};
 }
 
-int CalibrationGrid::ColumnWidth(int col) const {
+int Grid::ColumnWidth(int col) const {
   return col >= 0 && col < cols_ ? widths_[static_cast<std::size_t>(col)] : 0;
 }
 
-void CalibrationGrid::SetColumnWidth(int col, int twips) {
+void Grid::SetColumnWidth(int col, int twips) {
   if (col >= 0 && col < cols_) widths_[static_cast<std::size_t>(col)] = twips;
 }
 
-void CalibrationGrid::ChangeSelectedWidths(int twips) {
+void Grid::ChangeSelectedWidths(int twips) {
   for (int c = selection_.left; c <= selection_.right; ++c) {
     int& width = widths_[static_cast<std::size_t>(c)];
     if (width + twips > 0) width += twips;
   }
 }
 
-template <typename Visit>
-void CalibrationGrid::ForEachSelected(Visit visit) {
-  for (int r = selection_.top; r <= selection_.bottom; ++r)
-    for (int c = selection_.left; c <= selection_.right; ++c) visit(Cell(r, c));
+TextAlign Grid::Alignment(int col) const {
+  return col >= 0 && col < cols_ ? aligns_[static_cast<std::size_t>(col)] : TextAlign::Left;
 }
 
-void CalibrationGrid::ClearSelection() {
+void Grid::SetAlignment(int col, TextAlign align) {
+  if (col >= 0 && col < cols_) aligns_[static_cast<std::size_t>(col)] = align;
+}
+
+template <typename Edit>
+void Grid::ForEachSelected(Edit edit) {
+  for (int r = selection_.top; r <= selection_.bottom; ++r)
+    for (int c = selection_.left; c <= selection_.right; ++c) {
+      Cell& cell = At(r, c);
+      edit(cell.text);
+      cell.number.reset();  // the text no longer shows the number it was set with
+    }
+}
+
+void Grid::ClearSelection() {
   ForEachSelected([](std::string& text) { text.clear(); });
 }
 
-void CalibrationGrid::AppendToSelection(char ch) {
+void Grid::ClearAll() {
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  SetCurrent({fixedRows_, fixedCols_});
+}
+
+void Grid::AppendToSelection(char ch) {
   ForEachSelected([ch](std::string& text) { text += ch; });
 }
 
-void CalibrationGrid::BackspaceSelection() {
+void Grid::BackspaceSelection() {
   ForEachSelected([](std::string& text) {
     if (!text.empty()) text.pop_back();
   });
 }
 
-std::string CalibrationGrid::SelectionText() const {
+std::string Grid::SelectionText() const {
   std::string text;
   for (int r = selection_.top; r <= selection_.bottom; ++r) {
     if (r > selection_.top) text += "\r\n";
@@ -98,11 +125,11 @@ std::string CalibrationGrid::SelectionText() const {
   return text;
 }
 
-void CalibrationGrid::SpreadText(std::string_view text, int right, int bottom) {
+void Grid::SpreadText(std::string_view text, int right, int bottom) {
   int row = selection_.top, col = selection_.left;
   std::string gathered;
   const auto place = [&] {
-    if (row <= bottom && col <= right && Inside(row, col)) Cell(row, col) = gathered;
+    if (row <= bottom && col <= right && Inside(row, col)) At(row, col) = {gathered, std::nullopt};
     gathered.clear();
   };
   for (const char ch : text) {
@@ -119,11 +146,11 @@ void CalibrationGrid::SpreadText(std::string_view text, int right, int bottom) {
   }
 }
 
-void CalibrationGrid::FillSelection(std::string_view text) {
+void Grid::FillSelection(std::string_view text) {
   SpreadText(text, selection_.right, selection_.bottom);
 }
 
-void CalibrationGrid::PasteFromTopLeft(std::string_view text) {
+void Grid::PasteFromTopLeft(std::string_view text) {
   SpreadText(text, cols_ - 1, rows_ - 1);
 }
 

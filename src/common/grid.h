@@ -1,0 +1,125 @@
+#pragma once
+// A table grid as plain data: text cells with heading rows and columns, a current cell, a
+// rectangular selection, and per column a width and an alignment. Every window that shows
+// a table keeps one; views draw it, the grid output saves, prints and copies it. A cell may
+// also carry the number its text shows, so that exports can write it at full precision.
+// What an edit means (which cells may change, what a change sets off) is the window's
+// business.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parvane {
+
+/// Twips a character of a width sample is taken to need; a view converts twips to pixels
+/// with the screen's logical resolution (1440 twips an inch).
+inline constexpr int kTwipsPerCharacter = 120;
+
+enum class TextAlign { Left, Right };
+
+/// One cell of a grid, 0-based; row 0 is the heading row.
+struct GridCell {
+  int row = 0;
+  int col = 0;
+  bool operator==(const GridCell&) const = default;
+};
+
+/// An inclusive rectangle of cells.
+struct GridSelection {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  bool operator==(const GridSelection&) const = default;
+};
+
+/// The number a cell holds, read as far as the text is a number: "" and "." are 0, "1.5x"
+/// is 1.5.
+double CellNumber(std::string_view text);
+
+/// The value a cell stands for: `stored` while the cell still shows it in `pattern`, so that
+/// showing a value and reading it back does not round it to the display; else the number
+/// typed.
+double TypedOrStored(std::string_view text, double stored, std::string_view pattern);
+
+class Grid {
+ public:
+  /// A grid of `rows` x `cols` empty cells whose first `fixedRows` rows and `fixedCols`
+  /// columns are headings; the current cell is the first cell below and right of them.
+  /// Column 0 is left-aligned, the others right-aligned.
+  Grid(int rows, int cols, int fixedRows, int fixedCols);
+  Grid() : Grid(1, 1, 0, 0) {}
+
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  int FixedRows() const { return fixedRows_; }
+  int FixedCols() const { return fixedCols_; }
+
+  /// Text of a cell; empty for a cell outside the grid.
+  const std::string& Text(int row, int col) const;
+  /// Sets a cell's text (and forgets its number); a cell outside the grid is ignored.
+  void SetText(int row, int col, std::string text);
+  /// Sets a cell's text and the number it shows.
+  void SetNumber(int row, int col, double value, std::string text);
+  /// The number set with the cell's text, until the text changes.
+  std::optional<double> Number(int row, int col) const;
+
+  GridCell Current() const { return current_; }
+  const GridSelection& Selection() const { return selection_; }
+  /// Makes `cell` current and the selection that one cell (clamped into the grid).
+  void SetCurrent(GridCell cell);
+  /// Selects a rectangle (clamped into the grid, corners in any order); the current cell
+  /// becomes its top-left corner.
+  void Select(GridSelection selection);
+
+  /// Width of column `col` in twips (0 outside the grid).
+  int ColumnWidth(int col) const;
+  void SetColumnWidth(int col, int twips);
+  /// Adds `twips` to the width of every selected column whose width stays positive.
+  void ChangeSelectedWidths(int twips);
+  /// Alignment of column `col`'s cells on screen.
+  TextAlign Alignment(int col) const;
+  void SetAlignment(int col, TextAlign align);
+
+  /// True (the start) when the next accepted character first clears the selected cells.
+  bool freshEntry = true;
+
+  /// Empties every selected cell.
+  void ClearSelection();
+  /// Empties every cell, headings too, and makes the first cell after the headings current.
+  void ClearAll();
+  /// Appends `ch` to every selected cell.
+  void AppendToSelection(char ch);
+  /// Removes the last character of every selected cell that is not empty.
+  void BackspaceSelection();
+
+  /// The selection as text: cells separated by a tab, rows by a carriage return and a line
+  /// feed (the clipboard form).
+  std::string SelectionText() const;
+  /// Fills the selection from text in the clipboard form: tabs separate columns, carriage
+  /// returns rows, line feeds are ignored; text beyond the selection is dropped.
+  void FillSelection(std::string_view text);
+  /// Spreads text from the selection's top-left cell: a tab moves a column right, a carriage
+  /// return to the next row at the starting column, line feeds are ignored; each cell gets
+  /// the text gathered up to its tab or carriage return; cells outside the grid are skipped.
+  void PasteFromTopLeft(std::string_view text);
+
+ private:
+  struct Cell {
+    std::string text;
+    std::optional<double> number;
+  };
+  Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
+  bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+  template <typename Edit>
+  void ForEachSelected(Edit edit);
+  void SpreadText(std::string_view text, int right, int bottom);
+
+  int rows_, cols_, fixedRows_, fixedCols_;
+  std::vector<Cell> cells_;
+  std::vector<int> widths_;
+  std::vector<TextAlign> aligns_;
+  GridCell current_;
+  GridSelection selection_;
+};
+
+}  // namespace parvane

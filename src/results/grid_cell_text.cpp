@@ -1,0 +1,31 @@
+#include "results/grid_cell_text.h"
+
+#include "common/numbers.h"
+
+namespace parvane {
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::optional<double> WholeNumber(std::string_view text) { return ParseNumber(TrimBlanks(text)); }
+
+std::string DoubledQuotes(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out;
+}
+
+std::string OneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+}  // namespace parvane

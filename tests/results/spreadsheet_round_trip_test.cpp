@@ -1,0 +1,123 @@
+// The grid files open in a real spreadsheet program: LibreOffice converts each to CSV and
+// the cells come back with the grid's values. Skipped when LibreOffice is not installed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/numbers.h"
+#include "results/grid_files.h"
+#include "support/fake_ui.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+using testing::TempFolder;
+
+bool HaveLibreOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
+
+/// Converts `files` to CSV in `folder`/out with LibreOffice; `importOptions` are its CSV
+/// import options (for CSV inputs). A private profile keeps parallel runs apart; the time
+/// limit only stops a hung converter.
+void ConvertToCsv(const TempFolder& folder, const std::vector<std::string>& files, const std::string& importOptions = "") {
+  std::string command = "timeout 180 soffice -env:UserInstallation=file://" + folder.Path() + "profile --headless";
+  if (!importOptions.empty()) command += " --infilter='" + importOptions + "'";
+  // UTF-8, and cells as stored rather than as shown in the columns' widths and formats.
+  command += " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false' --outdir '" +
+             folder.Path() + "out'";
+  for (const std::string& f : files) command += " '" + f + "'";
+  command += " >'" + folder.Path() + "soffice.log' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadFileBytes(folder / "soffice.log");
+}
+
+/// Records of a CSV file (RFC 4180: quoted fields may hold commas, quotes and line breaks).
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\n' || c == '\r') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+    } else {
+      field += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+/// A results-like grid: headings, numbers over many magnitudes, a text among the numbers.
+Grid Table() {
+  Grid grid(4, 4, 1, 1);
+  const double values[3][3] = {{0.1234567890123456, -1500, 2.5e-7}, {1e20, 3, -0.75}, {42, 123456.789, 1.0 / 3}};
+  const char* heads[] = {"Sector", "Labor", "Capital, net", "Size \"m\""};
+  for (int c = 0; c < 4; ++c) grid.SetText(0, c, heads[c]);
+  const char* rows[] = {"Farms", "Mines", "Services"};
+  for (int r = 1; r < 4; ++r) {
+    grid.SetText(r, 0, rows[r - 1]);
+    for (int c = 1; c < 4; ++c) {
+      const double v = values[r - 1][c - 1];
+      grid.SetNumber(r, c, v, FormatFileNumber(v));
+    }
+  }
+  grid.SetText(2, 3, "n/a");
+  return grid;
+}
+
+/// Every cell as LibreOffice gives it back: texts equal, numbers within `relative`.
+void ExpectCells(const Grid& grid, const std::vector<std::vector<std::string>>& back, const std::string& format,
+                 double relative) {
+  ASSERT_EQ(back.size(), static_cast<std::size_t>(grid.Rows())) << format;
+  for (int r = 0; r < grid.Rows(); ++r) {
+    ASSERT_EQ(back[r].size(), static_cast<std::size_t>(grid.Cols())) << format << " row " << r;
+    for (int c = 0; c < grid.Cols(); ++c) {
+      const std::string& text = back[r][c];
+      const std::optional<double> expected = r > 0 && c > 0 ? ParseNumber(grid.Text(r, c)) : std::nullopt;
+      if (!expected) {
+        EXPECT_EQ(text, grid.Text(r, c)) << format << " cell " << r << "," << c;
+        continue;
+      }
+      const std::optional<double> value = ParseNumber(text);
+      ASSERT_TRUE(value) << format << " cell " << r << "," << c << " came back as \"" << text << "\"";
+      EXPECT_NEAR(*value, *expected, relative * std::fabs(*expected)) << format << " cell " << r << "," << c;
+    }
+  }
+}
+
+TEST(SpreadsheetRoundTrip, DifWk1AndCsvOpenInLibreOffice) {
+  if (!HaveLibreOffice())
+    GTEST_SKIP() << "soffice not found (Debian package libreoffice-calc-nogui): the files are not checked in a real "
+                    "spreadsheet program";
+  TempFolder folder;
+  const Grid grid = Table();
+  testing::FakeUi ui;
+  WriteDifFile(grid, folder / "dif_table.dif");
+  WriteWk1Files(grid, folder / "wk1_table.wk1", {}, ui, "");
+  WriteCsvFile(grid, folder / "csv_table.csv");
+  ConvertToCsv(folder, {folder / "dif_table.dif", folder / "wk1_table.wk1"});
+  ConvertToCsv(folder, {folder / "csv_table.csv"}, "CSV:44,34,76,1");
+
+  // DIF holds 15 significant digits and LibreOffice writes CSV with 15. Its WK1 import
+  // keeps about 8 (the file holds the exact double: see the byte-for-byte test).
+  ExpectCells(grid, ReadCsv(testing::ReadFileBytes(folder / "out/dif_table.csv")), "DIF", 1e-14);
+  ExpectCells(grid, ReadCsv(testing::ReadFileBytes(folder / "out/wk1_table.csv")), "WK1", 1e-8);
+  ExpectCells(grid, ReadCsv(testing::ReadFileBytes(folder / "out/csv_table.csv")), "CSV", 1e-14);
+}
+
+}  // namespace
+}  // namespace parvane
