@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   batch::AddCalibrateCommand(app, run);
   batch::AddSampleCommand(app, run);
   batch::AddErrorsCommand(app, run);
+  batch::AddResultsCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

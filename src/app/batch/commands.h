@@ -23,5 +23,6 @@ void AddTaxesCommand(CLI::App& app, CommandRunner& run);
 void AddCalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSampleCommand(CLI::App& app, CommandRunner& run);
 void AddErrorsCommand(CLI::App& app, CommandRunner& run);
+void AddResultsCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch
