@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the fuzz targets: each input is written to a file in a private folder
-// (readers take paths, and the checked open is part of what is fuzzed), messages go nowhere,
+// (readers take paths, and the checked open is fuzzed too), messages go nowhere,
 // and a found fault ends the run with abort() so libFuzzer keeps the input.
 
 #include <cmath>

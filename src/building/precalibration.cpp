@@ -376,7 +376,7 @@ class PreCalibrator {
   }
 
   /// Tax revenues become rates on their bases; under the origin principle a government does
-  /// not tax the imported part of a flow. That part is taken with the share the model's
+  /// not tax the imported share of a flow. That share is the one the model's
   /// accounts use for every buyer, so that the benchmark is an equilibrium of the model.
   bool TaxRates() {
     if (!ReadTaxSystemCode(s_)) return Stop("Can't read " + s_.workspace.DataFolder + "INDIRECT.TAX");

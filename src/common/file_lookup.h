@@ -13,7 +13,7 @@ namespace parvane {
 /// depend on the file system's order). Empty when there is none or the folder cannot be read.
 std::optional<std::string> FindFileNoCase(const std::string& folder, const std::string& name);
 
-/// Like FindFileNoCase for a whole path: its folder part is taken as it stands and only the
+/// Like FindFileNoCase for a whole path: its folder is taken as it stands and only the
 /// file name is matched without regard to case.
 std::optional<std::string> FindPathNoCase(const std::string& path);
 

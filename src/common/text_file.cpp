@@ -125,7 +125,7 @@ std::uint64_t ValueReader::Size() const {
 
 bool ValueReader::LoadLine() {
   Source& s = *source_;
-  std::size_t scanned = 0;  // bytes of the unread part already searched for a line end
+  std::size_t scanned = 0;  // unread bytes already searched for a line end
   for (;;) {
     const char* const data = s.buffer.data();
     // memchr is vectorised; a lone CR (an old Mac line end) also ends a line.

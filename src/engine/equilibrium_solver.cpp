@@ -187,7 +187,7 @@ class EquilibriumSolver::Iteration {
     return true;
   }
 
-  /// The part of a tax factor an imported unit bears: all of it except the sales taxes of a
+  /// The tax factor an imported unit bears: the whole factor less the sales taxes of a
   /// government that applies the origin principle.
   double ImportedTaxFactor(int good, int item) const {
     return m_.TaxFactors(good, item) - m_.FederalTaxRates(good, item) * m_.BorderAdjustment(kFederal) -

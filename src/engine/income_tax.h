@@ -28,7 +28,7 @@ inline double NetWage(double wage, double federalRate, double stateRate) {
 }
 
 /// The return a household keeps of one more unit of capital: `rateOfReturn` less each
-/// government's marginal rate on the part of capital income it does not exclude.
+/// government's marginal rate on the capital income it does not exclude.
 inline double NetReturn(const ModelStore& m, double rateOfReturn, double federalRate, double stateRate) {
   using income_tax::kCapitalExclusion;
   return rateOfReturn * (1 - (1 - m.IncomeTaxFunction(government::kFederal, kCapitalExclusion)) * federalRate -

@@ -1,6 +1,6 @@
 #pragma once
 // Dense-matrix and scalar kernels shared by the solver, the accounts, the aggregation and the
-// calibration. They follow the store's index convention: only rows and columns 1..n take part,
+// calibration. They follow the store's index convention: only rows and columns 1..n are used,
 // row 0 and column 0 belong to the caller (totals, scratch) unless a routine says it writes
 // there. Everything works in place and, except MatrixMultiply's re-dimensioning, allocates
 // nothing, because the solver runs these in its inner loops.

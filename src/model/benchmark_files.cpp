@@ -212,7 +212,7 @@ HeadingFiles HeadingFilesFor(const std::string& dataFileName) {
       {"FAMEX.DAT", "HHCAT.HDG", "PCECAT.HDG"},
       {"ENDOW.DAT", "HHCAT.HDG", "ENDOWCAT.HDG"},
   }};
-  // A full path names the same data file as its last part.
+  // A full path names the same data file as its last component.
   const std::size_t slash = dataFileName.find_last_of("/\\");
   const std::string name =
       ToUpperAscii(slash == std::string::npos ? dataFileName : dataFileName.substr(slash + 1));

@@ -47,7 +47,7 @@ bool WriteSchemeFile(Session& session, const std::string& fileName, int count, c
 /// the code as it was. True when the code then has exactly 18 characters.
 bool ReadTaxSystemCode(Session& session);
 
-/// Heading files of a benchmark data file name (any case; a folder part is ignored): both
+/// Heading files of a benchmark data file name (any case; a folder in it is ignored): both
 /// empty for other names.
 struct HeadingFiles {
   std::string columns;

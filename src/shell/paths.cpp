@@ -48,7 +48,7 @@ std::string EnsureTrailingBackslash(std::string path) {
 
 std::string FolderOf(const std::string& path) {
   std::size_t last = path.find_last_of("/\\");
-  // A colon separates only a drive letter ("C:RUN1.CFF"); elsewhere it is part of a name
+  // A colon separates only a drive letter ("C:RUN1.CFF"); elsewhere it belongs to a name
   // here ("run 12:30.vzm").
   const bool drive = path.size() >= 2 && path[1] == ':' &&
                      std::isalpha(static_cast<unsigned char>(path[0]));
@@ -99,10 +99,10 @@ bool CreateFolders(const std::string& path, Ui& ui, std::string_view title) {
   {
     BusyPointer busy(ui);
     fs::path level;
-    for (const fs::path& part : fs::path(path)) {
+    for (const fs::path& component : fs::path(path)) {
       if (!created) break;
-      if (part.empty()) continue;  // the trailing '/'
-      level /= part;
+      if (component.empty()) continue;  // the trailing '/'
+      level /= component;
       std::error_code ec;
       if (fs::is_directory(level, ec)) continue;
       fs::create_directory(level, ec);

@@ -38,7 +38,7 @@ bool ValidatePath(std::string& path);
 /// destination drive." (warning) under `title` and returns false.
 bool CreateFolders(const std::string& path, Ui& ui, std::string_view title = kProgramTitle);
 
-/// True when `folder` holds the file `name` (its last part matched without regard to
+/// True when `folder` holds the file `name` (its last component matched without regard to
 /// case). Otherwise shows "Cannot find file <folder><name>" (information) under
 /// `programTitle`, except for the calculator, whose absence only hides its commands.
 bool FindProgramFile(const std::string& name, const std::string& folder, Ui& ui,

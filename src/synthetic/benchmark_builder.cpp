@@ -172,7 +172,7 @@ class Builder {
     f.goodsValue.assign(h_, std::vector<double>(c_, 0));
 
     // Consumption depends on incomes, which depend on outputs: a contraction, since only a
-    // part of every income is spent on domestic goods.
+    // a share of every income is spent on domestic goods.
     for (int round = 0; round < 500; ++round) {
       const std::vector<double> previous = f.output;
       UpdateHouseholds(f);

@@ -34,7 +34,7 @@ MakeStructure OneIndustryPerCommodity(const std::vector<std::string>& commodityN
 /// last industries, which make nothing else and take the commodity's name. The ordinary
 /// commodities are spread over the ordinary industries ("Industry 1", ...) as their primary
 /// products; about a third of them also come, for 5 to 20 per cent, from a second industry,
-/// and an industry left without a primary product makes part of one as a secondary product.
+/// and an industry left without a primary product makes a share of one as a secondary product.
 /// Deterministic in `seed`. Needs at least one ordinary commodity and industry.
 MakeStructure SecondaryProducts(const std::vector<std::string>& commodityNames, int industries, int special,
                                 std::uint64_t seed);

@@ -119,7 +119,7 @@ TEST_F(BatchFailures, EveryCommandExitsNonZeroWithAMessageAndWritesNothing) {
   struct Case {
     const char* name;
     std::function<std::string(BatchFailures&)> arguments;  ///< after breaking what it needs
-    const char* message;                                    ///< part of standard error
+    const char* message;                                    ///< expected within standard error
     /// Pre-calibration leaves its intermediate tables in the scratch folder as it goes.
     bool scratchWritten = false;
   };

@@ -33,7 +33,7 @@ TEST_F(TradeTest, ExportDemandReproducesBenchmarkExportsWhateverTheTypedSign) {
   store.FederalTaxRates(kIndustry, store.ExportTaxColumn) = 0.02;
   store.StateTaxRates(kIndustry, store.ExportTaxColumn) = 0.01;
   SetTrade(500, 120, -30);
-  // An export-origin rate is part of the export price only where its government applies the
+  // An export-origin rate enters the export price only where its government applies the
   // origin principle, as in the solver's tax factors.
   struct Case {
     int federalBorder, stateBorder;

@@ -151,7 +151,7 @@ struct BrokenCase {
   const char* name;
   const char* file;  // "VZM" or "CFF"
   std::function<void(const std::string& path)> breakIt;
-  const char* expectedText;  // part of the error text after the path
+  const char* expectedText;  // found within the error text after the path
 };
 
 TEST_F(ModelFileTest, BrokenFilesFailWithFileErrorAndKeepThePreviousModel) {
