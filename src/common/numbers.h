@@ -2,6 +2,7 @@
 // The three forms in which the program writes numbers: the file form (exact), `Str` for
 // messages and captions, and display patterns for table cells.
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,5 +35,16 @@ std::string Str(double x);
 /// copied. A pattern ending in "%" shows x times 100. The minus sign goes just before the
 /// digits, and a value that rounds to zero shows no sign.
 std::string FormatPattern(double x, std::string_view pattern);
+
+/// What a table shows for a figure that is not a finite number (never "nan" or "inf").
+inline constexpr char kNotComputedMark[] = "not computed";
+
+/// True when a figure cannot be shown as a number.
+inline bool Uncomputable(double value) { return !std::isfinite(value); }
+
+/// Text of a table cell: the figure in `pattern`, or kNotComputedMark.
+inline std::string FigureText(double value, std::string_view pattern) {
+  return Uncomputable(value) ? kNotComputedMark : FormatPattern(value, pattern);
+}
 
 }  // namespace parvane

@@ -1,7 +1,6 @@
 #include "results/results_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -47,7 +46,7 @@ class Page {
   void Label(int row, std::string text) { grid_.SetText(row, 0, std::move(text)); }
   void Value(int row, int col, double value) { Value(row, col, value, formats_[static_cast<std::size_t>(col)]); }
   void Value(int row, int col, double value, std::string_view pattern) {
-    if (!std::isfinite(value)) return Text(row, col, kNotComputedMark);
+    if (Uncomputable(value)) return Text(row, col, kNotComputedMark);
     if (zeroBlank_ && value == 0) return;
     grid_.SetNumber(row, col, value, FormatPattern(value, pattern));
   }

@@ -14,9 +14,6 @@ namespace parvane {
 
 inline constexpr int kResultsPageCount = 13;
 
-/// What a cell shows for a figure that is not a finite number (never "nan" or "inf").
-inline constexpr char kNotComputedMark[] = "not computed";
-
 /// The caption of page `page` (0 .. 12).
 std::string ResultsPageCaption(const ModelStore& store, int page);
 
@@ -26,7 +23,7 @@ std::string ResultsPageCaption(const ModelStore& store, int page);
 /// an export keeps full precision.
 Grid BuildResultsTable(const ModelStore& store, int page);
 
-/// The cells of `grid` that show kNotComputedMark.
+/// The cells of `grid` that show kNotComputedMark (a figure that is not a number).
 int NotComputedCells(const Grid& grid);
 
 }  // namespace parvane

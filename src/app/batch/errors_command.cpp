@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "app/batch/figure_text.h"
 #include "common/numbers.h"
 #include "engine/accounts.h"
 #include "model/model_file.h"
@@ -46,7 +45,7 @@ int PrintEquationErrors(Session& session, const std::string& path) {
   std::cout.flush();
   for (const std::string& name : uncomputed)
     session.ui.Show("The equation error of \"" + name + "\" cannot be computed (it is not a finite number); it is shown as \"" +
-                        kNotComputed + "\".",
+                        kNotComputedMark + "\".",
                     session.workspace.MessageTitle, MessageIcon::Warning);
   return uncomputed.empty() ? 0 : 1;
 }

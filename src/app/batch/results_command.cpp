@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/batch/commands.h"
+#include "common/numbers.h"
 #include "common/text_table.h"
 #include "engine/accounts.h"
 #include "model/model_file.h"

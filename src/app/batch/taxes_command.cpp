@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/batch/commands.h"
-#include "app/batch/figure_text.h"
+#include "common/numbers.h"
 #include "building/initialize_model_data.h"
 #include "building/tax_margins.h"
 
@@ -37,7 +37,7 @@ int WriteTaxes(Session& session, const TaxesOptions& o) {
   const auto rate = [&](double x) {
     uncomputed = uncomputed || Uncomputable(x);
     std::ostringstream text;
-    if (Uncomputable(x)) text << kNotComputed;
+    if (Uncomputable(x)) text << kNotComputedMark;
     else text << x;
     return text.str();
   };
@@ -47,7 +47,7 @@ int WriteTaxes(Session& session, const TaxesOptions& o) {
   if (!uncomputed) return 0;
   std::cout.flush();
   session.ui.Show(std::string("A tax rate cannot be computed (it is not a finite number); it is shown as \"") +
-                      kNotComputed + "\".",
+                      kNotComputedMark + "\".",
                   session.workspace.MessageTitle, MessageIcon::Warning);
   return 1;
 }

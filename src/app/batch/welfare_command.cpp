@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/batch/commands.h"
-#include "app/batch/figure_text.h"
 #include "common/numbers.h"
 #include "engine/accounts.h"
 #include "model/model_file.h"
@@ -90,7 +89,7 @@ int PrintWelfare(Session& session, const std::string& path) {
   std::cout.flush();
   for (const std::string& label : uncomputed)
     session.ui.Show("The welfare change of \"" + label + "\" cannot be computed (it is not a finite number); it is shown as \"" +
-                        kNotComputed + "\".",
+                        kNotComputedMark + "\".",
                     session.workspace.MessageTitle, MessageIcon::Warning);
   return uncomputed.empty() ? 0 : 1;
 }
