@@ -10,6 +10,7 @@
 #include "engine/accounts.h"
 #include "engine/marginal_cost.h"
 #include "results/equation_errors.h"
+#include "results/welfare.h"
 #include "shell/captions.h"
 
 namespace parvane {
@@ -139,6 +140,8 @@ Grid FactorMarketsPage(const ModelStore& m) {
 }
 
 /// The static (page 2) or dynamic (page 3) welfare changes, with the marginal cost of taxes.
+/// The agents' lines come first, from row 1, then the total, terms-of-trade and efficiency
+/// lines; the agents show no share of GNP, the two gains no compensating variation.
 Grid WelfarePage(const ModelStore& m, bool dynamic) {
   const int h = m.NumHouseholds;
   Page page(h + 10, 4, 1, false);
@@ -147,31 +150,17 @@ Grid WelfarePage(const ModelStore& m, bool dynamic) {
   page.Format(2, kAmount);
   page.Format(3, kShare);
   page.Headings(0, {"Compensating", "Equivalent", m.RestOfWorldIndustry > 0 ? "in % of GNP" : "in % of GDP"});
-  const int first = dynamic ? 1 : 0, totalRow = dynamic ? h + 3 : h + 4;
-  double cv = 0, ev = 0;
-  for (int a = first; a <= m.NumAgents; ++a) {
-    const double compensating = dynamic ? m.DynamicCompensatingVariation(a) : m.CompensatingVariation(a);
-    const double equivalent = dynamic ? m.DynamicEquivalentVariation(a) : m.EquivalentVariation(a);
-    const int row = dynamic ? a : a + 1;
-    page.Label(row, m.AgentName(a));
-    page.Value(row, 1, compensating);
-    page.Value(row, 2, equivalent);
-    cv += compensating;
-    ev += equivalent;
+  const std::vector<WelfareLine> lines = dynamic ? DynamicWelfareLines(m) : StaticWelfareLines(m);
+  const int total = static_cast<int>(lines.size()) - 3;  // index of the TOTAL line
+  for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+    const WelfareLine& line = lines[static_cast<std::size_t>(k)];
+    const int row = k + 1;
+    page.Label(row, line.label);
+    if (k <= total) page.Value(row, 1, line.compensating);
+    page.Value(row, 2, line.equivalent);
+    if (k >= total) page.Value(row, 3, line.shareOfGnp);
   }
-  const double gnp = m.BenchmarkGNP, tot = m.TermsOfTradeGain;
-  const auto percent = [gnp](double x) { return gnp != 0 ? 100 * x / gnp : 0; };
-  page.Label(totalRow, "TOTAL");
-  page.Value(totalRow, 1, cv);
-  page.Value(totalRow, 2, ev);
-  page.Value(totalRow, 3, percent(ev));
-  page.Label(totalRow + 1, "-terms of trade gain");
-  page.Value(totalRow + 1, 2, tot);
-  page.Value(totalRow + 1, 3, percent(tot));
-  page.Label(totalRow + 2, "=efficiency gain");
-  page.Value(totalRow + 2, 2, ev - tot);
-  page.Value(totalRow + 2, 3, percent(ev - tot));
-  if (const auto cost = MarginalCostOfTaxes(m, ev, tot)) {
+  if (const auto cost = MarginalCostOfTaxes(m, lines[static_cast<std::size_t>(total)].equivalent, m.TermsOfTradeGain)) {
     page.Label(h + 8, cost->costLabel);
     page.Value(h + 8, 2, cost->cost, page.FormatOf(3));
     page.Label(h + 9, cost->efficiencyLabel);

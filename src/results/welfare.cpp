@@ -102,13 +102,18 @@ void PrepareResults(Session& s) {
   }
 }
 
-std::vector<WelfareLine> StaticWelfareLines(const ModelStore& m) {
+namespace {
+
+/// Agent lines from `first` on with their variations, then the total, the terms-of-trade
+/// gain and the efficiency gain, each with its share of GNP.
+std::vector<WelfareLine> WelfareLines(const ModelStore& m, int first, const Vector& compensating,
+                                      const Vector& equivalent) {
   std::vector<WelfareLine> lines;
   double cv = 0, ev = 0;
-  for (int a = 0; a <= m.NumAgents; ++a) {
-    lines.push_back({m.AgentName(a), m.CompensatingVariation(a), m.EquivalentVariation(a), 0});
-    cv += m.CompensatingVariation(a);
-    ev += m.EquivalentVariation(a);
+  for (int a = first; a <= m.NumAgents; ++a) {
+    lines.push_back({m.AgentName(a), compensating(a), equivalent(a), 0});
+    cv += compensating(a);
+    ev += equivalent(a);
   }
   const double gnp = m.BenchmarkGNP;
   const auto percent = [gnp](double x) { return gnp != 0 ? 100 * x / gnp : 0; };
@@ -116,6 +121,16 @@ std::vector<WelfareLine> StaticWelfareLines(const ModelStore& m) {
   lines.push_back({"-terms of trade gain", 0, m.TermsOfTradeGain, percent(m.TermsOfTradeGain)});
   lines.push_back({"=efficiency gain", 0, ev - m.TermsOfTradeGain, percent(ev - m.TermsOfTradeGain)});
   return lines;
+}
+
+}  // namespace
+
+std::vector<WelfareLine> StaticWelfareLines(const ModelStore& m) {
+  return WelfareLines(m, 0, m.CompensatingVariation, m.EquivalentVariation);
+}
+
+std::vector<WelfareLine> DynamicWelfareLines(const ModelStore& m) {
+  return WelfareLines(m, 1, m.DynamicCompensatingVariation, m.DynamicEquivalentVariation);
 }
 
 }  // namespace parvane

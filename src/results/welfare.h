@@ -24,4 +24,8 @@ struct WelfareLine {
 /// variation column only on the last two).
 std::vector<WelfareLine> StaticWelfareLines(const ModelStore& store);
 
+/// The dynamic welfare table: the same lines from the goods-and-leisure variations, for the
+/// households and the governments (no inventories line).
+std::vector<WelfareLine> DynamicWelfareLines(const ModelStore& store);
+
 }  // namespace parvane
