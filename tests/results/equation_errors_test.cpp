@@ -11,6 +11,7 @@
 #include "model/model_file.h"
 #include "results/welfare.h"
 #include "support/batch_run.h"
+#include "support/equilibrium_check.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
 
@@ -49,31 +50,10 @@ struct IndependentRow {
 };
 
 IndependentRow CountFromAgents(const ModelStore& m, int i) {
-  const int n = m.NumIndustries, c = m.NumConsumerGoods;
-  const auto level = [&](int col) {
-    if (col <= n + c) {
-      double q = 0;
-      for (int h = 1; h <= m.NumHouseholds; ++h) q += m.ConsumerDemand(col - n, h);
-      return q;
-    }
-    if (col <= 3 * n) return col > 2 * n ? m.IndustryAccounts(col - 2 * n, account::kReplacementPerCapital) *
-                                               m.IndustryAccounts(col - 2 * n, account::kCapital)
-                                         : 0.0;
-    if (col == m.FixedInvestmentColumn) {
-      double q = m.ForeignSaving;
-      for (int h = 1; h <= m.NumHouseholds; ++h) q += m.ConsumerDemand(c + 1, h);
-      return q;
-    }
-    if (col == m.InventoryChangeColumn)
-      return m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0) / m.GoodCoefficients(0, col);
-    if (col > m.NumGoodColumns - 4) {
-      const int k = col - (m.NumGoodColumns - 4);
-      return m.GovernmentDemand(k, 1) + m.GovernmentDemand(k, 2);
-    }
-    return 0.0;
-  };
+  const int n = m.NumIndustries;
   double finalUse = 0, intermediate = 0;
-  for (int col = n + 1; col <= m.NumGoodColumns; ++col) finalUse += m.GoodCoefficients(i, col) * level(col);
+  for (int col = n + 1; col <= m.NumGoodColumns; ++col)
+    finalUse += m.GoodCoefficients(i, col) * testing::CompositeLevelFromAgents(m, col);
   for (int j = 1; j <= n; ++j)
     intermediate += (m.DomesticInputCoef(i, j) + m.ImportedInputCoef(i, j)) * m.IndustryAccounts(j, account::kGrossOutput);
   double imports = m.ImportShare(i) * (finalUse + intermediate);

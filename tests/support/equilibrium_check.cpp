@@ -69,29 +69,7 @@ class Checker {
     }
   }
 
-  /// Composite levels from the demands of households, governments, investors and industries.
-  double Level(int c) const {
-    const int nc = m_.NumConsumerGoods, h = m_.NumHouseholds;
-    if (c > n_ && c <= n_ + nc) {
-      double q = 0;
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(c - n_, a);
-      return q;
-    }
-    if (c > 2 * n_ && c <= 3 * n_)
-      return m_.IndustryAccounts(c - 2 * n_, account::kReplacementPerCapital) * K(c - 2 * n_);
-    if (c == m_.FixedInvestmentColumn) {
-      double q = m_.ForeignSaving;
-      for (int a = 1; a <= h; ++a) q += m_.ConsumerDemand(nc + 1, a);
-      return q;
-    }
-    if (c == m_.InventoryChangeColumn)
-      return PC(c) > 0 ? CapitalCost() * m_.CapitalEndowment(0) / PC(c) : 0;
-    if (c > m_.NumGoodColumns - 4) {
-      const int k = c - (m_.NumGoodColumns - 4);
-      return m_.GovernmentDemand(k, 1) + m_.GovernmentDemand(k, 2);
-    }
-    return 0;
-  }
+  double Level(int c) const { return CompositeLevelFromAgents(m_, c); }
 
   /// Imports of the rest-of-world industry from its import function: a quantity bought at
   /// the import price, which leaves its market at that value.
@@ -232,6 +210,32 @@ class Checker {
 };
 
 }  // namespace
+
+double CompositeLevelFromAgents(const ModelStore& m, int c) {
+  const int n = m.NumIndustries, nc = m.NumConsumerGoods, h = m.NumHouseholds;
+  const double investmentPrice = m.GoodCoefficients(0, m.FixedInvestmentColumn);
+  if (c > n && c <= n + nc) {
+    double q = 0;
+    for (int a = 1; a <= h; ++a) q += m.ConsumerDemand(c - n, a);
+    return q;
+  }
+  if (c > 2 * n && c <= 3 * n)
+    return m.IndustryAccounts(c - 2 * n, account::kReplacementPerCapital) * m.IndustryAccounts(c - 2 * n, account::kCapital);
+  if (c == m.FixedInvestmentColumn) {
+    double q = m.ForeignSaving;
+    for (int a = 1; a <= h; ++a) q += m.ConsumerDemand(nc + 1, a);
+    return q;
+  }
+  if (c == m.InventoryChangeColumn) {
+    const double price = m.GoodCoefficients(0, c);
+    return price > 0 ? m.RateOfReturn * investmentPrice * m.CapitalEndowment(0) / price : 0;
+  }
+  if (c > m.NumGoodColumns - 4) {
+    const int k = c - (m.NumGoodColumns - 4);
+    return m.GovernmentDemand(k, 1) + m.GovernmentDemand(k, 2);
+  }
+  return 0;
+}
 
 std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative) {
   return Checker(store, relative).Run();

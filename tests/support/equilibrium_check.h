@@ -12,6 +12,11 @@ namespace parvane::testing {
 
 std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative);
 
+/// The level of composite good (column) `c` counted from the agents that demand it:
+/// households (consumer goods, saving with foreign saving), the capital that needs
+/// replacement, the inventories' income, and both governments.
+double CompositeLevelFromAgents(const ModelStore& store, int c);
+
 /// Expects the prices of a calibrated model solved unchanged: every basic price, the wage
 /// and the rate of return at 1 within `tolerance`.
 void ExpectBenchmarkPrices(const ModelStore& store, double tolerance);
