@@ -18,8 +18,10 @@ void CalibrateLinearIncomeTax(ModelStore& store, int g) {
   const int taxRow = store.NumConsumerGoods + g + 1;
   for (int h = 1; h <= store.NumHouseholds; ++h) {
     store.IncomeTaxPaid(g - 1, h) = store.ConsumerDemand(taxRow, h);
+    // The intercept applies to income divided by IncomeScale and its tax is scaled back.
     store.TaxIntercept(g - 1, h) =
-        store.IncomeTaxPaid(g - 1, h) - store.MarginalTaxRate(g - 1, h) * ComputeTaxableIncome(store, h, g);
+        (store.IncomeTaxPaid(g - 1, h) - store.MarginalTaxRate(g - 1, h) * ComputeTaxableIncome(store, h, g)) /
+        IncomeTaxScale(store);
   }
 }
 

@@ -42,9 +42,12 @@ TaxPoints CollectTaxPoints(const ModelStore& store, int g) {
   TaxPoints points;
   points.income.assign(static_cast<std::size_t>(households) + 1, 0.0);
   points.tax.assign(static_cast<std::size_t>(households) + 1, 0.0);
+  // The function applies to incomes and taxes divided by IncomeScale (1 at calibration;
+  // it grows with the population along a dynamic run).
+  const double scale = IncomeTaxScale(store);
   for (int h = 1; h <= households; ++h) {
-    points.income[h] = ComputeTaxableIncome(store, h, g);
-    points.tax[h] = store.ConsumerDemand(store.NumConsumerGoods + g + 1, h);
+    points.income[h] = ComputeTaxableIncome(store, h, g) / scale;
+    points.tax[h] = store.ConsumerDemand(store.NumConsumerGoods + g + 1, h) / scale;
   }
   return points;
 }
@@ -134,7 +137,7 @@ void StoreFit(ModelStore& store, int g, const Fit& fit, const TaxPoints& points)
   }
   for (int h = 1; h <= store.NumHouseholds; ++h) {
     store.MarginalTaxRate(row, h) = fit.marginalRates[h];
-    store.IncomeTaxPaid(row, h) = points.tax[h];
+    store.IncomeTaxPaid(row, h) = points.tax[h] * IncomeTaxScale(store);
   }
 }
 

@@ -166,7 +166,7 @@ void ComputeIncomesAndIncomeTaxes(ModelStore& s) {
   const int savingRow = s.NumConsumerGoods + 1;
   const double capitalIncome = CapitalIncomePerUnit(s);
   // 0 is the store's unset value; dividing by it would make every tax infinite.
-  const double scale = s.IncomeScale > 0 ? s.IncomeScale : 1.0;
+  const double scale = IncomeTaxScale(s);
   s.IncomeTaxRevenue(0) = s.IncomeTaxRevenue(1) = 0;
   for (int h = 1; h <= s.NumHouseholds; ++h) {
     const double capital = capitalIncome * s.CapitalEndowment(h);

@@ -21,6 +21,10 @@ inline constexpr int kMaxIncomeTaxDegree = income_tax::kSavingExclusion - 1;
 /// negative degree gives no tax.
 TaxAndRate EvaluateTaxPolynomial(const ModelStore& store, int g, double income, int degree);
 
+/// The divisor of taxable income before a tax function applies (its tax is multiplied by
+/// it): IncomeScale, taken as 1 when not positive (a model saved without one).
+inline double IncomeTaxScale(const ModelStore& store) { return store.IncomeScale > 0 ? store.IncomeScale : 1.0; }
+
 /// The wage a household keeps of one more unit of labor income: `wage` less the marginal
 /// income-tax rates of both governments.
 inline double NetWage(double wage, double federalRate, double stateRate) {

@@ -5,6 +5,7 @@
 // Session, and passed by reference.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "common/matrix.h"
@@ -33,6 +34,8 @@ struct SimulationState {
   bool ModelChanged = false;
   /// A dynamic base case has been run and its alternative scenario is pending.
   bool BaseCaseDone = false;
+  /// The result file of the last static run, proposed at the next (may be empty).
+  std::string OutputFileName;
   DynamicSettings dynamic;
 };
 

@@ -1,0 +1,142 @@
+#include "simulation/dynamic_setup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "common/numbers.h"
+#include "model/session.h"
+#include "shell/paths.h"
+#include "simulation/period_advance.h"
+#include "tools/expression_evaluator.h"
+
+namespace parvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsDigit(char key) { return key >= '0' && key <= '9'; }
+bool IsEditKey(char key) { return key == '\b' || key == '\r'; }
+
+bool FolderHoldsFiles(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) return true;
+  return false;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+}  // namespace
+
+void EmptySequenceFolder(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string extension = Lower(it->path().extension().string());
+    std::error_code ignored;
+    if ((extension == ".vzm" || extension == ".cff") && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
+DynamicSetupDialog::DynamicSetupDialog(Session& session, SimulationState& state)
+    : session_(session), state_(state) {}
+
+void DynamicSetupDialog::Load() {
+  DynamicSettings& d = state_.dynamic;
+  d.NumPeriods = std::max(d.NumPeriods, 1);
+  d.BiologicalRatio = std::max(d.BiologicalRatio, 0.5);
+  d.InitialGrowthRate = NetInvestmentGrowthRate(session_.model);
+  fields.folder = session_.workspace.DynamicFolder;
+  fields.periods = Str(d.NumPeriods);
+  PeriodsChanged();
+  fields.ratio = FormatPattern(d.BiologicalRatio, "#.########");
+  fields.growthRate = FormatPattern(d.InitialGrowthRate, "###.########");
+  fields.exogenous = d.ExogenousGrowth;
+  fields.constantTaxRates = d.ConstantTaxRates;
+  refused = DynamicSetupField::None;
+}
+
+bool DynamicSetupDialog::AcceptsPeriodsKey(char key) { return IsDigit(key) || IsEditKey(key); }
+bool DynamicSetupDialog::AcceptsRatioKey(char key) { return IsDigit(key) || key == '.' || IsEditKey(key); }
+bool DynamicSetupDialog::AcceptsGrowthRateKey(char key) {
+  return IsDigit(key) || key == '.' || key == '-' || IsEditKey(key);
+}
+
+void DynamicSetupDialog::PeriodsChanged() {
+  const std::optional<double> typed = ParseNumber(fields.periods);
+  const double value = typed ? std::min(*typed, 32767.0) : 0;
+  spin_ = static_cast<int>(std::clamp(value, 0.0, static_cast<double>(kMaxPeriods)));
+  fields.periods = std::to_string(spin_);
+}
+
+void DynamicSetupDialog::SpinChanged(int value) {
+  spin_ = std::clamp(value, 0, kMaxPeriods);
+  if (fields.periods != std::to_string(spin_)) fields.periods = std::to_string(spin_);
+}
+
+bool DynamicSetupDialog::AcceptFolder() {
+  Ui& ui = session_.ui;
+  const std::string& title = session_.workspace.MessageTitle;
+  std::string folder = fields.folder;
+  if (!ValidatePath(folder)) {
+    ui.Show("Invalid path for" + fields.folder, title, MessageIcon::Warning);
+    refused = DynamicSetupField::Folder;
+    return false;
+  }
+  fields.folder = folder;
+  session_.workspace.DynamicFolder = folder;
+  if (!CreateFolders(folder, ui, title)) {
+    refused = DynamicSetupField::Folder;
+    return false;
+  }
+  if (!FolderHoldsFiles(folder)) return true;
+  if (ui.Show("The " + folder + " folder will be emptied" + kCR + "Is that OK?", "Confirm action",
+              MessageIcon::Question, MessageButtons::YesNo) != MessageAnswer::Yes) {
+    refused = DynamicSetupField::Folder;
+    return false;
+  }
+  EmptySequenceFolder(folder);
+  return true;
+}
+
+bool DynamicSetupDialog::EvaluateField(const std::string& text, double x, double& value) {
+  std::int16_t angleMode = kAngleDegrees, errorFlag = 0;
+  const double result = EvaluateExpression(session_.ui, text, x, angleMode, errorFlag);
+  if (errorFlag != 0) return false;
+  value = result;
+  return true;
+}
+
+bool DynamicSetupDialog::Accept() {
+  DynamicSettings& d = state_.dynamic;
+  refused = DynamicSetupField::None;
+  if (!AcceptFolder()) return false;
+  d.NumPeriods = std::clamp(static_cast<int>(ParseNumber(fields.periods).value_or(0)), 0, kMaxPeriods);
+  double ratio = 0;
+  if (!EvaluateField(fields.ratio, d.BiologicalRatio, ratio) || ratio < 0 || ratio > 1) {
+    session_.ui.Show("The biological growth ratio must be between 0 and 1", session_.workspace.MessageTitle,
+                     MessageIcon::Warning);
+    refused = DynamicSetupField::Ratio;
+    return false;
+  }
+  d.BiologicalRatio = ratio;
+  // A growth rate that does not evaluate has had its message; it is not taken as 0.
+  double growth = 0;
+  if (!EvaluateField(fields.growthRate, d.InitialGrowthRate, growth)) {
+    refused = DynamicSetupField::GrowthRate;
+    return false;
+  }
+  d.InitialGrowthRate = growth;
+  d.ExogenousGrowth = fields.exogenous;
+  d.ConstantTaxRates = fields.constantTaxRates;
+  return true;
+}
+
+void DynamicSetupDialog::Cancel() { session_.workspace.DialogCancelled = true; }
+
+}  // namespace parvane

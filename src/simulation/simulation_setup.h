@@ -1,0 +1,102 @@
+#pragma once
+// The "Simulation Setup" window without its drawing: the instrument check boxes, the error
+// tolerance with its scroll bar, static or dynamic, the description and output file, and
+// the run that OK starts (OK becomes "Abort" while it runs).
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "simulation/run_settings.h"
+#include "simulation/simulation_state.h"
+
+namespace parvane {
+
+struct Session;
+class DynamicSetupDialog;
+
+/// A save-file dialog the view shows: it returns the chosen path, or nothing when the
+/// user cancelled.
+struct SaveDialogRequest {
+  std::string title;
+  std::string filter;
+  std::string defaultExtension;
+  std::string initialName;
+};
+using SaveDialog = std::function<std::optional<std::string>(const SaveDialogRequest&)>;
+
+/// Shows the dynamic setup dialog modally; true when the user accepted it.
+using DynamicSetupDialogRunner = std::function<bool(DynamicSetupDialog&)>;
+
+/// What the view does when a run has ended.
+enum class SetupRunEnd {
+  StayOpen,          ///< a setting was refused: the window stays open on it
+  ShowResults,       ///< a static run solved: show the results, close the setup
+  ShowSimulation,    ///< a base case ran and the model was read again: back to the shock tables
+  Close,             ///< anything else: the setup closes
+};
+
+/// Index of the field the view selects and focuses after a refusal.
+enum class SetupField { None, Tolerance, OutputFile };
+
+class SimulationSetup {
+ public:
+  SimulationSetup(Session& session, SimulationState& state);
+
+  /// Load: Dynamic is preselected while a base case waits for its scenario.
+  void Load();
+  /// Activate: the check boxes, description, output name and tolerance from the store.
+  void Activate();
+
+  /// The model type options.
+  void ChooseStatic();
+  void ChooseDynamic();
+  bool StaticChosen() const { return static_; }
+
+  /// The scroll bar (0..6) moved: the tolerance text becomes 1/10^value unless it says so.
+  void ScrollChanged(int value);
+  /// The tolerance text changed: the scroll bar follows the nearest power of ten.
+  void ToleranceTextChanged();
+  int Scroll() const { return scroll_; }
+
+  /// "&Browse": proposes the output name and takes the chosen one.
+  void Browse(const SaveDialog& dialog);
+
+  /// OK (or File > Solve): starts the run, or asks the running one to stop when the button
+  /// says "Abort".
+  SetupRunEnd Ok(const DynamicSetupDialogRunner& dynamicDialog);
+  /// Cancel: the caption back, the normal pointer.
+  void Cancel();
+
+  /// The status-line text of a control (by its name in the window: "Label3", "Check1",
+  /// "Check2", "Text1", "Text2", "Text3", "Option3", "Frame6", "butPrintSetup",
+  /// "butOKSetup", "butCancelSetup", "butBrowse"); empty for any other.
+  static std::string StatusText(const std::string& control);
+
+  RunSettings settings;  ///< the controls' contents
+  std::string okCaption = "&OK";
+  bool describeEnabled = true;    ///< Frame1
+  bool outputEnabled = true;      ///< Frame3
+  bool modelTypeEnabled = true;   ///< Frame6
+  bool progressVisible = false;
+  SetupField refused = SetupField::None;
+
+ private:
+  SetupRunEnd StartRun(const DynamicSetupDialogRunner& dynamicDialog);
+  SetupRunEnd RunStatic();
+  SetupRunEnd RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog);
+  SetupRunEnd RunScenario();
+
+  Session& session_;
+  SimulationState& state_;
+  bool static_ = true;
+  int scroll_ = 3;
+};
+
+/// The tolerance text of scroll position `value`: Str(1/10^value).
+std::string ToleranceTextForScroll(int value);
+/// The scroll position of a tolerance text: the nearest integer to log10(1/x), within 0..6;
+/// `current` when the text is not a positive number.
+int ScrollForToleranceText(const std::string& text, int current);
+
+}  // namespace parvane

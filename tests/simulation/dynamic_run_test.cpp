@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/numbers.h"
+#include "engine/accounts.h"
+#include "engine/model_check.h"
+#include "model/model_file.h"
+#include "shell/paths.h"
+#include "simulation/dynamic_run.h"
+#include "simulation/dynamic_setup.h"
+#include "simulation/period_advance.h"
+#include "simulation/simulation_setup.h"
+#include "support/equilibrium_check.h"
+#include "support/fake_ui.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+const std::string kSampleModel = std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM";
+constexpr double kTolerance = 1e-8;
+
+TEST(SequenceFiles, NumberThePeriodInThreeDigits) {
+  EXPECT_EQ(SequenceFileName("/d/", kBasePrefix, 0), "/d/BASE_000.VZM");
+  EXPECT_EQ(SequenceFileName("/d/", kBasePrefix, 12), "/d/BASE_012.VZM");
+  EXPECT_EQ(SequenceFileName("/d/", kScenarioPrefix, 125), "/d/SCEN_125.VZM");
+}
+
+/// A copy of the sample model in a temporary folder (so that it can be read again after
+/// the base case), with the State/Local income tax as the instrument.
+class SampleDynamics : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ReadModelFile(s, kSampleModel));
+    model = folder / "START.VZM";
+    ASSERT_TRUE(SaveModelFile(s, model));
+    s.workspace.DynamicFolder = folder.Path() + "runs/";
+    s.workspace.MessageTitle = "Simulation Error";
+    ASSERT_TRUE(CreateFolders(s.workspace.DynamicFolder, ui));
+    settings.toleranceText = Str(kTolerance);
+  }
+
+  /// Checks the model and chooses the State/Local income tax as instrument.
+  void Prepare() {
+    ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
+    settings.instruments = ShowInstrumentChoices(s.model);
+    ASSERT_TRUE(settings.instruments[1][kIncomeTaxRow].enabled);
+    settings.instruments[1][kIncomeTaxRow].checked = true;
+  }
+
+  bool RunBase(int periods) {
+    state.dynamic.NumPeriods = periods;
+    state.dynamic.BiologicalRatio = 0.5;
+    Prepare();
+    return RunDynamicBaseCase(s, state, settings);
+  }
+
+  ModelStore ReadPeriod(const char* prefix, int p) {
+    testing::FakeUi quiet;
+    Session other(quiet);
+    EXPECT_TRUE(ReadModelFile(other, SequenceFileName(s.workspace.DynamicFolder, prefix, p)));
+    EXPECT_TRUE(RebuildSolutionAccounts(other));
+    return other.model;
+  }
+
+  testing::FakeUi ui;
+  Session s{ui};
+  SimulationState state;
+  RunSettings settings;
+  testing::TempFolder folder;
+  std::string model;
+};
+
+TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
+  constexpr int kPeriods = 10;
+  ASSERT_TRUE(RunBase(kPeriods)) << (ui.messages.empty() ? "" : ui.messages.back().text);
+  EXPECT_EQ(s.model.CurrentPeriod, 0);
+  EXPECT_EQ(s.model.ModelFileName, model) << "the model the run started from is read again";
+  EXPECT_EQ(ui.messages.back().title, "Dynamic simulation");
+  // A later period starts from 2048 times the tolerance: count-down stage 11, not 12.
+  EXPECT_EQ(std::count(ui.captionHistory.begin(), ui.captionHistory.end(), "Count down No. 12"), 1);
+
+  ASSERT_TRUE(ReadModelFile(s, model));
+  Prepare();
+  ASSERT_TRUE(RunDynamicScenario(s, state, settings)) << ui.messages.back().text;
+  EXPECT_EQ(ui.messages.back().text, "Alternative scenario results are saved in " + s.workspace.DynamicFolder +
+                                         "\rand in files ending with SCEN_010.VZM");
+
+  for (int p = 0; p <= kPeriods; ++p) {
+    SCOPED_TRACE("period " + std::to_string(p));
+    const ModelStore base = ReadPeriod(kBasePrefix, p);
+    const ModelStore scenario = ReadPeriod(kScenarioPrefix, p);
+    const double slack = 50 * kTolerance;
+    EXPECT_NEAR(scenario.WageRate, base.WageRate, slack);
+    EXPECT_NEAR(scenario.RateOfReturn, base.RateOfReturn, slack);
+    EXPECT_NEAR(scenario.ExchangeRate, base.ExchangeRate, slack);
+    for (int i = 1; i <= base.NumIndustries; ++i) {
+      EXPECT_NEAR(scenario.IndustryAccounts(i, account::kGrossOutput), base.IndustryAccounts(i, account::kGrossOutput),
+                  slack * std::fabs(base.IndustryAccounts(i, account::kGrossOutput)));
+    }
+    for (int h = 1; h <= base.NumHouseholds; ++h)
+      EXPECT_NEAR(scenario.CapitalEndowment(h), base.CapitalEndowment(h), slack * base.CapitalEndowment(h));
+  }
+}
+
+TEST_F(SampleDynamics, EveryPeriodIsAnEquilibriumOfAGrowingEconomy) {
+  constexpr int kPeriods = 3;
+  ASSERT_TRUE(RunBase(kPeriods));
+  const DynamicSettings& d = state.dynamic;
+  ASSERT_EQ(d.GrowthRate.size(), kPeriods + 1u);
+  for (int p = 0; p <= kPeriods; ++p) {
+    SCOPED_TRACE("period " + std::to_string(p));
+    const ModelStore m = ReadPeriod(kBasePrefix, p);
+    for (const std::string& violation : testing::EquilibriumViolations(m, 20 * kTolerance)) ADD_FAILURE() << violation;
+    // The instrument meets each period's target, which grows with the economy.
+    EXPECT_NEAR(m.AchievedRevenue(1), m.TransferShares(1, 0), 20 * kTolerance * m.TransferShares(1, 0));
+    if (p < kPeriods) {
+      EXPECT_NEAR(d.GrowthRate[p], NetInvestmentGrowthRate(m), 1e-12) << "endogenous growth is net investment";
+      EXPECT_NEAR(d.BaseRevenue(p, 1), m.AchievedRevenue(1), 20 * kTolerance * m.AchievedRevenue(1));
+      const ModelStore next = ReadPeriod(kBasePrefix, p + 1);
+      EXPECT_NEAR(next.BenchmarkGNP, m.BenchmarkGNP * (1 + d.GrowthRate[p]), 1e-12 * m.BenchmarkGNP);
+      EXPECT_NEAR(next.IncomeScale, m.IncomeScale * (1 + 0.5 * d.GrowthRate[p]), 1e-12);
+      double saving = 0;
+      for (int h = 1; h <= m.NumHouseholds; ++h) saving += m.ConsumerDemand(m.NumConsumerGoods + 1, h);
+      double capital = 0, nextCapital = 0;
+      for (int h = 0; h <= m.NumHouseholds; ++h) {
+        capital += m.CapitalEndowment(h);
+        nextCapital += next.CapitalEndowment(h);
+      }
+      const double inventories = m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
+      EXPECT_NEAR(nextCapital - capital, (saving + inventories) / m.PERatio, 1e-9 * capital) << "capital accumulates saving";
+    }
+  }
+}
+
+TEST_F(SampleDynamics, ExogenousGrowthAndASinglePeriod) {
+  state.dynamic.ExogenousGrowth = true;
+  state.dynamic.InitialGrowthRate = 0.02;
+  ASSERT_TRUE(RunBase(2));
+  EXPECT_EQ(state.dynamic.GrowthRate[0], 0.02);
+  EXPECT_EQ(state.dynamic.GrowthRate[1], 0.02);
+
+  ASSERT_TRUE(ReadModelFile(s, model));
+  ASSERT_TRUE(RunBase(0));
+  EXPECT_TRUE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 0)));
+  EXPECT_EQ(state.dynamic.GrowthRate, std::vector<double>{0.0}) << "no period follows the last";
+}
+
+TEST_F(SampleDynamics, AFailedPeriodStopsTheRunAndKeepsTheFilesBeforeIt) {
+  int solvesSeen = 0;
+  ui.onYield = [&] {
+    if (s.model.CurrentPeriod == 2 && ++solvesSeen == 1) s.model.AbortRequested = true;
+  };
+  EXPECT_FALSE(RunBase(4));
+  EXPECT_EQ(ui.messages.back().text, "Base case simulation was aborted by the user");
+  EXPECT_EQ(s.model.CurrentPeriod, 0);
+  EXPECT_TRUE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 1)));
+  EXPECT_FALSE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 2)));
+  EXPECT_FALSE(FileExists(s.workspace.DynamicFolder + kBaseCaseRecordName)) << "no record of an unfinished base case";
+}
+
+TEST_F(SampleDynamics, TheBaseCaseRecordServesALaterSession) {
+  ASSERT_TRUE(RunBase(2));
+  DynamicSettings read;
+  ASSERT_TRUE(LoadBaseCaseRecord(s, read, s.workspace.DynamicFolder));
+  EXPECT_EQ(read.NumPeriods, 2);
+  EXPECT_EQ(read.GrowthRate, state.dynamic.GrowthRate);
+  for (int p = 0; p <= 2; ++p)
+    for (int g = 0; g <= 1; ++g) EXPECT_EQ(read.BaseRevenue(p, g), state.dynamic.BaseRevenue(p, g));
+  EXPECT_FALSE(LoadBaseCaseRecord(s, read, folder.Path()));
+  EXPECT_EQ(ui.messages.back().text, "No base case in " + folder.Path());
+}
+
+TEST_F(SampleDynamics, SetupDialogRefusesBadRatiosAndAsksBeforeEmptyingTheFolder) {
+  DynamicSetupDialog dialog(s, state);
+  dialog.Load();
+  EXPECT_EQ(dialog.fields.periods, "1");
+  EXPECT_EQ(dialog.fields.ratio, ".5");
+  for (const char* ratio : {"1.5", "2*(", "-0.1"}) {
+    dialog.fields.ratio = ratio;
+    EXPECT_FALSE(dialog.Accept()) << ratio;
+    EXPECT_EQ(dialog.refused, DynamicSetupField::Ratio);
+    EXPECT_EQ(ui.messages.back().text, "The biological growth ratio must be between 0 and 1");
+  }
+  dialog.fields.ratio = "1/4";
+  dialog.fields.periods = "300";
+  dialog.PeriodsChanged();
+  EXPECT_EQ(dialog.fields.periods, "125");
+
+  const std::string kept = s.workspace.DynamicFolder + "notes.txt";
+  testing::WriteFileBytes(kept, "mine");
+  testing::WriteFileBytes(s.workspace.DynamicFolder + "BASE_000.VZM", "old");
+  testing::WriteFileBytes(s.workspace.DynamicFolder + "base_000.cff", "old");
+  ui.scriptedAnswers = {MessageAnswer::No, MessageAnswer::Yes};
+  EXPECT_FALSE(dialog.Accept());
+  EXPECT_TRUE(FileExists(s.workspace.DynamicFolder + "BASE_000.VZM"));
+  ASSERT_TRUE(dialog.Accept());
+  EXPECT_FALSE(FileExists(s.workspace.DynamicFolder + "BASE_000.VZM"));
+  EXPECT_FALSE(FileExists(s.workspace.DynamicFolder + "base_000.cff"));
+  EXPECT_TRUE(FileExists(kept));
+  EXPECT_EQ(state.dynamic.NumPeriods, 125);
+  EXPECT_DOUBLE_EQ(state.dynamic.BiologicalRatio, 0.25);
+}
+
+}  // namespace
+}  // namespace parvane
