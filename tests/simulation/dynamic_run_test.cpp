@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "common/numbers.h"
+#include "calibration/income_tax_calibration.h"
 #include "engine/accounts.h"
+#include "engine/income_tax.h"
+#include "engine/solver.h"
 #include "engine/model_check.h"
 #include "model/model_file.h"
 #include "shell/paths.h"
@@ -202,6 +205,59 @@ TEST_F(SampleDynamics, SetupDialogRefusesBadRatiosAndAsksBeforeEmptyingTheFolder
   EXPECT_TRUE(FileExists(kept));
   EXPECT_EQ(state.dynamic.NumPeriods, 125);
   EXPECT_DOUBLE_EQ(state.dynamic.BiologicalRatio, 0.25);
+}
+
+/// Government g's income tax on household h's taxable income (as the fit computes it) by
+/// the scaled schedule the accounts apply.
+double ScheduledTax(const ModelStore& m, int g, int h) {
+  const double scale = IncomeTaxScale(m);
+  const double income = ComputeTaxableIncome(m, h, g + 1) / scale;
+  const double tax = m.PolynomialIncomeTax ? EvaluateTaxPolynomial(m, g, income, m.IncomeTaxDegree).tax
+                                           : m.TaxIntercept(g, h) + m.MarginalTaxRate(g, h) * income;
+  return tax * scale;
+}
+
+TEST_F(SampleDynamics, KeptIncomeTaxRatesDoNotDependOnTheIncomeScale) {
+  for (const bool polynomial : {true, false}) {
+    SCOPED_TRACE(polynomial ? "polynomial" : "linear");
+    std::vector<double> taxes[2];
+    for (const double ratio : {0.0, 1.0}) {
+      ASSERT_TRUE(ReadModelFile(s, model));
+      ModelStore& m = s.model;
+      if (!polynomial) m.PolynomialIncomeTax = false;
+      ASSERT_TRUE(CheckModel(s));
+      ASSERT_TRUE(SolveEquilibrium(s));
+      for (const int g : government::kBoth) StoreAverageTaxRates(m, g);
+      DynamicSettings d;
+      d.GrowthRate = {0.04, 0};
+      d.BiologicalRatio = ratio;
+      d.ConstantTaxRates = {true, true};
+      ASSERT_TRUE(AdvancePeriod(s, d, 0)) << ui.messages.back().text;
+      EXPECT_DOUBLE_EQ(m.IncomeScale, 1 + ratio * 0.04);
+      std::vector<double>& into = taxes[ratio > 0];
+      for (int h = 1; h <= m.NumHouseholds; ++h)
+        for (const int g : government::kBoth) into.push_back(ScheduledTax(m, g, h));
+    }
+    ASSERT_EQ(taxes[0].size(), taxes[1].size());
+    for (std::size_t k = 0; k < taxes[0].size(); ++k)
+      EXPECT_NEAR(taxes[1][k], taxes[0][k], 1e-9 * std::max(1.0, std::fabs(taxes[0][k]))) << "tax " << k;
+  }
+}
+
+TEST_F(SampleDynamics, AverageRatesAreRecordedAfterPeriodZeroOnlyForAnIncomeTaxInstrument) {
+  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(SolveEquilibrium(s));
+  ModelStore& m = s.model;
+  DynamicSettings d;
+  d.GrowthRate = {0, 0, 0};
+  d.BaseRevenue.Redim(2, 1);
+  m.AverageTaxRate(0, 1) = m.AverageTaxRate(1, 1) = -1;  // a mark that survives unless recorded
+  m.EndogenousTaxFlags(1, m.NumTaxItems + 1) = 1;
+  ASSERT_TRUE(PrepareBasePeriod(s, d, 1));
+  EXPECT_EQ(m.AverageTaxRate(0, 1), -1) << "Federal income tax is no instrument";
+  EXPECT_NE(m.AverageTaxRate(1, 1), -1);
+  ASSERT_TRUE(PrepareBasePeriod(s, d, 0));
+  EXPECT_NE(m.AverageTaxRate(0, 1), -1) << "period 0 records both";
 }
 
 }  // namespace
