@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   batch::AddSampleCommand(app, run);
   batch::AddErrorsCommand(app, run);
   batch::AddResultsCommand(app, run);
+  batch::AddDynamicCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

@@ -32,14 +32,26 @@ std::string Lower(std::string text) {
   return text;
 }
 
+bool IsSequenceFile(const fs::directory_entry& entry) {
+  const std::string extension = Lower(entry.path().extension().string());
+  std::error_code ignored;
+  return (extension == ".vzm" || extension == ".cff") && entry.is_regular_file(ignored);
+}
+
 }  // namespace
+
+bool HoldsSequenceFiles(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsSequenceFile(*it)) return true;
+  return false;
+}
 
 void EmptySequenceFolder(const std::string& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string extension = Lower(it->path().extension().string());
     std::error_code ignored;
-    if ((extension == ".vzm" || extension == ".cff") && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+    if (IsSequenceFile(*it)) fs::remove(it->path(), ignored);
   }
 }
 

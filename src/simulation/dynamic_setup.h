@@ -66,6 +66,9 @@ class DynamicSetupDialog {
   int spin_ = 0;
 };
 
+/// True when the folder holds a model or data file (*.vzm, *.cff in any letter case).
+bool HoldsSequenceFiles(const std::string& folder);
+
 /// The folder's model and data files (*.vzm, *.cff in any letter case) are removed; errors
 /// are ignored. Other files stay.
 void EmptySequenceFolder(const std::string& folder);

@@ -47,7 +47,8 @@ std::string ResultFileName(const std::string& typed, const std::string& dataFold
   return folder + name;
 }
 
-StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings) {
+StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,
+                                 SolveStatistics* statistics) {
   if (!ApplyRunSettings(session, settings)) return StaticRunEnd::ToleranceRefused;
   if (!settings.outputFileName.empty()) {
     settings.outputFileName = ResultFileName(settings.outputFileName, session.workspace.DataFolder);
@@ -57,7 +58,10 @@ StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSe
   state.OutputFileName = settings.outputFileName;
   state.ModelChanged = true;
   StaticRunEnd end = StaticRunEnd::NotSolved;
-  if (SolveEquilibrium(session)) {
+  SolveStatistics done;
+  const bool solved = SolveEquilibrium(session, done);
+  if (statistics != nullptr) *statistics = done;
+  if (solved) {
     end = StaticRunEnd::Solved;
     if (!settings.outputFileName.empty() && SaveModelFile(session, settings.outputFileName))
       state.ModelChanged = false;

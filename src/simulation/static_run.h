@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/solve_status.h"
 #include "simulation/run_settings.h"
 #include "simulation/simulation_state.h"
 
@@ -31,6 +32,8 @@ enum class StaticRunEnd {
 /// saved; the state's OutputFileName is the name used. The window caption is "Simulation
 /// Setup" again at the end.
 /// Precondition: CheckModel succeeded on the session's model.
-StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings);
+/// `statistics`, when given, receives what the solve did.
+StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,
+                                 SolveStatistics* statistics = nullptr);
 
 }  // namespace parvane

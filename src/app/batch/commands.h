@@ -24,5 +24,6 @@ void AddCalibrateCommand(CLI::App& app, CommandRunner& run);
 void AddSampleCommand(CLI::App& app, CommandRunner& run);
 void AddErrorsCommand(CLI::App& app, CommandRunner& run);
 void AddResultsCommand(CLI::App& app, CommandRunner& run);
+void AddDynamicCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

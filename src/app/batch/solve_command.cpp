@@ -3,9 +3,9 @@
 
 #include "app/batch/commands.h"
 #include "app/batch/output_checks.h"
-#include "engine/model_check.h"
-#include "engine/solver.h"
+#include "app/batch/simulation_options.h"
 #include "model/model_file.h"
+#include "simulation/static_run.h"
 
 namespace parvane::batch {
 
@@ -13,20 +13,26 @@ namespace {
 
 struct SolveOptions {
   std::string model, output;
-  double tolerance = 0;  ///< 0: the model's own
+  ControlOptions controls;
 };
 
 int Solve(Session& session, const SolveOptions& o) {
   session.workspace.MessageTitle = "Simulation Error";
+  SimulationControls controls;
+  // A bad control is refused before the model is read, let alone solved.
+  if (!CollectControls(session, o.controls, controls)) return 1;
   if (!ReadModelFile(session, o.model)) return 1;
   const std::string output = AbsolutePath(o.output);
   if (OutputReplacesInput(session, {output, DataFileNameFor(output)},
-                          {{o.model, "the model file"}, {session.model.DataFileName, "the data file"}}))
+                          {{o.model, "the model file"}, {session.model.DataFileName, "the data file"},
+                           {o.controls.scenario, "the scenario file"}}))
     return 1;
-  if (!CheckModel(session)) return 1;
-  if (o.tolerance > 0) session.model.Tolerance = o.tolerance;
+  SimulationState state;
+  RunSettings settings;
+  if (!ApplyControls(session, state, controls, settings)) return 1;
   SolveStatistics statistics;
-  if (!SolveEquilibrium(session, statistics)) return 1;
+  // The result is saved here, over an earlier result of the same name, as a batch tool does.
+  if (RunStaticSimulation(session, state, settings, &statistics) != StaticRunEnd::Solved) return 1;
   if (!SaveModelFile(session, o.output)) return 1;
   std::cout << "Solved in " << statistics.passes << " passes at tolerance " << session.model.Tolerance
             << "; wrote " << session.model.ModelFileName << " and " << session.model.DataFileName << '\n';
@@ -36,12 +42,11 @@ int Solve(Session& session, const SolveOptions& o) {
 }  // namespace
 
 void AddSolveCommand(CLI::App& app, CommandRunner& run) {
-  auto* command = app.add_subcommand("solve", "Check and solve a model, and save the result file pair");
+  auto* command = app.add_subcommand("solve", "Apply simulation controls to a model, solve it and save the result pair");
   auto options = std::make_shared<SolveOptions>();
   command->add_option("model", options->model, "Model file (.VZM)")->required();
   command->add_option("-o,--output", options->output, "Result file to write (.VZM)")->required();
-  command->add_option("--tolerance", options->tolerance, "Error tolerance (default: the model's)")
-      ->check(CLI::PositiveNumber);
+  AddControlOptions(*command, options->controls);
   command->callback([&run, options] { run = [options](Session& s) { return Solve(s, *options); }; });
 }
 

@@ -1,0 +1,39 @@
+#include "app/batch/simulation_options.h"
+
+#include "common/numbers.h"
+#include "model/session.h"
+
+namespace parvane::batch {
+
+void AddControlOptions(CLI::App& command, ControlOptions& o) {
+  command.add_option("--scenario", o.scenario, "Scenario file: one control per line (shock, instrument, ...)");
+  command.add_option("--shock", o.shocks,
+                     "TABLE:ROWS:COLS=FORMULA, e.g. 0:*:1=X*1.1 raises every Federal labor tax rate by 10 %");
+  command.add_option("--instrument", o.instruments, "federal|state:ROW, a revenue instrument (setup rows 0..16)");
+  command.add_option("--border", o.borders, "federal|state:origin|destination");
+  command.add_option("--regime", o.regime, "Exchange-rate regime: flexible or fixed");
+  command.add_option("--description", o.description, "Description of the case");
+  command.add_option("--tolerance", o.tolerance, "Error tolerance (default: the model's)")->check(CLI::PositiveNumber);
+}
+
+bool CollectControls(Session& session, const ControlOptions& o, SimulationControls& controls) {
+  if (!o.scenario.empty() && !ReadScenarioFile(session, o.scenario, controls)) return false;
+  std::vector<std::pair<const char*, std::string>> given;
+  for (const std::string& s : o.shocks) given.emplace_back("shock", s);
+  for (const std::string& s : o.instruments) given.emplace_back("instrument", s);
+  for (const std::string& s : o.borders) given.emplace_back("border", s);
+  if (!o.regime.empty()) given.emplace_back("regime", o.regime);
+  if (!o.description.empty()) given.emplace_back("description", o.description);
+  if (o.tolerance > 0) given.emplace_back("tolerance", FormatFileNumber(o.tolerance));
+  for (const auto& [keyword, value] : given) {
+    std::string error;
+    if (!AddControl(controls, keyword, value, error)) {
+      session.ui.Show("--" + std::string(keyword) + " " + value + ": " + error, session.workspace.MessageTitle,
+                      MessageIcon::Warning);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace parvane::batch

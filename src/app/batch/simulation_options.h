@@ -1,0 +1,27 @@
+#pragma once
+// The simulation controls of the solve and dynamic commands: one set of options, read into
+// the same controls a scenario file holds.
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "simulation/simulation_controls.h"
+
+namespace parvane::batch {
+
+struct ControlOptions {
+  std::string scenario;  ///< scenario file, read first
+  std::vector<std::string> shocks, instruments, borders;
+  std::string regime, description;
+  double tolerance = 0;  ///< 0: not given
+};
+
+/// Adds --scenario, --shock, --instrument, --border, --regime, --description, --tolerance.
+void AddControlOptions(CLI::App& command, ControlOptions& options);
+
+/// The scenario file's controls followed by those of the command line (so the command line
+/// has the last word). False after a message naming the bad option or line.
+bool CollectControls(Session& session, const ControlOptions& options, SimulationControls& controls);
+
+}  // namespace parvane::batch

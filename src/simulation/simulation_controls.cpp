@@ -1,0 +1,181 @@
+#include "simulation/simulation_controls.h"
+
+#include <cctype>
+
+#include "common/numbers.h"
+#include "common/text_file.h"
+#include "common/texts.h"
+#include "engine/model_check.h"
+#include "model/session.h"
+#include "simulation/shock_tables.h"
+
+namespace parvane {
+
+namespace {
+
+constexpr int kFederalOutputTable = 1;
+constexpr int kStateOutputTable = 11;
+constexpr int kClosureTable = 31;
+constexpr const char* kGovernmentNames[] = {"Federal", "State/Local"};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+/// "federal:rest" or "state:rest": the government and the rest, lower case.
+bool SplitGovernment(std::string_view value, int& government, std::string& rest, std::string& error) {
+  const std::size_t colon = value.find(':');
+  const std::string who = Lower(Trim(value.substr(0, colon)));
+  if (colon == std::string_view::npos || (who != "federal" && who != "state")) {
+    error = "expected federal:... or state:..., not \"" + std::string(value) + "\"";
+    return false;
+  }
+  government = who == "federal" ? 0 : 1;
+  rest = Lower(Trim(value.substr(colon + 1)));
+  return true;
+}
+
+bool AddInstrument(SimulationControls& controls, std::string_view value, std::string& error) {
+  InstrumentRequest request;
+  std::string row;
+  if (!SplitGovernment(value, request.government, row, error)) return false;
+  const std::optional<double> number = ParseNumber(row);
+  if (!number || *number != static_cast<int>(*number) || *number < 0 || *number >= kInstrumentRows) {
+    error = "the instrument row must be a whole number from 0 to 16, not \"" + row + "\"";
+    return false;
+  }
+  request.row = static_cast<int>(*number);
+  controls.instruments.push_back(request);
+  return true;
+}
+
+bool AddBorder(SimulationControls& controls, std::string_view value, std::string& error) {
+  BorderRequest request;
+  std::string principle;
+  if (!SplitGovernment(value, request.government, principle, error)) return false;
+  if (principle != "origin" && principle != "destination") {
+    error = "the border adjustment is origin or destination, not \"" + principle + "\"";
+    return false;
+  }
+  request.origin = principle == "origin";
+  controls.borders.push_back(request);
+  return true;
+}
+
+bool AddRegime(SimulationControls& controls, std::string_view value, std::string& error) {
+  const std::string regime = Lower(Trim(value));
+  if (regime != "flexible" && regime != "fixed") {
+    error = "the exchange-rate regime is flexible or fixed, not \"" + regime + "\"";
+    return false;
+  }
+  controls.regime = regime == "fixed" ? 1 : 0;
+  return true;
+}
+
+bool AddTolerance(SimulationControls& controls, std::string_view value, std::string& error) {
+  const std::optional<double> tolerance = ParseNumber(value);
+  if (!tolerance || *tolerance <= 0) {
+    error = "the tolerance must be a positive number, not \"" + std::string(Trim(value)) + "\"";
+    return false;
+  }
+  controls.tolerance = *tolerance;
+  return true;
+}
+
+/// The option panel of an output or closure table set, and the table stored with its rules.
+bool StoreTableOption(Session& session, int table, bool secondOption) {
+  ShockTableData data = BuildShockTable(session.model, table);
+  data.secondOption = secondOption;
+  return StoreShockTable(session, data);
+}
+
+bool CheckInstruments(Session& session, const SimulationControls& controls, RunSettings& settings) {
+  for (const InstrumentRequest& request : controls.instruments) {
+    InstrumentBox& box = settings.instruments[request.government][request.row];
+    if (!box.enabled) {
+      session.ui.Show("The " + std::string(kGovernmentNames[request.government]) + " instrument \"" +
+                          InstrumentRowFor(session.model, request.row).label + "\" (row " +
+                          std::to_string(request.row) +
+                          ") is not available: the government needs a revenue target and a nonzero rate of that tax",
+                      session.workspace.MessageTitle, MessageIcon::Warning);
+      return false;
+    }
+    box.checked = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AddControl(SimulationControls& controls, std::string_view keyword, std::string_view value, std::string& error) {
+  const std::string key = Lower(Trim(keyword));
+  if (key == "shock") {
+    const std::optional<ShockSpec> shock = ParseShockSpec(Trim(value), error);
+    if (shock) controls.shocks.push_back(*shock);
+    return shock.has_value();
+  }
+  if (key == "instrument") return AddInstrument(controls, value, error);
+  if (key == "border") return AddBorder(controls, value, error);
+  if (key == "regime") return AddRegime(controls, value, error);
+  if (key == "tolerance") return AddTolerance(controls, value, error);
+  if (key == "description") {
+    controls.description = std::string(Trim(value));
+    return true;
+  }
+  error = "unknown control \"" + key + "\" (shock, instrument, border, regime, description or tolerance)";
+  return false;
+}
+
+bool ReadScenarioFile(Session& session, const std::string& path, SimulationControls& controls) {
+  SimulationControls read;
+  try {
+    ValueReader in(path);
+    while (in.HasLine()) {
+      const int line = in.LineNumber();
+      const std::string text = in.Line();
+      const std::string_view content = Trim(text);
+      if (content.empty() || content.front() == '#') continue;
+      const std::size_t blank = content.find_first_of(" \t");
+      const std::string_view keyword = content.substr(0, blank);
+      const std::string_view value = blank == std::string_view::npos ? std::string_view() : content.substr(blank + 1);
+      std::string error;
+      if (!AddControl(read, keyword, value, error)) {
+        session.ui.Show(path + kCR + "Line " + std::to_string(line) + ": " + error, kFileErrorTitle,
+                        MessageIcon::Warning);
+        return false;
+      }
+    }
+  } catch (const FileError& e) {
+    session.ui.Show(path + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
+    return false;
+  }
+  controls = std::move(read);
+  return true;
+}
+
+bool ApplyControls(Session& session, SimulationState& state, const SimulationControls& controls,
+                   RunSettings& settings) {
+  for (const ShockSpec& shock : controls.shocks)
+    if (!ApplyShock(session, state, shock)) return false;
+  for (const BorderRequest& border : controls.borders) {
+    const int table = border.government == 0 ? kFederalOutputTable : kStateOutputTable;
+    if (!StoreTableOption(session, table, border.origin)) return false;
+  }
+  if (controls.regime && !StoreTableOption(session, kClosureTable, *controls.regime == 1)) return false;
+  if (!CheckModel(session)) return false;
+  settings.instruments = ShowInstrumentChoices(session.model);
+  if (!CheckInstruments(session, controls, settings)) return false;
+  settings.description = controls.description.value_or(session.model.ModelDescription);
+  settings.toleranceText = Str(controls.tolerance.value_or(session.model.Tolerance));
+  return true;
+}
+
+}  // namespace parvane
