@@ -8,14 +8,12 @@
 #include "engine/model_check.h"
 #include "model/session.h"
 #include "simulation/shock_tables.h"
+#include "tools/expression_evaluator.h"
 
 namespace parvane {
 
 namespace {
 
-constexpr int kFederalOutputTable = 1;
-constexpr int kStateOutputTable = 11;
-constexpr int kClosureTable = 31;
 constexpr const char* kGovernmentNames[] = {"Federal", "State/Local"};
 
 std::string_view Trim(std::string_view text) {
@@ -90,6 +88,26 @@ bool AddTolerance(SimulationControls& controls, std::string_view value, std::str
   return true;
 }
 
+/// A formula whose text cannot be read fails for every cell, so it is refused with the
+/// control (and its line) rather than when the table is already changed. Failures that
+/// depend on the cell's value (a root of a negative number) can only show then.
+bool FormulaReadable(const std::string& formula, std::string& error) {
+  const ExpressionResult result = EvaluateFormula(formula, 1.0);
+  switch (result.error) {
+    case ExpressionError::NoFunction:
+    case ExpressionError::LeadingFactorial:
+    case ExpressionError::IllegalPair:
+    case ExpressionError::MoreOpening:
+    case ExpressionError::MoreClosing:
+    case ExpressionError::UnmatchedParenthesis:
+    case ExpressionError::UnknownFunction:
+      error = "the formula \"" + formula + "\" cannot be read: " + ExpressionMessageFor(result).text;
+      return false;
+    default:
+      return true;
+  }
+}
+
 /// The option panel of an output or closure table set, and the table stored with its rules.
 bool StoreTableOption(Session& session, int table, bool secondOption) {
   ShockTableData data = BuildShockTable(session.model, table);
@@ -119,8 +137,9 @@ bool AddControl(SimulationControls& controls, std::string_view keyword, std::str
   const std::string key = Lower(Trim(keyword));
   if (key == "shock") {
     const std::optional<ShockSpec> shock = ParseShockSpec(Trim(value), error);
-    if (shock) controls.shocks.push_back(*shock);
-    return shock.has_value();
+    if (!shock || !FormulaReadable(shock->formula, error)) return false;
+    controls.shocks.push_back(*shock);
+    return true;
   }
   if (key == "instrument") return AddInstrument(controls, value, error);
   if (key == "border") return AddBorder(controls, value, error);

@@ -39,7 +39,8 @@ TEST(SampleWorkspace, CommittedFilesAreWhatTheDescriptionWrites) {
     const std::string name = entry.path().filename().string();
     const bool documentation = entry.path().extension() == ".md";
     const bool pipelineOutput = name.rfind("SAMPLE.", 0) == 0;  // the calibrated sample model
-    if (!documentation && !pipelineOutput) {
+    const bool study = entry.path().extension() == ".SCN";       // scenario files of policy studies
+    if (!documentation && !pipelineOutput && !study) {
       EXPECT_TRUE(fs::exists(folder / name)) << name << " is not written";
     }
   }

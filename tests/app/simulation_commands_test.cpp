@@ -1,0 +1,112 @@
+// The simulation commands as an analyst runs them: a policy shock from the command line or
+// from a scenario file, and a dynamic base case followed by its scenario.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/accounts.h"
+#include "model/model_file.h"
+#include "simulation/dynamic_run.h"
+#include "support/batch_run.h"
+#include "support/equilibrium_check.h"
+#include "support/fake_ui.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::BatchRun;
+using testing::Quoted;
+using testing::RunBatch;
+using testing::TempFolder;
+
+const std::string kSample = Quoted(std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM");
+
+TEST(SimulationCommands, AShockedSolutionIsAnEquilibriumThatMeetsTheTarget) {
+  TempFolder folder;
+  for (const char* toleranceText : {"1e-6", "1e-9"}) {
+    SCOPED_TRACE(toleranceText);
+    const double tolerance = std::stod(toleranceText);
+    const BatchRun run = RunBatch(folder, "solve " + kSample + " -o " + Quoted(folder / "OUT.VZM") +
+                                              " --shock '0:*:1 = X*1.1' --shock '28:*:1=2' --instrument state:16"
+                                              " --tolerance " + toleranceText);
+    ASSERT_EQ(run.status, 0) << run.err;
+    testing::FakeUi ui;
+    Session s(ui);
+    ASSERT_TRUE(ReadModelFile(s, folder / "OUT.VZM"));
+    ASSERT_TRUE(RebuildSolutionAccounts(s));
+    const ModelStore& m = s.model;
+    Session benchmark(ui);
+    ASSERT_TRUE(ReadModelFile(benchmark, std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM"));
+    for (int i = 1; i <= m.NumIndustries; ++i) {
+      EXPECT_NEAR(m.FederalTaxRates(i, 1), 1.1 * benchmark.model.FederalTaxRates(i, 1), 1e-15);
+      EXPECT_EQ(m.ExportElasticity(i), -2) << "an export elasticity typed positive is stored negative";
+    }
+    EXPECT_EQ(m.EndogenousTaxFlags(1, m.NumTaxItems + 1), 1);
+    for (const std::string& violation : testing::EquilibriumViolations(m, 20 * tolerance)) ADD_FAILURE() << violation;
+    EXPECT_NEAR(m.AchievedRevenue(1), m.TransferShares(1, 0), 20 * tolerance * m.TransferShares(1, 0));
+  }
+}
+
+TEST(SimulationCommands, BadControlsAreRefusedBeforeAnythingIsSolved) {
+  TempFolder folder;
+  const std::string scenario = folder.MakeFile("BAD.SCN", "# study\nshock 0:*:1 = X*1.1\nshock 2:1:1 = X*(\n");
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--scenario " + Quoted(scenario), "Line 3: the formula \"X*(\" cannot be read"},
+      {"--shock 32:*:1=X", "the table must be a number from 0 to 31"},
+      {"--instrument state:17", "the instrument row must be a whole number from 0 to 16"},
+      {"--instrument federal:2", "The Federal instrument \"Property\" (row 2) is not available"},
+      {"--border federal:sideways", "origin or destination"},
+      {"--regime floating", "flexible or fixed"},
+  };
+  for (const Case& c : cases) {
+    const BatchRun run = RunBatch(folder, "solve " + kSample + " -o " + Quoted(folder / "OUT.VZM") + " " + c.arguments);
+    EXPECT_NE(run.status, 0) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    EXPECT_FALSE(fs::exists(folder / "OUT.VZM")) << c.arguments;
+  }
+}
+
+TEST(SimulationCommands, TheShippedScenarioFileSolves) {
+  TempFolder folder;
+  const BatchRun run = RunBatch(folder, "solve " + kSample + " --scenario " +
+                                            Quoted(std::string(PARVANE_SAMPLE_DATA) + "/LABOR_TAX.SCN") + " -o " +
+                                            Quoted(folder / "OUT.VZM"));
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(SimulationCommands, ADynamicBaseCaseAndItsScenarioWriteTheirSequences) {
+  TempFolder folder;
+  const std::string runs = Quoted(folder / "runs");
+  const std::string base = "dynamic base " + kSample + " --folder " + runs + " --instrument state:16";
+  BatchRun run = RunBatch(folder, base + " --periods 10");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("Base case: period 10 of 10"), std::string::npos);
+  EXPECT_NE(run.err.find("Count down No."), std::string::npos) << "each stage shows";
+  run = RunBatch(folder, "dynamic scenario " + kSample + " --folder " + runs + " --instrument state:16");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (int p = 0; p <= 10; ++p) {
+    EXPECT_TRUE(fs::exists(SequenceFileName(folder / "runs/", kBasePrefix, p))) << p;
+    EXPECT_TRUE(fs::exists(SequenceFileName(folder / "runs/", kScenarioPrefix, p))) << p;
+  }
+  run = RunBatch(folder, base);
+  EXPECT_NE(run.status, 0) << "an earlier run is not removed unasked";
+  EXPECT_NE(run.err.find("--replace"), std::string::npos) << run.err;
+  EXPECT_EQ(RunBatch(folder, base + " --periods 1 --replace").status, 0);
+  EXPECT_FALSE(fs::exists(SequenceFileName(folder / "runs/", kScenarioPrefix, 10)));
+
+  run = RunBatch(folder, "dynamic scenario " + kSample + " --folder " + Quoted(folder / "none"));
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.err.find("No base case in"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace parvane
