@@ -79,6 +79,7 @@ bool RunSequence(Session& session, const SequenceKind& kind, int last, RunSettin
   for (int p = 0; p <= last; ++p) {
     if (observer.periodStarted) observer.periodStarted(p, last);
     if (!SolvePeriod(session, kind, p, observer)) return false;
+    if (observer.periodSolved) observer.periodSolved(p);
     if (!SavePeriod(session, kind, p, settings, observer)) return false;
     if (p < last && !prepare(p)) return false;
   }

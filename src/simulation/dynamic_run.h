@@ -25,6 +25,8 @@ inline constexpr char kScenarioPrefix[] = "SCEN_";
 struct DynamicRunObserver {
   /// A period starts solving (0..N).
   std::function<void(int period, int last)> periodStarted;
+  /// A period's model check and solve succeeded (before its file is saved).
+  std::function<void(int period)> periodSolved;
   /// The file of the period just saved, or the folder + "NoName.Vzm" after a failure.
   std::function<void(const std::string& path)> showFile;
 };
