@@ -224,10 +224,12 @@ TEST_F(SampleDynamics, KeptIncomeTaxRatesDoNotDependOnTheIncomeScale) {
     for (const double ratio : {0.0, 1.0}) {
       ASSERT_TRUE(ReadModelFile(s, model));
       ModelStore& m = s.model;
-      if (!polynomial) m.PolynomialIncomeTax = false;
       ASSERT_TRUE(CheckModel(s));
       ASSERT_TRUE(SolveEquilibrium(s));
       for (const int g : government::kBoth) StoreAverageTaxRates(m, g);
+      // The sample taxes income linearly; a quadratic schedule is fitted to the same rates.
+      m.PolynomialIncomeTax = polynomial;
+      m.IncomeTaxDegree = polynomial ? 2 : 1;
       DynamicSettings d;
       d.GrowthRate = {0.04, 0};
       d.BiologicalRatio = ratio;
