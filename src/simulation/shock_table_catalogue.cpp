@@ -239,8 +239,12 @@ const ShockTableEntry& ShockTableAt(int table) {
 }
 
 std::string ShockTableTitle(int table) {
-  constexpr int kFirstShockTitle = 14;  // the shared titles list the result tables first
-  return TableTitle(kFirstShockTitle + table);
+  // The shared titles list the result tables first, and the revenue table after both
+  // governments' tax tables.
+  constexpr int kFirstShockTitle = 14, kRevenueTitle = 31;
+  if (table == kRevenueTable) return TableTitle(kRevenueTitle);
+  const bool stateTable = table > kRevenueTable && table <= kStateIncomeTaxTable;
+  return TableTitle(kFirstShockTitle + table - (stateTable ? 1 : 0));
 }
 
 int TableGovernment(int table) {
