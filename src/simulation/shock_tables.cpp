@@ -119,7 +119,10 @@ ShockTableData BuildShockTable(ModelStore& m, int table) {
   d.formats.assign(static_cast<std::size_t>(cols), std::string());
   d.grid.SetText(0, 0, entry.corner);
   d.grid.SetColumnWidth(0, SampleWidth(entry.labelSample));
-  if (table == kRevenueTable) d.grid.SetAlignment(0, TextAlign::Right);
+  if (table == kRevenueTable) {
+    d.grid.SetAlignment(0, TextAlign::Right);
+    d.centredHeadings = false;
+  }
   for (int c = 1; c < cols; ++c) {
     const ShockColumn column = ShockColumnSpec(m, table, c);
     d.formats[static_cast<std::size_t>(c)] = column.format;
