@@ -35,7 +35,7 @@ TEST(ParseShockSpecTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
 
 struct BadSpec {
   const char* text;
-  const char* why;  ///< part of the error text
+  const char* why;  ///< words the error text holds
 };
 
 TEST(ParseShockSpecTest, RefusesMalformedTextSayingWhy) {
