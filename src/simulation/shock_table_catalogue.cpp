@@ -239,8 +239,12 @@ const ShockTableEntry& ShockTableAt(int table) {
 }
 
 std::string ShockTableTitle(int table) {
-  constexpr int kFirstShockTitle = 14;  // the shared titles list the result tables first
-  return TableTitle(kFirstShockTitle + table);
+  // The shared titles list the result tables first, and the revenue table after both
+  // governments' tax tables.
+  constexpr int kFirstShockTitle = 14, kRevenueTitle = 31;
+  if (table == kRevenueTable) return TableTitle(kRevenueTitle);
+  const bool stateTable = table > kRevenueTable && table <= kStateIncomeTaxTable;
+  return TableTitle(kFirstShockTitle + table - (stateTable ? 1 : 0));
 }
 
 int TableGovernment(int table) {
@@ -294,7 +298,7 @@ std::string ShockColumnHeading(const ModelStore& m, int table, int col) {
   const ShockTableEntry& entry = ShockTableAt(table);
   switch (entry.columns) {
     case ShockColumns::Listed:
-    case ShockColumns::IncomeTax: return ShockColumnSpec(m, table, col).heading;
+    case ShockColumns::IncomeTax: return ShockColumnOf(m, table, col).heading;
     case ShockColumns::Industries: return m.IndustryName(col);
     case ShockColumns::ConsumerGoods: return m.ConsumerGoodName(col);
     case ShockColumns::Households: return m.AgentName(col);
@@ -303,7 +307,7 @@ std::string ShockColumnHeading(const ModelStore& m, int table, int col) {
   return {};
 }
 
-ShockColumn ShockColumnSpec(const ModelStore& m, int table, int col) {
+ShockColumn ShockColumnOf(const ModelStore& m, int table, int col) {
   const ShockTableEntry& entry = ShockTableAt(table);
   const std::vector<ShockColumn>& columns = entry.columns == ShockColumns::IncomeTax ? IncomeTaxColumns(m) : entry.dataColumns;
   if (entry.columns != ShockColumns::Listed && entry.columns != ShockColumns::IncomeTax) return columns.front();
@@ -312,7 +316,7 @@ ShockColumn ShockColumnSpec(const ModelStore& m, int table, int col) {
 
 std::string ShockCellFormat(const ModelStore& m, int table, int row, int col) {
   if (table == kClosureTable && row == kPERatioRow) return kPERatioFormat;
-  return ShockColumnSpec(m, table, col).format;
+  return ShockColumnOf(m, table, col).format;
 }
 
 const std::vector<ShockMenuItem>& ShockMenuItems() {

@@ -108,7 +108,7 @@ int ShockTableFixedRows(int table);
 std::string ShockRowLabel(const ModelStore& store, int table, int row);
 std::string ShockColumnHeading(const ModelStore& store, int table, int col);
 /// Display pattern and width sample of data column `col`.
-ShockColumn ShockColumnSpec(const ModelStore& store, int table, int col);
+ShockColumn ShockColumnOf(const ModelStore& store, int table, int col);
 /// Display pattern of data cell (row, col): the column's, except for the P/E ratio.
 std::string ShockCellFormat(const ModelStore& store, int table, int row, int col);
 

@@ -48,8 +48,8 @@ void ShowModelValues(ModelStore& m, ShockTableData& d) {
       if (const double* value = cell(m, r, c)) SetCellValue(d, r, c, ShownValue(m, d.table, c, *value));
 }
 
-/// The second column of a CCA rate that still shows what the model holds is left alone, so
-/// that storing an unchanged table does not round the rate through the P/E ratio.
+/// A CCA rate that still shows what the model holds is left alone, so that storing an
+/// unchanged table does not round the rate through the P/E ratio.
 bool KeepsModelValue(const ModelStore& m, const ShockTableData& d, int col, double stored, double typed) {
   return ShockTableAt(d.table).rule == StoreRule::CcaRate && col == 1 && typed == ShownValue(m, d.table, col, stored);
 }
@@ -60,7 +60,10 @@ void CopyValuesBack(ModelStore& m, const ShockTableData& d) {
     for (int c = 1; c < d.grid.Cols(); ++c) {
       double* value = cell(m, r, c);
       if (!value || KeepsModelValue(m, d, c, *value, d.values(r, c))) continue;
-      *value = StoredValue(m, d.table, r, c, d.values(r, c));
+      // A cell that could not show a number (a CCA rate over a P/E ratio of 0 read from a
+      // file) has nothing to give back; the model keeps its value.
+      const double stored = StoredValue(m, d.table, r, c, d.values(r, c));
+      if (std::isfinite(stored)) *value = stored;
     }
 }
 
@@ -70,9 +73,10 @@ void CopyValuesBack(ModelStore& m, const ShockTableData& d) {
 void StoreBorderAdjustment(ModelStore& m, int g, bool origin) {
   m.BorderAdjustment(g) = origin ? 1 : 0;
   constexpr std::size_t kBorderField[2] = {4, 13};  // characters 5-6 and 14-15
+  constexpr std::size_t kCodeLength = 18;
   std::string& code = m.TaxSystemCode;
   const std::size_t at = kBorderField[g];
-  if (code.size() < at + 2) code.resize(std::max<std::size_t>(at + 2, 18), ' ');
+  if (code.size() < at + 2) code.resize(kCodeLength, ' ');  // a code read short
   code.replace(at, 2, Str(m.BorderAdjustment(g)));
   Matrix& rates = Rates(m, g);
   const int salesTaxes = g == government::kFederal ? account::kFederalSalesTaxes : account::kStateSalesTaxes;
@@ -119,9 +123,12 @@ ShockTableData BuildShockTable(ModelStore& m, int table) {
   d.formats.assign(static_cast<std::size_t>(cols), std::string());
   d.grid.SetText(0, 0, entry.corner);
   d.grid.SetColumnWidth(0, SampleWidth(entry.labelSample));
-  if (table == kRevenueTable) d.grid.SetAlignment(0, TextAlign::Right);
+  if (table == kRevenueTable) {
+    d.grid.SetAlignment(0, TextAlign::Right);
+    d.centredHeadings = false;
+  }
   for (int c = 1; c < cols; ++c) {
-    const ShockColumn column = ShockColumnSpec(m, table, c);
+    const ShockColumn column = ShockColumnOf(m, table, c);
     d.formats[static_cast<std::size_t>(c)] = column.format;
     d.grid.SetText(0, c, ShockColumnHeading(m, table, c));
     d.grid.SetColumnWidth(c, ColumnWidth(column));

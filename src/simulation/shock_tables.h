@@ -29,6 +29,8 @@ struct ShockTableData {
   Matrix values;
   /// TableFormats: the display pattern of each grid column (entry 0 unused).
   std::vector<std::string> formats;
+  /// Headings centred over their columns; the revenue table's are right-aligned.
+  bool centredHeadings = true;
   /// The option panel's second choice: "Origin" in the output tables, "Fixed" in the closure.
   bool secondOption = false;
 };
