@@ -40,15 +40,6 @@ GridSelection PasteArea(const CalibrationGrid& grid, std::string_view text) {
   return area;
 }
 
-/// A selection made by the user never holds heading cells.
-GridSelection WithoutHeadings(const CalibrationGrid& grid, GridSelection s) {
-  s.top = std::max(s.top, grid.FixedRows());
-  s.bottom = std::max(s.bottom, grid.FixedRows());
-  s.left = std::max(s.left, grid.FixedCols());
-  s.right = std::max(s.right, grid.FixedCols());
-  return s;
-}
-
 }  // namespace
 
 bool CalibrationWorkbench::TakesEvents(CalibrationGridId id) const {
@@ -114,7 +105,7 @@ void CalibrationWorkbench::NavigationKey(CalibrationGridId id) {
 KeyEffect CalibrationWorkbench::Click(CalibrationGridId id, GridCell cell) {
   if (!TakesEvents(id)) return KeyEffect::PassedOn;
   CalibrationGrid& grid = MutableGrid(id);
-  const GridSelection at = WithoutHeadings(grid, {cell.row, cell.col, cell.row, cell.col});
+  const GridSelection at = grid.WithoutHeadings({cell.row, cell.col, cell.row, cell.col});
   grid.SetCurrent({at.top, at.left});
   grid.freshEntry = true;
   bool beep = false;
@@ -143,7 +134,7 @@ KeyEffect CalibrationWorkbench::Click(CalibrationGridId id, GridCell cell) {
 void CalibrationWorkbench::SelectByUser(CalibrationGridId id, GridSelection selection) {
   if (!TakesEvents(id) || loading_) return;
   CalibrationGrid& grid = MutableGrid(id);
-  grid.Select(WithoutHeadings(grid, selection));
+  grid.Select(grid.WithoutHeadings(selection));
   const GridCell current = grid.Current();
   switch (id) {
     case CalibrationGridId::Page:

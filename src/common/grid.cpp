@@ -154,4 +154,12 @@ void Grid::PasteFromTopLeft(std::string_view text) {
   SpreadText(text, cols_ - 1, rows_ - 1);
 }
 
+GridSelection Grid::WithoutHeadings(GridSelection s) const {
+  s.top = std::max(s.top, fixedRows_);
+  s.bottom = std::max(s.bottom, fixedRows_);
+  s.left = std::max(s.left, fixedCols_);
+  s.right = std::max(s.right, fixedCols_);
+  return s;
+}
+
 }  // namespace parvane

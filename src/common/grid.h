@@ -70,6 +70,9 @@ class Grid {
   /// Selects a rectangle (clamped into the grid, corners in any order); the current cell
   /// becomes its top-left corner.
   void Select(GridSelection selection);
+  /// `s` moved off the heading rows and columns: a selection made by the user never holds
+  /// heading cells.
+  GridSelection WithoutHeadings(GridSelection s) const;
 
   /// Width of column `col` in twips (0 outside the grid).
   int ColumnWidth(int col) const;

@@ -49,15 +49,6 @@ std::vector<GridCell> PastedCells(const Grid& grid, GridCell from, std::string_v
   return cells;
 }
 
-/// A selection made by the user never holds heading cells.
-GridSelection WithoutHeadings(const Grid& grid, GridSelection s) {
-  s.top = std::max(s.top, grid.FixedRows());
-  s.bottom = std::max(s.bottom, grid.FixedRows());
-  s.left = std::max(s.left, grid.FixedCols());
-  s.right = std::max(s.right, grid.FixedCols());
-  return s;
-}
-
 }  // namespace
 
 KeyEffect ShockTableEditor::KeyPress(char key) {
@@ -101,13 +92,13 @@ void ShockTableEditor::UpdateTotalsAfterEdit(const GridSelection& cells) {
 }
 
 void ShockTableEditor::Click(GridCell cell) {
-  const GridSelection at = WithoutHeadings(data_.grid, {cell.row, cell.col, cell.row, cell.col});
+  const GridSelection at = data_.grid.WithoutHeadings({cell.row, cell.col, cell.row, cell.col});
   data_.grid.SetCurrent({at.top, at.left});
   data_.grid.freshEntry = true;
 }
 
 void ShockTableEditor::SelectByUser(GridSelection selection) {
-  data_.grid.Select(WithoutHeadings(data_.grid, selection));
+  data_.grid.Select(data_.grid.WithoutHeadings(selection));
 }
 
 void ShockTableEditor::Evaluate(std::string_view formula) {
