@@ -30,7 +30,7 @@ void LoadLarge(Session& s) {
 }
 
 void RunBaseCase(benchmark::State& state, void (*load)(Session&)) {
-  const std::string folder = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench/";
+  const std::string folder = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs/";
   std::filesystem::create_directories(folder);
   double solving = 0, whole = 0;
   for (auto _ : state) {
