@@ -52,6 +52,32 @@ TEST(SimulationCommands, AShockedSolutionIsAnEquilibriumThatMeetsTheTarget) {
   }
 }
 
+TEST(SimulationCommands, BorderAndRegimeGoThroughTheirTables) {
+  TempFolder folder;
+  testing::FakeUi ui;
+  Session benchmark(ui);
+  ASSERT_TRUE(ReadModelFile(benchmark, std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM"));
+  for (const char* regime : {"flexible", "fixed"}) {
+    SCOPED_TRACE(regime);
+    const BatchRun run = RunBatch(folder, "solve " + kSample + " -o " + Quoted(folder / "OUT.VZM") +
+                                              " --shock '0:*:1=X*1.1' --border federal:origin"
+                                              " --border state:destination --regime " + regime);
+    ASSERT_EQ(run.status, 0) << run.err;
+    Session s(ui);
+    ASSERT_TRUE(ReadModelFile(s, folder / "OUT.VZM"));
+    const ModelStore& m = s.model;
+    EXPECT_EQ(m.TaxSystemCode.substr(4, 2), " 1") << m.TaxSystemCode;
+    EXPECT_EQ(m.TaxSystemCode.substr(13, 2), " 0") << m.TaxSystemCode;
+    EXPECT_EQ(m.BorderAdjustment(0), 1);
+    for (int i = 1; i <= m.NumIndustries; ++i)
+      if (m.StateTaxRates(i, 0) != 0) EXPECT_EQ(m.StateTaxRates(i, m.ExportTaxColumn), 0) << "no export-origin tax";
+    // Under a fixed exchange rate foreign saving absorbs the trade balance; under a flexible
+    // one it stays and the exchange rate moves.
+    const bool fixed = std::string(regime) == "fixed";
+    EXPECT_EQ(m.ForeignSaving == benchmark.model.ForeignSaving, !fixed) << m.ForeignSaving;
+  }
+}
+
 TEST(SimulationCommands, BadControlsAreRefusedBeforeAnythingIsSolved) {
   TempFolder folder;
   const std::string scenario = folder.MakeFile("BAD.SCN", "# study\nshock 0:*:1 = X*1.1\nshock 2:1:1 = X*(\n");
