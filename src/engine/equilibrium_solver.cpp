@@ -5,7 +5,9 @@
 
 #include "engine/accounts.h"
 #include "engine/income_tax.h"
+#include "engine/instruments.h"
 #include "engine/kernels.h"
+#include "engine/market_evaluation.h"
 #include "engine/tolerance_schedule.h"
 
 namespace parvane {
@@ -48,7 +50,7 @@ constexpr double kMarketCheckFactor = 2;
 /// The iteration itself: a state machine whose states are the places a pass can be entered
 /// (a new pass, the household loop, the stage end, the closing pass) and a pause at a
 /// checkpoint, where Step returns and the next Step resumes.
-class EquilibriumSolver::Iteration {
+class EquilibriumSolver::Iteration : public MarketEvaluator {
  public:
   explicit Iteration(ModelStore& m) : m_(m), n_(m.NumIndustries) {}
 
@@ -77,16 +79,46 @@ class EquilibriumSolver::Iteration {
   void Step() {
     if (at_ == At::Done) return;
     if (at_ == At::Paused) at_ = Resume();
-    while (at_ != At::Paused && at_ != At::Done) {
-      switch (at_) {
-        case At::Pass: at_ = Pass(); break;
-        case At::Households: at_ = HouseholdsAndMarkets(); break;
-        case At::StageEnd: at_ = StageEnd(); break;
-        case At::Closing: at_ = Closing(); break;
-        case At::Paused:
-        case At::Done: break;
-      }
-    }
+    Run();
+  }
+
+  /// Starts the closing stage at the requested tolerance from the store's current state,
+  /// as after a Newton-type method brought the outer unknowns near the solution: the markets
+  /// are tested once more, adjusted if need be, and the closing pass verifies them.
+  void StartClosingStage() {
+    evaluating_ = false;
+    outcome_ = SolveOutcome();
+    at_ = At::Pass;
+    finalPass_ = false;
+    powerError_ = PowerError::kNone;
+    m_.MathError = false;
+    m_.CountDown = 0;
+    m_.CurrentTolerance = m_.Tolerance;
+    maxIterations_ = n_ * 16;
+    // The round limits apply to this stage; the evaluations' passes still count.
+    const int passes = stats_.passes;
+    stats_ = SolveStatistics();
+    stats_.passes = passes;
+    progress_ = 90;
+  }
+
+  bool EvaluateMarkets(double innerTolerance, MarketResiduals& residuals) override {
+    evaluating_ = true;
+    innerRounds_ = 0;
+    lastLeisure_.Redim(m_.NumHouseholds);
+    lastTarget_.Redim(m_.NumHouseholds);
+    leisureRounds_.Redim(m_.NumHouseholds);
+    outcome_ = SolveOutcome();
+    powerError_ = PowerError::kNone;
+    m_.MathError = false;
+    m_.CurrentTolerance = innerTolerance;
+    at_ = At::Pass;
+    Run();
+    evaluating_ = false;
+    if (at_ != At::Evaluated) return false;
+    at_ = At::Done;
+    residuals = residuals_;
+    return true;
   }
 
   void Abort() {
@@ -101,7 +133,32 @@ class EquilibriumSolver::Iteration {
 
  private:
   /// Where the iteration goes next.
-  enum class At { Pass, Households, StageEnd, Closing, Paused, Done };
+  enum class At { Pass, Households, StageEnd, Closing, Paused, Evaluated, Done };
+
+  /// Inner rounds one market evaluation may take before it counts as not settling.
+  static constexpr int kInnerRoundLimit = 400;
+  static constexpr double kLeisureRelaxation = 2.0 / 3;
+  static constexpr double kSmallestLeisureShare = 0.02;
+
+  void Run() {
+    while (at_ != At::Paused && at_ != At::Done && at_ != At::Evaluated) {
+      switch (at_) {
+        case At::Pass: at_ = Pass(); break;
+        case At::Households: at_ = HouseholdsAndMarkets(); break;
+        case At::StageEnd: at_ = StageEnd(); break;
+        case At::Closing: at_ = Closing(); break;
+        case At::Paused:
+        case At::Evaluated:
+        case At::Done: break;
+      }
+    }
+  }
+
+  /// In a market evaluation an inner loop goes round again at once, up to its limit.
+  At InnerRound(At next) {
+    if (++innerRounds_ > kInnerRoundLimit) return Fail(SolveStatus::kTooManyIterations);
+    return next;
+  }
   /// The test that sent the iteration to its checkpoint.
   enum class Check { Prices, Households, Capital, Exchange, Revenues, Targets };
 
@@ -147,7 +204,7 @@ class EquilibriumSolver::Iteration {
     UpdateCompositePrices();
     if (moved) {
       ++stats_.priceRounds;
-      return Checkpoint(Check::Prices);
+      return evaluating_ ? InnerRound(At::Pass) : Checkpoint(Check::Prices);
     }
     if (!BuildLeontief()) return Fail(SolveStatus::kSingularLeontief);
     return At::Households;
@@ -244,9 +301,10 @@ class EquilibriumSolver::Iteration {
     m_.TotalLaborSupply = 0;
     for (int h = 1; h <= m_.NumHouseholds; ++h)
       if (const SolveStatus failed = HouseholdDemand(h, changes); failed != SolveStatus::kRunning) return Fail(failed, h);
-    if (changes > m_.NumHouseholds) {
+    // The iteration tolerates a few changes per round; an evaluation settles them all.
+    if (changes > (evaluating_ ? 0 : m_.NumHouseholds)) {
       ++stats_.householdRounds;
-      return Checkpoint(Check::Households);
+      return evaluating_ ? InnerRound(At::Households) : Checkpoint(Check::Households);
     }
     return GovernmentsAndOutputs();
   }
@@ -273,9 +331,10 @@ class EquilibriumSolver::Iteration {
     const double saving = (y - goods) / m_.SavingGoodPrice;
     if (std::fabs(saving - m_.ConsumerDemand(c + 1, h)) > m_.CurrentTolerance * (1 + saving)) ++changes;
     m_.ConsumerDemand(c + 1, h) = saving;
-    double leisure = goods * xl / netWage;
+    // A household that wants more leisure than its time takes all of it: that is no change.
+    double leisure = std::min(goods * xl / netWage, m_.LaborEndowment(h));
     if (std::fabs(leisure - m_.Leisure(h)) > m_.CurrentTolerance * (1 + leisure)) ++changes;
-    leisure = std::min(leisure, m_.LaborEndowment(h));
+    if (evaluating_) leisure = RelaxedLeisure(h, leisure);
     m_.Leisure(h) = leisure;
     m_.LaborSupply(h) = m_.LaborEndowment(h) - leisure;
     m_.TotalLaborSupply += m_.LaborSupply(h);
@@ -283,6 +342,24 @@ class EquilibriumSolver::Iteration {
       m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (goods / s) / GP(PC(n + k), subBeta);
     if (PowerFailed()) return SolveStatus::kSuspectGoods;
     return SolveStatus::kRunning;
+  }
+
+  /// Leisure feeds back on itself through income, with a negative slope that can pass -1
+  /// where leisure is very elastic, and then the plain loop oscillates. A market evaluation,
+  /// which must settle the loop, takes the share 1/(1 - slope) of each change, the slope
+  /// estimated from the household's last two rounds (a secant step); 2/3 before there are two.
+  double RelaxedLeisure(int h, double target) {
+    const double x = m_.Leisure(h);
+    double share = kLeisureRelaxation;
+    const double dx = x - lastLeisure_(h);
+    if (leisureRounds_(h) > 0 && std::fabs(dx) > 1e-14 * (1 + std::fabs(x))) {
+      const double slope = (target - lastTarget_(h)) / dx;
+      share = slope < 1 ? std::clamp(1 / (1 - slope), kSmallestLeisureShare, 1.0) : kLeisureRelaxation;
+    }
+    ++leisureRounds_(h);
+    lastLeisure_(h) = x;
+    lastTarget_(h) = target;
+    return x + share * (target - x);
   }
 
   // ------------------------------------------------------------------ governments, outputs
@@ -381,7 +458,7 @@ class EquilibriumSolver::Iteration {
       excessCapital_ += capital;
     }
     m_.IndustryAccounts(m_.TotalRow, account::kCapital) = excessCapital_ + m_.TotalCapitalSupply;
-    if (std::fabs(excessCapital_) >= m_.CurrentTolerance * m_.TotalCapitalSupply) {
+    if (!evaluating_ && std::fabs(excessCapital_) >= m_.CurrentTolerance * m_.TotalCapitalSupply) {
       ++stats_.capitalRounds;
       return Checkpoint(Check::Capital);
     }
@@ -418,7 +495,7 @@ class EquilibriumSolver::Iteration {
     const double demand = imports - m_.ForeignSaving * ps + m_.ForeignTransfers;
     excessExchange_ = demand - exportValue_;
     volumeExchange_ = demand + exportValue_;
-    if (std::fabs(excessExchange_) >= m_.CurrentTolerance * volumeExchange_) {
+    if (!evaluating_ && std::fabs(excessExchange_) >= m_.CurrentTolerance * volumeExchange_) {
       ++stats_.exchangeRounds;
       return Checkpoint(Check::Exchange);
     }
@@ -439,10 +516,26 @@ class EquilibriumSolver::Iteration {
     }
     if (changed) {
       ++stats_.revenueRounds;
-      return Checkpoint(Check::Revenues);
+      return evaluating_ ? InnerRound(At::Households) : Checkpoint(Check::Revenues);
     }
+    if (evaluating_) return Evaluated();
     Numeraire();
     return RevenueTargets();
+  }
+
+  At Evaluated() {
+    MarketResiduals& r = residuals_;
+    r.capitalSupply = m_.TotalCapitalSupply;
+    r.capital = m_.TotalCapitalSupply > 0 ? excessCapital_ / m_.TotalCapitalSupply : 0;
+    r.exchangeVolume = volumeExchange_;
+    r.foreignExchange = volumeExchange_ > 0 ? excessExchange_ / volumeExchange_ : 0;
+    m_.ComputedGNE = GrossNationalExpenditure();
+    r.expenditure = m_.ComputedGNE / m_.BenchmarkGNP - 1;
+    for (const int g : government::kBoth) {
+      const double target = m_.TransferShares(g, 0);
+      r.revenue[g] = target != 0 ? m_.AchievedRevenue(g) / target - 1 : 0;
+    }
+    return At::Evaluated;
   }
 
   /// Revenue of the instruments that ComputeTaxRevenues does not collect by good.
@@ -465,11 +558,17 @@ class EquilibriumSolver::Iteration {
   }
 
   /// Rescales nominal values so that current expenditure stays at benchmark GNP.
-  void Numeraire() {
+  double GrossNationalExpenditure() {
     const int n = n_;
     double gne = -m_.ForeignSaving * m_.SavingGoodPrice;
     for (int c = n + 1; c <= 3 * n + 2; ++c) gne += m_.GoodCoefficients(m_.TotalRow, c) * PC(c);
     for (int c = m_.NumGoodColumns - 3; c <= m_.NumGoodColumns; ++c) gne += m_.GoodCoefficients(m_.TotalRow, c) * PC(c);
+    return gne;
+  }
+
+  void Numeraire() {
+    const int n = n_;
+    const double gne = GrossNationalExpenditure();
     m_.ComputedGNE = gne;
     const double f = m_.BenchmarkGNP / gne;
     if (finalPass_ || m_.Tolerance * m_.Tolerance > std::fabs(f - 1)) return;
@@ -484,14 +583,6 @@ class EquilibriumSolver::Iteration {
     for (int col = account::kFederalImportDuties; col <= account::kStateOutputTaxes; ++col) m_.IndustryAccounts(0, col) *= f;
     for (int c = n + 1; c <= m_.NumGoodColumns; ++c) PC(c) *= f;
     SyncSavingGoodPrice(m_);
-  }
-
-  /// Largest flagged tax item of government g; the income tax counts too, since an income
-  /// tax chosen as the only instrument must also be iterated to the target.
-  int LargestInstrument(int g) const {
-    for (int k = m_.NumTaxItems + 1; k >= 1; --k)
-      if (m_.EndogenousTaxFlags(g, k) == 1) return k;
-    return 0;
   }
 
   static int Sign(double x) { return (x > 0) - (x < 0); }
@@ -512,33 +603,15 @@ class EquilibriumSolver::Iteration {
       const double instrument = m_.InstrumentRevenue(g);
       const double f2 = instrument > 0 ? 1 + (target - achieved) / instrument : 0;
       if (Sign(f2) == Sign(f)) f = f2;
-      const int largest = LargestInstrument(g);
+      const int largest = LargestInstrument(m_, g);
       maxInstrument_ = std::max(maxInstrument_, largest);
-      ScaleInstruments(g, std::min(largest, m_.NumTaxItems), f);
+      ScaleInstruments(m_, g, std::min(largest, m_.NumTaxItems), f);
     }
     if (offTarget > 0) {
       ++stats_.targetRounds;
       return Checkpoint(Check::Targets);
     }
     return At::StageEnd;
-  }
-
-  void ScaleInstruments(int g, int lastItem, double f) {
-    Matrix& rates = g == kFederal ? m_.FederalTaxRates : m_.StateTaxRates;
-    for (int k = 1; k <= lastItem; ++k) {
-      if (m_.EndogenousTaxFlags(g, k) != 1) continue;
-      for (int i = 1; i <= n_; ++i) {
-        double& rate = rates(i, k);
-        if (rate > 0) rate *= f;
-        else if (f != 0) rate /= f;  // subsidies shrink when taxes rise
-      }
-    }
-    if (m_.EndogenousTaxFlags(g, m_.NumTaxItems + 1) != 1) return;
-    if (m_.PolynomialIncomeTax) {
-      for (int k = 0; k <= m_.IncomeTaxDegree; ++k) m_.IncomeTaxFunction(g, k) *= f;
-    } else {
-      for (int h = 1; h <= m_.NumHouseholds; ++h) m_.MarginalTaxRate(g, h) *= f;
-    }
   }
 
   // ------------------------------------------------------------------ stages
@@ -612,9 +685,7 @@ class EquilibriumSolver::Iteration {
       case Check::Targets:
         if (stats_.targetRounds > maxIterations_) return Fail(SolveStatus::kTooManyTargetRounds);
         if (maxInstrument_ < 1) return At::StageEnd;
-        BuildTaxFactors(m_);
-        ComputeTaxRevenues(m_);
-        SumIndirectRevenue(m_);
+        RefreshTaxes(m_);
         return At::Pass;
     }
     return At::Pass;
@@ -632,21 +703,89 @@ class EquilibriumSolver::Iteration {
   int maxInstrument_ = 0;
   int progress_ = 0;
   bool finalPass_ = false;
+  bool evaluating_ = false;  ///< a market evaluation: inner loops only, no outer adjustment
+  int innerRounds_ = 0;
+  Vector lastLeisure_, lastTarget_;  ///< each household's last round in an evaluation
+  IntVector leisureRounds_;
+  MarketResiduals residuals_;
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
   Matrix b_, leontief_;
 };
 
-EquilibriumSolver::EquilibriumSolver(ModelStore& store) : iteration_(std::make_unique<Iteration>(store)) {}
+EquilibriumSolver::EquilibriumSolver(ModelStore& store)
+    : store_(store), iteration_(std::make_unique<Iteration>(store)) {}
 EquilibriumSolver::~EquilibriumSolver() = default;
 
-void EquilibriumSolver::Start() { iteration_->Start(); }
-void EquilibriumSolver::Step() { iteration_->Step(); }
-void EquilibriumSolver::Abort() { iteration_->Abort(); }
-bool EquilibriumSolver::Finished() const { return iteration_->Finished(); }
-const SolveOutcome& EquilibriumSolver::Outcome() const { return iteration_->Outcome(); }
-const SolveStatistics& EquilibriumSolver::Statistics() const { return iteration_->Statistics(); }
-int EquilibriumSolver::Progress() const { return iteration_->Progress(); }
-int EquilibriumSolver::CountDown() const { return iteration_->CountDown(); }
+void EquilibriumSolver::Start() {
+  newton_.reset();
+  startingPoint_.reset();
+  outcome_ = SolveOutcome();
+  methodUsed_ = store_.Method == SolveMethod::kStandard ? SolveMethod::kStandard : SolveMethod::kNewton;
+  newtonEvaluations_ = 0;
+  newtonResidual_ = 0;
+  if (store_.Method == SolveMethod::kAuto) startingPoint_ = std::make_unique<ModelStore>(store_);
+  iteration_->Start();
+  if (store_.Method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_);
+}
+
+void EquilibriumSolver::Step() {
+  if (Finished()) return;
+  if (!newton_) {
+    iteration_->Step();
+    return;
+  }
+  newton_->Step();
+  if (newton_->Finished()) AfterNewton();
+}
+
+void EquilibriumSolver::AfterNewton() {
+  newtonEvaluations_ = newton_->Evaluations();
+  newtonResidual_ = newton_->LargestResidual();
+  if (newton_->Converged()) {
+    iteration_->StartClosingStage();
+  } else if (startingPoint_) {
+    methodUsed_ = SolveMethod::kStandard;
+    store_ = *startingPoint_;
+    iteration_->Start();
+  } else {
+    outcome_ = newton_->Failure();
+  }
+  newton_.reset();
+}
+
+void EquilibriumSolver::Abort() {
+  if (newton_) {
+    newton_.reset();
+    outcome_ = Failure(SolveStatus::kAborted);
+  }
+  iteration_->Abort();
+}
+
+bool EquilibriumSolver::Finished() const {
+  if (newton_) return false;
+  return outcome_.status != SolveStatus::kRunning || iteration_->Finished();
+}
+
+const SolveOutcome& EquilibriumSolver::Outcome() const {
+  return outcome_.status != SolveStatus::kRunning ? outcome_ : iteration_->Outcome();
+}
+
+const SolveStatistics& EquilibriumSolver::Statistics() const {
+  statistics_ = iteration_->Statistics();
+  statistics_.method = methodUsed_;
+  statistics_.newtonEvaluations = newton_ ? newton_->Evaluations() : newtonEvaluations_;
+  statistics_.newtonResidual = newton_ ? newton_->LargestResidual() : newtonResidual_;
+  return statistics_;
+}
+
+int EquilibriumSolver::Progress() const {
+  return newton_ ? newton_->Progress() * 9 / 10 : iteration_->Progress();
+}
+
+int EquilibriumSolver::CountDown() const {
+  // The caption counts down while the Newton-type method closes in, as the stages would.
+  return newton_ ? 12 - newton_->Progress() * 12 / 100 : iteration_->CountDown();
+}
 
 }  // namespace parvane

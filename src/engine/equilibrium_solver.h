@@ -3,7 +3,13 @@
 // window can show progress and take an Abort between steps and the batch tool and the
 // dynamic runs drive the same iteration.
 //
-// The method is a nested fixed-point iteration driven by market excess demands. Prices follow
+// Two methods solve the same equations (`ModelStore::Method`): the standard one below, and a
+// Newton-type method on the outer unknowns (newton_solve.h) that hands its result to the
+// standard iteration's closing stage; `kAuto` tries the Newton-type method first and, when it
+// fails, starts the standard iteration from the model as the solve found it.
+// Statistics().method says which method ended the solve.
+//
+// The standard method is a nested fixed-point iteration driven by market excess demands. Prices follow
 // from unit costs (the price model), quantities from the Leontief system of final demands;
 // the rate of return clears the capital market, the exchange rate the foreign-exchange
 // market, and chosen tax rates are scaled until each government meets its revenue target.
@@ -27,6 +33,7 @@
 
 #include <memory>
 
+#include "engine/newton_solve.h"
 #include "engine/solve_status.h"
 #include "model/model_store.h"
 
@@ -59,12 +66,25 @@ class EquilibriumSolver {
   /// The count-down stage the iteration is in (for the caption "Count down No.").
   int CountDown() const;
 
-  /// Progress 0..100 over the count-down stages (updated at the end of every stage).
+  /// Progress 0..100 over the count-down stages (updated at the end of every stage), or
+  /// of the Newton-type method's residuals towards the tolerance.
   int Progress() const;
 
  private:
   class Iteration;
+  /// Ends the Newton-type phase: on to the closing stage, back to the standard iteration,
+  /// or the end of the solve.
+  void AfterNewton();
+
+  ModelStore& store_;
   std::unique_ptr<Iteration> iteration_;
+  std::unique_ptr<NewtonSolve> newton_;
+  std::unique_ptr<ModelStore> startingPoint_;  ///< kAuto: the model as the solve found it
+  SolveOutcome outcome_;          ///< kNewton: how the Newton-type method failed
+  SolveMethod methodUsed_ = SolveMethod::kStandard;
+  int newtonEvaluations_ = 0;
+  double newtonResidual_ = 0;
+  mutable SolveStatistics statistics_;  ///< the iteration's, with the method's figures
 };
 
 /// Re-splits every input coefficient between domestic and imported supply by the current

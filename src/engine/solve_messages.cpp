@@ -13,6 +13,16 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 SolveMessage Plain(std::string text) { return {std::move(text), MessageIcon::None, false}; }
 SolveMessage Titled(std::string text, MessageIcon icon) { return {std::move(text), icon, true}; }
 
+std::string NewtonMarketName(int market) {
+  switch (market) {
+    case kCapitalMarket: return "the excess demand for capital";
+    case kForeignExchangeMarket: return "the excess demand for foreign exchange";
+    case kFederalRevenue: return "the Federal revenue off its target";
+    case kStateRevenue: return "the State/Local revenue off its target";
+    default: return "expenditure off benchmark GNP";
+  }
+}
+
 }  // namespace
 
 SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome, const SolveStatistics& statistics) {
@@ -45,6 +55,10 @@ SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome,
     case SolveStatus::kTooManyIterations: return Titled("Too many iterations", MessageIcon::Error);
     case SolveStatus::kTooManyTargetRounds:
       return Titled("Too many iterations to meet the revenue target", MessageIcon::Error);
+    case SolveStatus::kNewtonStalled:
+      return Titled(std::string("The Newton method found no equilibrium:") + kCR + "the largest excess is " +
+                        NewtonMarketName(outcome.subject) + " (" + Str(100 * statistics.newtonResidual) + " %)",
+                    MessageIcon::Error);
     case SolveStatus::kMarketsDoNotClear:
       return Titled(std::string("The solution does not clear every market at this tolerance:") + kCR +
                         "Excess demand for labor =" + Str(statistics.laborExcess) + kCR +

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/kernels.h"
+#include "model/model_store.h"
 
 namespace parvane {
 
@@ -34,6 +35,8 @@ enum class SolveStatus : std::uint8_t {
   kUnrealisticExchangeRate,  ///< the exchange rate left 0.1 .. 10
   kTooManyTargetRounds,      ///< the revenue targets were not met within the limit
   kMarketsDoNotClear,        ///< labor market or Walras' law off after the closing pass
+  kNewtonStalled,            ///< the Newton-type method found no equilibrium; `subject` names
+                             ///< the market with the largest excess (see NewtonMarket)
   kAborted,                  ///< the user asked to stop
 };
 
@@ -58,7 +61,13 @@ inline SolveOutcome Failure(SolveStatus status, int subject = 0, PowerError powe
 }
 
 /// What a solve did, for progress displays, benchmarks and the failure message.
+/// The markets the Newton-type method clears, as the subject of kNewtonStalled.
+enum NewtonMarket : int { kExpenditureMarket = 1, kCapitalMarket, kForeignExchangeMarket, kFederalRevenue, kStateRevenue };
+
 struct SolveStatistics {
+  SolveMethod method = SolveMethod::kStandard;  ///< the method that ended the solve
+  int newtonEvaluations = 0;  ///< market evaluations of the Newton-type method
+  double newtonResidual = 0;  ///< its largest relative excess at the end
   int passes = 0;
   int priceRounds = 0, exchangeRounds = 0, revenueRounds = 0, targetRounds = 0;
   int householdRounds = 0, capitalRounds = 0;

@@ -101,6 +101,10 @@ inline constexpr int kMaxIndustries = (32767 - 15) / 3;
 inline constexpr int kMaxHouseholds = 32767 - 3;
 inline constexpr int kMaxConsumerGoods = 32767 - 3;
 
+/// How an equilibrium is solved: the standard fixed-point iteration, a Newton-type method on
+/// its outer unknowns, or the Newton-type method with the standard iteration to fall back on.
+enum class SolveMethod { kStandard, kNewton, kAuto };
+
 struct ModelStore {
   // ---- Dimensions (set before AllocateModel) ----
   int NumIndustries = 0;     ///< n
@@ -227,6 +231,7 @@ struct ModelStore {
   bool MathError = false;
   bool AbortRequested = false;
   int CurrentPeriod = 0;
+  SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
 
   // ---- Derived constants and work arrays, rebuilt before each solve, never saved ----
   Vector ProductionConstant;     ///< 0..n

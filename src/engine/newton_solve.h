@@ -1,0 +1,58 @@
+#pragma once
+// The Newton-type phase of a solve: the outer unknowns of the equilibrium (the wage and the
+// rate of return, the exchange rate under a flexible regime, and the scale of each
+// government's revenue instruments), in logarithms, are moved by NewtonMethod until every
+// market they clear is within a quarter of the tolerance. Each evaluation is the iteration's
+// own computation of prices, household demands and revenues at those unknowns. The closing
+// stage of the standard iteration then verifies the result with its own tests.
+//
+// Equations: gross national expenditure equals benchmark GNP (the numeraire), the capital
+// market clears, the foreign-exchange market clears, each government with instruments meets
+// its target. Under a fixed exchange rate, or without capital, the exchange rate or the rate
+// of return moves with the wage, as the standard iteration's numeraire moves them.
+
+#include <memory>
+#include <vector>
+
+#include "engine/market_evaluation.h"
+#include "engine/newton_method.h"
+#include "engine/solve_status.h"
+#include "model/model_store.h"
+
+namespace parvane {
+
+class NewtonSolve {
+ public:
+  /// Preconditions: the evaluator's work arrays are set up (the iteration was started) and
+  /// the store is checked. Both outlive this object.
+  NewtonSolve(ModelStore& store, MarketEvaluator& evaluator);
+  ~NewtonSolve();
+  NewtonSolve(const NewtonSolve&) = delete;
+  NewtonSolve& operator=(const NewtonSolve&) = delete;
+
+  /// One evaluation of the markets.
+  void Step();
+  bool Finished() const;
+  /// True when the outer markets are within a quarter of the tolerance; the store then holds
+  /// the prices and quantities there.
+  bool Converged() const;
+  /// Why the method ended without an equilibrium: kNewtonStalled naming the market with the
+  /// largest excess.
+  SolveOutcome Failure() const;
+  int Evaluations() const;
+  /// Largest relative excess of the markets at the best point.
+  double LargestResidual() const;
+  /// Progress 0..100: how far the largest excess has come down towards the tolerance (the
+  /// furthest it has been).
+  int Progress() const;
+
+ private:
+  class Equations;
+  std::unique_ptr<Equations> equations_;
+  std::unique_ptr<NewtonMethod> method_;
+  double startResidual_ = 0;
+  mutable int progress_ = 0;  ///< never goes back, though the largest excess may rise a little
+  double tolerance_ = 0;
+};
+
+}  // namespace parvane
