@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   batch::AddErrorsCommand(app, run);
   batch::AddResultsCommand(app, run);
   batch::AddDynamicCommand(app, run);
+  batch::AddCompareCommand(app, run);
+  batch::AddCompareDynamicCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

@@ -46,20 +46,23 @@ class Page {
   }
   void Label(int row, std::string text) { grid_.SetText(row, 0, std::move(text)); }
   void Value(int row, int col, double value) { Value(row, col, value, formats_[static_cast<std::size_t>(col)]); }
-  void Value(int row, int col, double value, std::string_view pattern) {
+  void Value(int row, int col, double value, std::string_view pattern, ResultFigure kind = ResultFigure::Shown) {
+    const bool blank = kind == ResultFigure::Shown && zeroBlank_ && value == 0;
+    values_.push_back({row, col, value, std::string(pattern), blank ? ResultFigure::ZeroBlank : kind});
     if (Uncomputable(value)) return Text(row, col, kNotComputedMark);
-    if (zeroBlank_ && value == 0) return;
+    if (blank) return;
     grid_.SetNumber(row, col, value, FormatPattern(value, pattern));
   }
   void Text(int row, int col, std::string text) { grid_.SetText(row, col, std::move(text)); }
   const std::string& FormatOf(int col) const { return formats_[static_cast<std::size_t>(col)]; }
-  Grid Take() { return std::move(grid_); }
+  ResultsPageData Take() { return {std::move(grid_), std::move(formats_), std::move(values_), zeroBlank_}; }
 
  private:
   static int Width(std::string_view sample) { return static_cast<int>(sample.size()) * kTwipsPerCharacter; }
 
   Grid grid_;
   std::vector<std::string> formats_;
+  std::vector<ResultValue> values_;
   bool zeroBlank_;
 };
 
@@ -67,7 +70,7 @@ const Matrix& Accounts(const ModelStore& m) { return m.IndustryAccounts; }
 
 /// Industry rows 1..n and the TOTAL row n + 1 (the store's TotalRow), one value column per
 /// heading in its own format, filled by `value(i, k)` for k = 1, 2, ...
-Grid IndustryPage(const ModelStore& m, const std::vector<std::string>& headings, const std::vector<const char*>& formats,
+ResultsPageData IndustryPage(const ModelStore& m, const std::vector<std::string>& headings, const std::vector<const char*>& formats,
                   bool zeroBlank, const std::function<double(int, int)>& value) {
   const int n = m.NumIndustries, cols = static_cast<int>(headings.size()) + 1;
   Page page(n + 2, cols, 1, zeroBlank);
@@ -81,7 +84,7 @@ Grid IndustryPage(const ModelStore& m, const std::vector<std::string>& headings,
   return page.Take();
 }
 
-Grid EquationErrorsPage(const ModelStore& m) {
+ResultsPageData EquationErrorsPage(const ModelStore& m) {
   const int n = m.NumIndustries;
   Page page(n + 2, 5, 1, true);
   page.LabelColumn(kIndustryLabel);
@@ -99,7 +102,7 @@ Grid EquationErrorsPage(const ModelStore& m) {
   return page.Take();
 }
 
-Grid FactorMarketsPage(const ModelStore& m) {
+ResultsPageData FactorMarketsPage(const ModelStore& m) {
   Page page(11, 5, 1, false);
   page.LabelColumn(" Rental price of capital ");
   for (int col = 1; col <= 3; ++col) page.Format(col, kAmount);
@@ -142,7 +145,7 @@ Grid FactorMarketsPage(const ModelStore& m) {
 /// The static (page 2) or dynamic (page 3) welfare changes, with the marginal cost of taxes.
 /// The agents' lines come first, from row 1, then the total, terms-of-trade and efficiency
 /// lines; the agents show no share of GNP, the two gains no compensating variation.
-Grid WelfarePage(const ModelStore& m, bool dynamic) {
+ResultsPageData WelfarePage(const ModelStore& m, bool dynamic) {
   const int h = m.NumHouseholds;
   Page page(h + 10, 4, 1, false);
   page.LabelColumn(" - terms of trade gain ");
@@ -162,14 +165,14 @@ Grid WelfarePage(const ModelStore& m, bool dynamic) {
   }
   if (const auto cost = MarginalCostOfTaxes(m, lines[static_cast<std::size_t>(total)].equivalent, m.TermsOfTradeGain)) {
     page.Label(h + 8, cost->costLabel);
-    page.Value(h + 8, 2, cost->cost, page.FormatOf(3));
+    page.Value(h + 8, 2, cost->cost, page.FormatOf(3), ResultFigure::Reported);
     page.Label(h + 9, cost->efficiencyLabel);
-    page.Value(h + 9, 2, cost->efficiencyCost, page.FormatOf(3));
+    page.Value(h + 9, 2, cost->efficiencyCost, page.FormatOf(3), ResultFigure::Reported);
   }
   return page.Take();
 }
 
-Grid PersonalConsumptionPage(const ModelStore& m) {
+ResultsPageData PersonalConsumptionPage(const ModelStore& m) {
   const int h = m.NumHouseholds, c = m.NumConsumerGoods;
   Page page(c + 5, h + 3, 1, true);
   page.LabelColumn("HOUSEHOLD HOUSE");
@@ -205,7 +208,7 @@ Grid PersonalConsumptionPage(const ModelStore& m) {
   return page.Take();
 }
 
-Grid CapitalPage(const ModelStore& m) {
+ResultsPageData CapitalPage(const ModelStore& m) {
   const int n = m.NumIndustries;
   Page page(n + 3, n + 5, 1, true);
   page.LabelColumn(kIndustryLabel);
@@ -247,7 +250,7 @@ Grid CapitalPage(const ModelStore& m) {
 }
 
 /// A page of one row per household and a TOTAL row, under two heading rows.
-Grid HouseholdPage(const ModelStore& m, const std::vector<std::string>& top, const std::vector<std::string>& bottom,
+ResultsPageData HouseholdPage(const ModelStore& m, const std::vector<std::string>& top, const std::vector<std::string>& bottom,
                    const std::vector<const char*>& formats, int summedColumns,
                    const std::function<double(int, int)>& value) {
   const int h = m.NumHouseholds, cols = static_cast<int>(formats.size()) + 1;
@@ -271,7 +274,7 @@ Grid HouseholdPage(const ModelStore& m, const std::vector<std::string>& top, con
 
 /// A government's revenue page: the tax columns by industry, the income tax in the TOTAL
 /// row, and the row totals.
-Grid RevenuePage(const ModelStore& m, int g) {
+ResultsPageData RevenuePage(const ModelStore& m, int g) {
   const int n = m.NumIndustries;
   const bool federal = g == government::kFederal;
   const std::vector<int> columns =
@@ -322,7 +325,9 @@ std::string ResultsPageCaption(const ModelStore&, int page) {
   return TableTitle(page + 1);
 }
 
-Grid BuildResultsTable(const ModelStore& m, int page) {
+Grid BuildResultsTable(const ModelStore& m, int page) { return BuildResultsPage(m, page).grid; }
+
+ResultsPageData BuildResultsPage(const ModelStore& m, int page) {
   const auto& a = m.IndustryAccounts;
   switch (page) {
     case 0: return EquationErrorsPage(m);
@@ -379,7 +384,7 @@ Grid BuildResultsTable(const ModelStore& m, int page) {
                            });
     case 11: return RevenuePage(m, government::kFederal);
     case 12: return RevenuePage(m, government::kStateLocal);
-    default: return Grid();
+    default: return {};
   }
 }
 

@@ -107,15 +107,18 @@ TEST(EquationErrors, BatchTableOfACounterfactualResultShowsNoErrors) {
   ASSERT_TRUE(SolveEquilibrium(s));
   testing::TempFolder folder;
   ASSERT_TRUE(SaveModelFile(s, folder / "OUT.VZM"));
-  const testing::BatchRun run = testing::RunBatch(folder, "errors " + testing::Quoted(folder / "OUT.VZM"));
+  const testing::BatchRun run = testing::RunBatch(folder, "errors --format csv " + testing::Quoted(folder / "OUT.VZM"));
   ASSERT_EQ(run.status, 0) << run.err;
+  // One record a row: the headings, then the industries and TOTAL; the % Error is the last
+  // field, empty where there is no error at all.
   std::istringstream lines(run.out);
   int rows = 0;
   for (std::string line; std::getline(lines, line);) {
-    if (line.size() < 72 || line.find("Final Demand") != std::string::npos) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find("Final Demand") != std::string::npos) continue;
     ++rows;
-    const std::string percent = line.substr(line.size() - 18);
-    if (percent.find_first_not_of(' ') == std::string::npos) continue;  // blank: no error at all
+    const std::string percent = line.substr(line.rfind(',') + 1);
+    if (percent.empty()) continue;
     EXPECT_LT(std::fabs(std::stod(percent)), 1e-4) << line;
   }
   EXPECT_EQ(rows, m.NumIndustries + 1);

@@ -25,5 +25,7 @@ void AddSampleCommand(CLI::App& app, CommandRunner& run);
 void AddErrorsCommand(CLI::App& app, CommandRunner& run);
 void AddResultsCommand(CLI::App& app, CommandRunner& run);
 void AddDynamicCommand(CLI::App& app, CommandRunner& run);
+void AddCompareCommand(CLI::App& app, CommandRunner& run);
+void AddCompareDynamicCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

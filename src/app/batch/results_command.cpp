@@ -1,23 +1,26 @@
-#include <iostream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/batch/commands.h"
+#include "app/batch/grid_printing.h"
 #include "common/numbers.h"
-#include "common/text_table.h"
-#include "engine/accounts.h"
-#include "model/model_file.h"
-#include "results/grid_output.h"
 #include "results/results_tables.h"
+#include "results/results_view.h"
 #include "results/welfare.h"
 
 namespace parvane::batch {
 
 namespace {
 
+constexpr int kEquationErrorsPage = 0;
+constexpr int kStaticWelfarePage = 2;
+constexpr int kDynamicWelfarePage = 3;
+
 struct ResultsOptions {
-  std::string result, page = "all", output;
+  std::string result, page = "all";
+  GridOutputOptions output;
 };
 
 /// The pages asked for: one number 0..12, or all of them; empty after a message.
@@ -40,40 +43,62 @@ std::vector<int> Pages(Session& session, const std::string& asked) {
   return {page};
 }
 
-/// FILE for one page; FILE with "_" and the page number before its extension for several.
-std::string OutputName(const std::string& output, int page, bool several) {
-  if (!several) return output;
-  const std::size_t dot = output.rfind('.');
-  const std::size_t slash = output.find_last_of('/');
-  const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? output.size() : dot;
-  return output.substr(0, at) + "_" + std::to_string(page) + output.substr(at);
-}
+/// Counts the messages shown through it, so that the welfare measures, which report a
+/// failure only by a message, can stop the welfare pages.
+class CountingUi : public Ui {
+ public:
+  explicit CountingUi(Ui& inner) : inner_(inner) {}
+  MessageAnswer Show(std::string_view text, std::string_view title, MessageIcon icon, MessageButtons buttons) override {
+    ++shown;
+    return inner_.Show(text, title, icon, buttons);
+  }
+  std::string Caption() const override { return inner_.Caption(); }
+  void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
+  void SetBusy(bool busy) override { inner_.SetBusy(busy); }
+  void SetProgress(int done, int total) override { inner_.SetProgress(done, total); }
+  void Yield() override { inner_.Yield(); }
 
-/// What the results window shows for a stored solution: each page printed as the grid
-/// prints, or saved in the format of the output file's extension.
+  int shown = 0;
+
+ private:
+  Ui& inner_;
+};
+
+/// What the results window shows for a stored solution: the pages asked for, printed as the
+/// grid prints or saved in a spreadsheet form.
 int ShowResults(Session& session, const ResultsOptions& o) {
   session.workspace.MessageTitle = "Simulation Error";
   const std::vector<int> pages = Pages(session, o.page);
-  if (pages.empty()) return 1;
-  if (!ReadModelFile(session, o.result) || !RebuildSolutionAccounts(session)) return 1;
-  PrepareResults(session);
-  int notComputed = 0;
-  for (const int page : pages) {
-    const Grid grid = BuildResultsTable(session.model, page);
-    notComputed += NotComputedCells(grid);
-    if (!o.output.empty()) {
-      if (!SaveGrid(session, grid, OutputName(o.output, page, pages.size() > 1))) return 1;
-      continue;
-    }
-    std::cout << ResultsPageCaption(session.model, page) << '\n';
-    for (const std::string& line : TextTableLines(PrintedGridTable(grid))) std::cout << line << '\n';
-    std::cout << '\n';
+  if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
+  if (!LoadSolutionForViewing(session, o.result)) return 1;
+  CountingUi counting(session.ui);
+  Session measuring{counting};
+  measuring.model = std::move(session.model);
+  measuring.workspace = session.workspace;
+  PrepareResults(measuring);
+  session.model = std::move(measuring.model);
+  // A welfare measure that failed is left at zero, which would read as "no change".
+  const bool welfareAsked = std::find(pages.begin(), pages.end(), kStaticWelfarePage) != pages.end() ||
+                            std::find(pages.begin(), pages.end(), kDynamicWelfarePage) != pages.end();
+  if (counting.shown > 0 && welfareAsked) {
+    session.ui.Show("The welfare changes of this result cannot be computed.", session.workspace.MessageTitle,
+                    MessageIcon::Warning);
+    return 1;
   }
-  if (notComputed == 0) return 0;
-  session.ui.Show(std::to_string(notComputed) + " figures of this result cannot be computed; they show \"" +
-                      kNotComputedMark + "\".",
-                  session.workspace.MessageTitle, MessageIcon::Warning);
-  return 1;
+  std::vector<NamedGrid> grids;
+  for (const int page : pages)
+    grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
+  if (!PutGrids(session, grids, o.output)) return 1;
+  return ReportNotComputed(session, grids, "this result") ? 0 : 1;
+}
+
+void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {
+  auto* command = app.add_subcommand(name, description);
+  auto options = std::make_shared<ResultsOptions>();
+  options->page = std::to_string(page);
+  command->add_option("result", options->result, "Result file (.VZM)")->required();
+  AddGridOutputOptions(*command, options->output);
+  command->callback([&run, options] { run = [options](Session& s) { return ShowResults(s, *options); }; });
 }
 
 }  // namespace
@@ -83,9 +108,16 @@ void AddResultsCommand(CLI::App& app, CommandRunner& run) {
   auto options = std::make_shared<ResultsOptions>();
   command->add_option("result", options->result, "Result file (.VZM)")->required();
   command->add_option("--page", options->page, "Page 0..12, or all (default)");
-  command->add_option("-o,--output", options->output,
-                      "Save the page(s) instead of printing them, in the format of the extension (.txt, .dif, .wk1, .csv)");
+  AddGridOutputOptions(*command, options->output);
   command->callback([&run, options] { run = [options](Session& s) { return ShowResults(s, *options); }; });
+}
+
+void AddErrorsCommand(CLI::App& app, CommandRunner& run) {
+  AddShortForm(app, run, "errors", "Print the equation errors of a result (results --page 0)", kEquationErrorsPage);
+}
+
+void AddWelfareCommand(CLI::App& app, CommandRunner& run) {
+  AddShortForm(app, run, "welfare", "Print the static welfare changes of a result (results --page 2)", kStaticWelfarePage);
 }
 
 }  // namespace parvane::batch

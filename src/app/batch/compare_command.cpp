@@ -1,0 +1,99 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/batch/commands.h"
+#include "app/batch/grid_printing.h"
+#include "comparison/dynamic_comparison.h"
+#include "comparison/static_comparison.h"
+#include "shell/captions.h"
+#include "shell/settings_store.h"
+
+namespace parvane::batch {
+
+namespace {
+
+struct CompareOptions {
+  std::string base, alternative, page = "all";
+  bool percent = false;
+  GridOutputOptions output;
+};
+
+/// The pages asked for: one number 0..45, or all of them; empty after a message.
+std::vector<int> ComparePages(Session& session, const std::string& asked) {
+  std::vector<int> pages;
+  if (asked == "all") {
+    for (int p = 0; p < kComparePageCount; ++p) pages.push_back(p);
+    return pages;
+  }
+  std::size_t used = 0;
+  int page = -1;
+  try {
+    page = std::stoi(asked, &used);
+  } catch (const std::exception&) {
+  }
+  if (used != asked.size() || page < 0 || page > kLastComparePage) {
+    session.ui.Show("--page must be a page number from 0 to 45 or \"all\", not \"" + asked + "\".", "", MessageIcon::Warning);
+    return {};
+  }
+  return {page};
+}
+
+/// The file comparison as its window runs it: both files read in turn, every page set
+/// against the base case, in levels or in percent.
+int Compare(Session& session, const CompareOptions& o) {
+  session.workspace.MessageTitle = kCompareCaption;
+  const std::vector<int> pages = ComparePages(session, o.page);
+  if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
+  MemorySettingsStore settings;  // the user's last files are not this command's business
+  StaticComparison comparison(session, settings, o.base, o.alternative);
+  comparison.SelectPercentages(o.percent);
+  if (comparison.Run() != StaticComparison::Outcome::Compared) return 1;
+  std::vector<NamedGrid> grids;
+  for (const int page : pages) grids.push_back({TableTitle(page), comparison.PageGrid(page), std::to_string(page)});
+  if (!PutGrids(session, grids, o.output)) return 1;
+  return ReportNotComputed(session, grids, "this comparison") ? 0 : 1;
+}
+
+struct DynamicCompareOptions {
+  std::string folder;
+  GridOutputOptions output;
+};
+
+int CompareDynamic(Session& session, const DynamicCompareOptions& o) {
+  session.workspace.MessageTitle = kDynamicCompareCaption;
+  if (!CheckGridOutput(session, o.output)) return 1;
+  DynamicComparison comparison(session);
+  comparison.SetFolder(o.folder);
+  if (comparison.Run() != DynamicComparison::Outcome::Compared) return 1;
+  const std::vector<NamedGrid> grids = {
+      {"Details", comparison.Details(), "details"},
+      {"Present Values", comparison.PresentValueGrid(), "present_values"},
+      {"Marginal Cost of Taxes", comparison.MarginalCostGrid(), "marginal_cost"},
+  };
+  if (!PutGrids(session, grids, o.output)) return 1;
+  return ReportNotComputed(session, grids, "this comparison") ? 0 : 1;
+}
+
+}  // namespace
+
+void AddCompareCommand(CLI::App& app, CommandRunner& run) {
+  auto* command = app.add_subcommand("compare", "Compare two result files of one model, page by page");
+  auto options = std::make_shared<CompareOptions>();
+  command->add_option("base", options->base, "Base case (.VZM)")->required();
+  command->add_option("alternative", options->alternative, "Alternative case (.VZM)")->required();
+  command->add_flag("--percent", options->percent, "Show changes in percent of the base (levels where the base is 0)");
+  command->add_option("--page", options->page, "Page 0..45, or all (default)");
+  AddGridOutputOptions(*command, options->output);
+  command->callback([&run, options] { run = [options](Session& s) { return Compare(s, *options); }; });
+}
+
+void AddCompareDynamicCommand(CLI::App& app, CommandRunner& run) {
+  auto* command = app.add_subcommand("compare-dynamic", "Compare the base case and scenario sequences of a dynamic run");
+  auto options = std::make_shared<DynamicCompareOptions>();
+  command->add_option("folder", options->folder, "Folder of BASE_nnn.VZM and SCEN_nnn.VZM")->required();
+  AddGridOutputOptions(*command, options->output);
+  command->callback([&run, options] { run = [options](Session& s) { return CompareDynamic(s, *options); }; });
+}
+
+}  // namespace parvane::batch

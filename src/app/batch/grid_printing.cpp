@@ -1,0 +1,143 @@
+#include "app/batch/grid_printing.h"
+
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+#include "common/numbers.h"
+#include "common/text_file.h"
+#include "common/text_table.h"
+#include "results/grid_files.h"
+#include "results/grid_output.h"
+#include "results/results_tables.h"
+
+namespace parvane::batch {
+
+namespace {
+
+/// The format a name asks for in --format (text for the aligned tables).
+enum class Form { Text, Txt, Dif, Wk1, Csv, Unknown };
+
+Form FormOf(const std::string& name) {
+  if (name == "text") return Form::Text;
+  if (name == "txt") return Form::Txt;
+  if (name == "dif") return Form::Dif;
+  if (name == "wk1") return Form::Wk1;
+  if (name == "csv") return Form::Csv;
+  return Form::Unknown;
+}
+
+Form FormOf(GridFileFormat format) {
+  switch (format) {
+    case GridFileFormat::Txt: return Form::Txt;
+    case GridFileFormat::Dif: return Form::Dif;
+    case GridFileFormat::Wk1: return Form::Wk1;
+    case GridFileFormat::Csv: return Form::Csv;
+    case GridFileFormat::None: break;
+  }
+  return Form::Unknown;
+}
+
+Form Chosen(const GridOutputOptions& o) {
+  if (!o.format.empty()) return FormOf(o.format);
+  return o.output.empty() ? Form::Text : FormOf(GridFormatOf(o.output));
+}
+
+/// FILE with "_" and the suffix before its extension.
+std::string OutputName(const std::string& output, const std::string& suffix) {
+  const std::size_t dot = output.rfind('.');
+  const std::size_t slash = output.find_last_of('/');
+  const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? output.size() : dot;
+  return output.substr(0, at) + "_" + suffix + output.substr(at);
+}
+
+std::string AlignedText(const std::vector<NamedGrid>& grids) {
+  std::string text;
+  for (const NamedGrid& g : grids) {
+    text += g.caption + '\n';
+    for (const std::string& line : TextTableLines(PrintedGridTable(g.grid))) text += line + '\n';
+    text += '\n';
+  }
+  return text;
+}
+
+/// The file form of a grid, written through a scratch file the writers can name.
+std::string FileForm(const Grid& grid, Form form) {
+  namespace fs = std::filesystem;
+  const fs::path scratch = fs::temp_directory_path() / ("parvane-grid-" + std::to_string(::getpid()) + ".tmp");
+  switch (form) {
+    case Form::Txt: WriteTxtFile(grid, scratch.string()); break;
+    case Form::Dif: WriteDifFile(grid, scratch.string()); break;
+    default: WriteCsvFile(grid, scratch.string()); break;
+  }
+  std::string bytes;
+  for (const std::string& line : ReadTextLines(scratch.string())) bytes += line + "\r\n";
+  std::error_code ignored;
+  fs::remove(scratch, ignored);
+  return bytes;
+}
+
+}  // namespace
+
+void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options) {
+  command.add_option("--format", options.format,
+                     "text (aligned tables, the default on standard output), txt, dif, wk1 or csv; with -o the "
+                     "default is the format of FILE's extension");
+  command.add_option("-o,--output", options.output,
+                     "Write to FILE (several tables go to FILE_<name>.ext) instead of standard output");
+}
+
+bool CheckGridOutput(Session& session, const GridOutputOptions& o) {
+  const auto refuse = [&](const std::string& text) {
+    session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+    return false;
+  };
+  const Form form = Chosen(o);
+  if (form == Form::Unknown) {
+    if (!o.format.empty()) return refuse("--format must be text, txt, dif, wk1 or csv, not \"" + o.format + "\".");
+    return refuse(o.output + " does not end in .txt, .dif, .wk1 or .csv; give --format text for aligned tables.");
+  }
+  if (form == Form::Wk1 && o.output.empty()) return refuse("--format wk1 needs an output file (-o FILE).");
+  if (form != Form::Text && !o.output.empty() && FormOf(GridFormatOf(o.output)) != form)
+    return refuse(o.output + " does not end in ." + o.format + ", the format asked for.");
+  return true;
+}
+
+bool PutGrids(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& o) {
+  if (!CheckGridOutput(session, o)) return false;
+  const Form form = Chosen(o);
+  try {
+    if (form == Form::Text) {
+      if (o.output.empty()) {
+        std::cout << AlignedText(grids) << std::flush;
+        return true;
+      }
+      SafeFileWriter file(o.output);
+      file.Bytes(AlignedText(grids));
+      file.Commit();
+      return true;
+    }
+    if (o.output.empty()) {
+      for (std::size_t k = 0; k < grids.size(); ++k) std::cout << (k > 0 ? "\r\n" : "") << FileForm(grids[k].grid, form);
+      std::cout << std::flush;
+      return true;
+    }
+  } catch (const FileError& e) {
+    session.ui.Show(std::string(e.what()), "File Error", MessageIcon::Warning);
+    return false;
+  }
+  for (const NamedGrid& g : grids)
+    if (!SaveGrid(session, g.grid, grids.size() > 1 ? OutputName(o.output, g.suffix) : o.output)) return false;
+  return true;
+}
+
+bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what) {
+  int count = 0;
+  for (const NamedGrid& g : grids) count += NotComputedCells(g.grid);
+  if (count == 0) return true;
+  session.ui.Show(std::to_string(count) + " figures of " + what + " cannot be computed; they show \"" + kNotComputedMark + "\".",
+                  session.workspace.MessageTitle, MessageIcon::Warning);
+  return false;
+}
+
+}  // namespace parvane::batch

@@ -1,0 +1,43 @@
+#pragma once
+// How the batch commands that show tables (results, compare, compare-dynamic) put their
+// grids out: printed as aligned text, or written in a spreadsheet form to standard output
+// or to files.
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+#include "common/grid.h"
+#include "model/session.h"
+
+namespace parvane::batch {
+
+/// A grid with the caption printed above it and the suffix its file gets when a command
+/// saves several grids (FILE_suffix.ext).
+struct NamedGrid {
+  std::string caption;
+  Grid grid;
+  std::string suffix;
+};
+
+struct GridOutputOptions {
+  std::string format;  ///< text, txt, dif, wk1, csv; empty: text, or the extension of output
+  std::string output;  ///< empty: standard output
+};
+
+/// Adds --format and -o to a command.
+void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options);
+
+/// The format and output asked for make sense (a known format that agrees with the output's
+/// extension; WK1 only into files); false after a message.
+bool CheckGridOutput(Session& session, const GridOutputOptions& options);
+
+/// Puts the grids out as asked: as aligned text (each under its caption) on standard output
+/// or into the output file; in a spreadsheet form on standard output, or into the output
+/// file (one grid) or FILE_suffix.ext (several). False after a message.
+bool PutGrids(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options);
+
+/// A message and a failure when figures show kNotComputedMark; true when none do.
+bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what);
+
+}  // namespace parvane::batch
