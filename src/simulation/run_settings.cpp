@@ -1,5 +1,7 @@
 #include "simulation/run_settings.h"
 
+#include <cctype>
+
 #include "common/numbers.h"
 #include "model/session.h"
 
@@ -16,11 +18,36 @@ bool ReadTolerance(Session& session, std::string_view text, double& tolerance) {
   return true;
 }
 
+namespace {
+constexpr struct {
+  SolveMethod method;
+  const char* name;
+} kMethodNames[] = {{SolveMethod::kStandard, "standard"}, {SolveMethod::kNewton, "newton"}, {SolveMethod::kAuto, "auto"}};
+}  // namespace
+
+const char* SolveMethodName(SolveMethod method) {
+  for (const auto& m : kMethodNames)
+    if (m.method == method) return m.name;
+  return "auto";
+}
+
+std::optional<SolveMethod> SolveMethodNamed(std::string_view name) {
+  for (const auto& m : kMethodNames) {
+    if (name.size() != std::string_view(m.name).size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < name.size(); ++k)
+      same = same && std::tolower(static_cast<unsigned char>(name[k])) == m.name[k];
+    if (same) return m.method;
+  }
+  return std::nullopt;
+}
+
 bool ApplyRunSettings(Session& session, const RunSettings& settings) {
   double tolerance = 0;
   if (!ReadTolerance(session, settings.toleranceText, tolerance)) return false;
   session.model.ModelDescription = settings.description;
   session.model.Tolerance = tolerance;
+  session.model.Method = settings.method;
   ReadInstrumentChoices(settings.instruments, session.model);
   return true;
 }

@@ -145,11 +145,17 @@ bool AddControl(SimulationControls& controls, std::string_view keyword, std::str
   if (key == "border") return AddBorder(controls, value, error);
   if (key == "regime") return AddRegime(controls, value, error);
   if (key == "tolerance") return AddTolerance(controls, value, error);
+  if (key == "method") {
+    const std::string name(Trim(value));
+    controls.method = SolveMethodNamed(name);
+    if (!controls.method) error = "the method is standard, newton or auto, not \"" + name + "\"";
+    return controls.method.has_value();
+  }
   if (key == "description") {
     controls.description = std::string(Trim(value));
     return true;
   }
-  error = "unknown control \"" + key + "\" (shock, instrument, border, regime, description or tolerance)";
+  error = "unknown control \"" + key + "\" (shock, instrument, border, regime, description, tolerance or method)";
   return false;
 }
 
@@ -194,6 +200,7 @@ bool ApplyControls(Session& session, SimulationState& state, const SimulationCon
   if (!CheckInstruments(session, controls, settings)) return false;
   settings.description = controls.description.value_or(session.model.ModelDescription);
   settings.toleranceText = Str(controls.tolerance.value_or(session.model.Tolerance));
+  settings.method = controls.method.value_or(session.model.Method);
   return true;
 }
 

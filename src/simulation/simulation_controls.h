@@ -9,6 +9,7 @@
 //   shock 0:*:1 = X*1.1
 //   instrument state:16
 //   tolerance 1e-6
+//   method newton
 // Blank lines and lines starting with '#' are skipped.
 
 #include <optional>
@@ -43,9 +44,11 @@ struct SimulationControls {
   std::optional<int> regime;                  ///< 0 flexible, 1 fixed exchange rate
   std::optional<std::string> description;
   std::optional<double> tolerance;
+  std::optional<SolveMethod> method;
 };
 
-/// Adds the control `keyword` (shock, instrument, regime, border, description, tolerance)
+/// Adds the control `keyword` (shock, instrument, regime, border, description, tolerance,
+/// method)
 /// with its `value` to `controls`. False with `error` saying what is wrong.
 bool AddControl(SimulationControls& controls, std::string_view keyword, std::string_view value, std::string& error);
 

@@ -41,6 +41,7 @@ void SimulationSetup::Load() {
 void SimulationSetup::Activate() {
   const ModelStore& m = session_.model;
   settings.instruments = ShowInstrumentChoices(m);
+  settings.method = m.Method;
   if (static_) {
     outputEnabled = true;
     settings.description = m.ModelDescription;

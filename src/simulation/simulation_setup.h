@@ -73,7 +73,7 @@ class SimulationSetup {
   /// "butOKSetup", "butCancelSetup", "butBrowse"); empty for any other.
   static std::string StatusText(const std::string& control);
 
-  RunSettings settings;  ///< the controls' contents
+  RunSettings settings;  ///< the controls' contents (the method is a choice of its own)
   std::string okCaption = "&OK";
   bool describeEnabled = true;    ///< Frame1
   bool outputEnabled = true;      ///< Frame3

@@ -33,7 +33,7 @@ TEST(BatchCommands, AnExampleModelIsBuiltSolvedAndItsResultShown) {
   Expect(folder, "example-model --shape world -o " + model);
   EXPECT_TRUE(fs::exists(folder / "WORLD.CFF"));
   const BatchRun solved = Expect(folder, "solve " + model + " -o " + result + " --tolerance 1e-7");
-  EXPECT_NE(solved.out.find("Solved in "), std::string::npos) << solved.out;
+  EXPECT_NE(solved.out.find("Solved by the "), std::string::npos) << solved.out;
   EXPECT_TRUE(fs::exists(folder / "OUT.CFF"));
 
   const BatchRun errors = Expect(folder, "errors " + result);

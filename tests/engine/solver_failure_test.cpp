@@ -108,19 +108,35 @@ TEST(SolverFailures, AnAccountingGapIsNotReportedAsASolution) {
   EXPECT_EQ(s.model.Tolerance, 1e-6);
 }
 
+/// Each method names what it could not do; `auto` ends with the standard iteration's
+/// message after the Newton-type method failed.
 TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
-  testing::FakeUi ui;
-  Session s(ui);
-  s.workspace.MessageTitle = "Simulation Error";
-  testing::MakeCalibratedModel(s, ExampleShape::Small);
-  ui.messages.clear();
-  ModelStore& m = s.model;
-  // Export taxes are all zero, so scaling them raises nothing.
-  m.EndogenousTaxFlags(0, 5) = 1;
-  m.TransferShares(0, 0) *= 1.1;
-  EXPECT_FALSE(SolveEquilibrium(s));
-  ASSERT_FALSE(ui.messages.empty());
-  EXPECT_EQ(ui.messages.back().text, "Too many iterations to meet the revenue target");
+  struct Case {
+    SolveMethod method;
+    const char* message;
+  };
+  const Case cases[] = {
+      {SolveMethod::kStandard, "Too many iterations to meet the revenue target"},
+      {SolveMethod::kAuto, "Too many iterations to meet the revenue target"},
+      {SolveMethod::kNewton, "The Newton method found no equilibrium:\rthe largest excess is the Federal revenue off its target"},
+  };
+  for (const Case& c : cases) {
+    testing::FakeUi ui;
+    Session s(ui);
+    s.workspace.MessageTitle = "Simulation Error";
+    testing::MakeCalibratedModel(s, ExampleShape::Small);
+    ui.messages.clear();
+    ModelStore& m = s.model;
+    m.Method = c.method;
+    // Export taxes are all zero, so scaling them raises nothing.
+    m.EndogenousTaxFlags(0, 5) = 1;
+    m.TransferShares(0, 0) *= 1.1;
+    SolveStatistics statistics;
+    EXPECT_FALSE(SolveEquilibrium(s, statistics));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text.rfind(c.message, 0), 0u) << ui.messages.back().text;
+    EXPECT_EQ(statistics.method, c.method == SolveMethod::kNewton ? SolveMethod::kNewton : SolveMethod::kStandard);
+  }
 }
 
 }  // namespace

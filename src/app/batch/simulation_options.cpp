@@ -13,6 +13,7 @@ void AddControlOptions(CLI::App& command, ControlOptions& o) {
   command.add_option("--border", o.borders, "federal|state:origin|destination");
   command.add_option("--regime", o.regime, "Exchange-rate regime: flexible or fixed");
   command.add_option("--description", o.description, "Description of the case");
+  command.add_option("--method", o.method, "Solution method: standard, newton or auto (default: auto)");
   command.add_option("--tolerance", o.tolerance, "Error tolerance (default: the model's)")->check(CLI::PositiveNumber);
 }
 
@@ -24,6 +25,7 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
   for (const std::string& s : o.borders) given.emplace_back("border", s);
   if (!o.regime.empty()) given.emplace_back("regime", o.regime);
   if (!o.description.empty()) given.emplace_back("description", o.description);
+  if (!o.method.empty()) given.emplace_back("method", o.method);
   if (o.tolerance > 0) given.emplace_back("tolerance", FormatFileNumber(o.tolerance));
   for (const auto& [keyword, value] : given) {
     std::string error;

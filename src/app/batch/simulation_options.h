@@ -13,11 +13,12 @@ namespace parvane::batch {
 struct ControlOptions {
   std::string scenario;  ///< scenario file, read first
   std::vector<std::string> shocks, instruments, borders;
-  std::string regime, description;
+  std::string regime, description, method;
   double tolerance = 0;  ///< 0: not given
 };
 
-/// Adds --scenario, --shock, --instrument, --border, --regime, --description, --tolerance.
+/// Adds --scenario, --shock, --instrument, --border, --regime, --description, --tolerance,
+/// --method.
 void AddControlOptions(CLI::App& command, ControlOptions& options);
 
 /// The scenario file's controls followed by those of the command line (so the command line

@@ -34,7 +34,8 @@ int Solve(Session& session, const SolveOptions& o) {
   // The result is saved here, over an earlier result of the same name, as a batch tool does.
   if (RunStaticSimulation(session, state, settings, &statistics) != StaticRunEnd::Solved) return 1;
   if (!SaveModelFile(session, o.output)) return 1;
-  std::cout << "Solved in " << statistics.passes << " passes at tolerance " << session.model.Tolerance
+  std::cout << "Solved by the " << (statistics.method == SolveMethod::kStandard ? "standard iteration" : "Newton method")
+            << " in " << statistics.passes << " passes at tolerance " << session.model.Tolerance
             << "; wrote " << session.model.ModelFileName << " and " << session.model.DataFileName << '\n';
   return 0;
 }
