@@ -1,0 +1,141 @@
+#include "gui/grid_commands.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include "gui/shell_dialogs.h"
+#include "gui/workbench.h"
+#include "results/grid_output.h"
+#include "shell/dialog_errors.h"
+
+namespace parvane::gui {
+
+QString GridSaveFilter() {
+  return QtFilter(std::string(kGridSaveFilter) + "|" + kCsvSaveFilter);
+}
+
+bool SaveGridAs(Workbench& bench, QWidget* window, const Grid& grid, const QString& dialogTitle,
+                const std::string& proposed) {
+  Workspace& ws = bench.session.workspace;
+  if (!proposed.empty()) ws.GridFileName = proposed;
+  const std::optional<QString> name =
+      bench.dialogs.saveFileName(window, dialogTitle, GridSaveFilter(), QString::fromStdString(ws.GridFileName));
+  if (!name) return false;  // cancelled: nothing to say
+  GridSaveOptions options;
+  const QFontMetrics metrics(window ? window->font() : QApplication::font());
+  const int dpi = window ? window->logicalDpiX() : 96;
+  options.wk1.digitWidthTwips = std::max(1, metrics.horizontalAdvance(QLatin1Char('9')) * 1440 / dpi);
+  options.wk1.numberFormat = bench.sheetNumberFormat;
+  options.recovery.chooseOtherFolder = [window](const std::string& fileName, const std::string& fullFolder) {
+    return AskOtherFolder(window, fileName, fullFolder);
+  };
+  return SaveGrid(bench.session, grid, name->toStdString(), options);
+}
+
+PageMetrics MeasurePage(QPrinter& printer, const QFont& font) {
+  const int dpi = printer.resolution();
+  const QRect page = printer.pageLayout().fullRectPixels(dpi);
+  const QFontMetrics metrics(font, &printer);
+  auto twips = [dpi](int pixels) { return pixels * 1440 / dpi; };
+  PageMetrics m;
+  m.widthTwips = twips(page.width());
+  m.heightTwips = twips(page.height());
+  m.charWidthTwips = std::max(1, twips(metrics.horizontalAdvance(QLatin1Char('9'))));
+  m.lineHeightTwips = std::max(1, twips(metrics.height()));
+  return m;
+}
+
+bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages) {
+  // Margins are the layout's own; the printer's are set to none so that 1024 twips from
+  // the page's edge means the same on every printer.
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.setFont(font);
+  const int dpi = printer.resolution();
+  const int margin = kPrintMarginTwips * dpi / 1440;
+  const QFontMetrics metrics(font, &printer);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    if (p > 0 && !printer.newPage()) {
+      painter.end();
+      return false;
+    }
+    int y = margin + metrics.ascent();
+    for (const std::string& line : pages[p].lines) {
+      painter.drawText(margin, y, QString::fromStdString(line));
+      y += metrics.height();
+    }
+    if (!pages[p].footer.empty()) painter.drawText(margin, y, QString::fromStdString(pages[p].footer));
+  }
+  return painter.end();
+}
+
+bool PrintGridOn(Workbench& bench, QPrinter& printer, const Grid& grid, const std::string& title,
+                 const std::string& subtitle) {
+  BusyCaption busy(bench.ui, bench.ui.Caption());
+  const std::vector<TextPage> pages = PrintGrid(grid, title, subtitle, MeasurePage(printer, bench.printFont));
+  if (!PaintPages(printer, bench.printFont, pages)) {
+    bench.ui.Show("The printer could not print the document.", kPrintingGridTitle, MessageIcon::Warning);
+    return false;
+  }
+  return true;
+}
+
+bool PrintGridWithDialog(Workbench& bench, QWidget* window, const Grid& grid, const std::string& title,
+                         const std::string& subtitle) {
+  if (!bench.dialogs.print(window, *bench.printer)) return false;
+  return PrintGridOn(bench, *bench.printer, grid, title, subtitle);
+}
+
+void PreviewGrid(Workbench& bench, QWidget* window, const Grid& grid, const std::string& title,
+                 const std::string& subtitle) {
+  QPrintPreviewDialog preview(bench.printer.get(), window);
+  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* printer) {
+    PaintPages(*printer, bench.printFont, PrintGrid(grid, title, subtitle, MeasurePage(*printer, bench.printFont)));
+  });
+  preview.exec();
+}
+
+void SelectPrinter(Workbench& bench, QWidget* window) { bench.dialogs.printerSetup(window, *bench.printer); }
+
+void SelectPrintFont(Workbench& bench, QWidget* window) {
+  const std::optional<QFont> chosen = bench.dialogs.font(window, bench.printFont);
+  if (!chosen) return;
+  QFont font = *chosen;
+  font.setPointSize(std::max(1, static_cast<int>(std::lround(chosen->pointSizeF()))));
+  bench.printFont = font;
+}
+
+void CopyToClipboard(const Grid& grid) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromStdString(CopyGridSelection(grid)));
+}
+
+QString ClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text() : QString();
+}
+
+void PasteFromClipboard(Grid& grid) { PasteIntoGrid(grid, ClipboardText().toStdString()); }
+
+QString CalculatorPath(const Workbench& bench) {
+  return QString::fromStdString(bench.session.workspace.ProgramFolder + kCalculatorFileName);
+}
+
+bool RunCalculator(Workbench& bench, const Grid* grid) {
+  if (grid) {
+    const GridCell cell = grid->Current();
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+      clipboard->setText(QString::fromStdString(grid->Text(cell.row, cell.col)));
+  }
+  // The program's own folder, never a path from settings or a shell.
+  if (bench.dialogs.startProgram(CalculatorPath(bench), {})) return true;
+  bench.ui.Show(kCalculatorFailedMessage, bench.session.workspace.MessageTitle, MessageIcon::Warning);
+  return false;
+}
+
+}  // namespace parvane::gui

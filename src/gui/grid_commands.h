@@ -1,0 +1,66 @@
+#pragma once
+// The output commands every grid window offers, over the core's grid operations: save in
+// every format the core writes, print and print preview through QPrinter, the printer and
+// font choices, the clipboard and the calculator.
+
+#include <QString>
+#include <string>
+
+#include "common/grid.h"
+#include "results/text_pages.h"
+
+class QPainter;
+class QPrinter;
+class QFont;
+class QWidget;
+
+namespace parvane::gui {
+
+struct Workbench;
+
+/// Filter of the grid save dialog: the spec's three formats and CSV.
+QString GridSaveFilter();
+
+/// Asks for a file (dialog titled `dialogTitle`, proposing `proposed`) and saves the grid in
+/// the format of its extension. `window` supplies the font whose digit width sets the WK1
+/// column widths. True when a file was written.
+bool SaveGridAs(Workbench& bench, QWidget* window, const Grid& grid, const QString& dialogTitle,
+                const std::string& proposed = {});
+
+/// The printer's page and the printing font measured in twips, for the page layout.
+PageMetrics MeasurePage(QPrinter& printer, const QFont& font);
+/// Draws laid-out pages on `printer`, one printer page each, in the printing font.
+/// False when the printer could not start or failed.
+bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages);
+
+/// Prints the grid as a text table on `printer` (no dialog). Printer errors are reported
+/// under "Printing Grid...". True when printed.
+bool PrintGridOn(Workbench& bench, QPrinter& printer, const Grid& grid, const std::string& title,
+                 const std::string& subtitle);
+/// The print dialog, then the grid on the chosen printer.
+bool PrintGridWithDialog(Workbench& bench, QWidget* window, const Grid& grid, const std::string& title,
+                         const std::string& subtitle);
+/// The print preview window of the grid.
+void PreviewGrid(Workbench& bench, QWidget* window, const Grid& grid, const std::string& title,
+                 const std::string& subtitle);
+/// The printer set-up dialog.
+void SelectPrinter(Workbench& bench, QWidget* window);
+/// The font dialog for the printing font; the choice (size rounded to whole points) becomes
+/// the printing font.
+void SelectPrintFont(Workbench& bench, QWidget* window);
+
+/// Copies the selection to the system clipboard; errors are ignored.
+void CopyToClipboard(const Grid& grid);
+/// Pastes the system clipboard's text from the selection's top-left cell.
+void PasteFromClipboard(Grid& grid);
+/// Text on the clipboard (empty when none).
+QString ClipboardText();
+
+/// Puts the current cell's text (when a grid is given) on the clipboard and starts the
+/// calculator beside the program, without a shell. Shows "Could not open TALLIX.EXE." when
+/// it cannot start.
+bool RunCalculator(Workbench& bench, const Grid* grid);
+/// Path of the calculator program beside this one.
+QString CalculatorPath(const Workbench& bench);
+
+}  // namespace parvane::gui

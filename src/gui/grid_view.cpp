@@ -1,0 +1,151 @@
+#include "gui/grid_view.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace parvane::gui {
+
+int TwipsToPixels(int twips, int dpi) { return (twips * dpi + 720) / 1440; }
+
+void GridModel::SetGrid(const Grid* grid) {
+  beginResetModel();
+  grid_ = grid;
+  endResetModel();
+}
+
+void GridModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+// Headers show the grid's row 0 and column 0; further heading rows scroll with the data.
+int GridModel::RowOffset() const { return grid_ && grid_->FixedRows() > 0 ? 1 : 0; }
+int GridModel::ColOffset() const { return grid_ && grid_->FixedCols() > 0 ? 1 : 0; }
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || !grid_ ? 0 : grid_->Rows() - RowOffset();
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() || !grid_ ? 0 : grid_->Cols() - ColOffset();
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!grid_ || !index.isValid()) return {};
+  const int row = index.row() + RowOffset();
+  const int col = index.column() + ColOffset();
+  if (role == Qt::DisplayRole) return QString::fromStdString(grid_->Text(row, col));
+  if (role == Qt::TextAlignmentRole) {
+    const Qt::Alignment h = grid_->Alignment(col) == TextAlign::Left ? Qt::AlignLeft : Qt::AlignRight;
+    return static_cast<int>(h | Qt::AlignVCenter);
+  }
+  if (role == Qt::BackgroundRole && (row < grid_->FixedRows() || col < grid_->FixedCols()))
+    return QVariant();  // styled like the headers by the view's palette
+  return {};
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (!grid_) return {};
+  if (role == Qt::DisplayRole) {
+    if (orientation == Qt::Horizontal)
+      return RowOffset() ? QString::fromStdString(grid_->Text(0, section + ColOffset())) : QString();
+    return ColOffset() ? QString::fromStdString(grid_->Text(section + RowOffset(), 0)) : QString();
+  }
+  if (role == Qt::TextAlignmentRole && orientation == Qt::Vertical)
+    return static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter);
+  return {};
+}
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(this)), corner_(new QLabel(this)) {
+  setModel(model_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setHighlightSections(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  corner_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { PushSelectionToGrid(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { PushSelectionToGrid(); });
+}
+
+void GridView::SetGrid(Grid* grid) {
+  grid_ = grid;
+  model_->SetGrid(grid);
+  Refresh();
+}
+
+void GridView::PlaceCorner() {
+  corner_->setText(grid_ && grid_->FixedRows() > 0 && grid_->FixedCols() > 0
+                       ? QString::fromStdString(grid_->Text(0, 0))
+                       : QString());
+  corner_->setGeometry(frameWidth() + 2, frameWidth(), verticalHeader()->width() - 2,
+                       horizontalHeader()->height());
+  corner_->raise();
+}
+
+void GridView::Refresh() {
+  if (!grid_) return;
+  syncing_ = true;
+  model_->Reset();
+  const int dpi = logicalDpiX();
+  const int rowOff = model_->RowOffset(), colOff = model_->ColOffset();
+  for (int c = colOff; c < grid_->Cols(); ++c)
+    setColumnWidth(c - colOff, std::max(4, TwipsToPixels(grid_->ColumnWidth(c), dpi)));
+  verticalHeader()->setFixedWidth(colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0);
+  horizontalHeader()->setVisible(rowOff > 0);
+  verticalHeader()->setVisible(colOff > 0);
+
+  const GridSelection s = grid_->Selection();
+  const GridCell cur = grid_->Current();
+  const QModelIndex current = model_->index(cur.row - rowOff, cur.col - colOff);
+  const QModelIndex topLeft = model_->index(s.top - rowOff, s.left - colOff);
+  const QModelIndex bottomRight = model_->index(s.bottom - rowOff, s.right - colOff);
+  selectionModel()->clearSelection();
+  if (current.isValid()) selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  if (topLeft.isValid() && bottomRight.isValid())
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), QItemSelectionModel::Select);
+  syncing_ = false;
+  PlaceCorner();
+}
+
+void GridView::PushSelectionToGrid() {
+  if (syncing_ || !grid_) return;
+  const int rowOff = model_->RowOffset(), colOff = model_->ColOffset();
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  const QModelIndex current = currentIndex();
+  if (selected.isEmpty()) {
+    if (current.isValid()) grid_->SetCurrent({current.row() + rowOff, current.column() + colOff});
+  } else {
+    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+    for (const QModelIndex& i : selected) {
+      top = std::min(top, i.row());
+      left = std::min(left, i.column());
+      bottom = std::max(bottom, i.row());
+      right = std::max(right, i.column());
+    }
+    grid_->Select({top + rowOff, left + colOff, bottom + rowOff, right + colOff});
+  }
+  emit SelectionChangedByUser();
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+  if (keyHandler && keyHandler(event)) {
+    Refresh();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  PlaceCorner();
+}
+
+}  // namespace parvane::gui

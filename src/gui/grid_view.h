@@ -1,0 +1,72 @@
+#pragma once
+// The one grid view of every table: draws a core Grid (its first heading row and column as
+// fixed headers, widths in twips, alignments, current cell, rectangular selection) and
+// forwards keys and selections to the window's controller. It holds no state of its own.
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <functional>
+
+#include "common/grid.h"
+
+class QLabel;
+
+namespace parvane::gui {
+
+/// Pixels of `twips` on a device of `dpi` dots an inch (1440 twips an inch).
+int TwipsToPixels(int twips, int dpi);
+
+class GridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+  void SetGrid(const Grid* grid);
+  void Reset();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  int RowOffset() const;
+  int ColOffset() const;
+
+ private:
+  const Grid* grid_ = nullptr;
+};
+
+class GridView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit GridView(QWidget* parent = nullptr);
+
+  /// The grid shown; the view keeps a pointer, so the grid must outlive it or be replaced.
+  void SetGrid(Grid* grid);
+  Grid* CurrentGrid() const { return grid_; }
+
+  /// Redraws everything from the grid: texts, widths, alignments, current cell and selection.
+  void Refresh();
+
+  /// The window's key rules: returns true when the key was taken (the view then redraws).
+  /// Keys it does not take move the current cell as usual.
+  std::function<bool(QKeyEvent*)> keyHandler;
+
+ signals:
+  /// The current cell or the selection changed through the user.
+  void SelectionChangedByUser();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PushSelectionToGrid();
+  void PlaceCorner();
+
+  Grid* grid_ = nullptr;
+  GridModel* model_;
+  QLabel* corner_;
+  bool syncing_ = false;
+};
+
+}  // namespace parvane::gui

@@ -1,0 +1,246 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "gui/help_window.h"
+#include "gui/shell_dialogs.h"
+#include "gui/workbench.h"
+#include "shell/environment.h"
+#include "shell/paths.h"
+
+namespace parvane::gui {
+
+namespace {
+constexpr char kGeometryKey[] = "Main Window Geometry";
+}
+
+BuiltMenus BuildShellMenus(QWidget* owner, MenuHost host, const std::function<void(MenuCommand)>& run) {
+  BuiltMenus built;
+  QMenu* parents[3] = {nullptr, nullptr, nullptr};
+  for (const MenuItem& item : ShellMenus(host)) {
+    const QString caption = QString::fromStdString(item.caption);
+    QAction* action = nullptr;
+    if (item.command == MenuCommand::None) {
+      auto* menu = new QMenu(caption, owner);
+      menu->setObjectName(QString::fromStdString(item.name));
+      if (item.depth == 0)
+        built.menus << menu;
+      else
+        parents[item.depth - 1]->addMenu(menu);
+      parents[item.depth] = menu;
+      action = menu->menuAction();
+    } else {
+      action = parents[item.depth - 1]->addAction(caption);
+      if (!item.shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item.shortcut)));
+      const MenuCommand command = item.command;
+      QObject::connect(action, &QAction::triggered, owner, [run, command] { run(command); });
+    }
+    action->setObjectName(QString::fromStdString(item.name));
+    built.actions.insert(QString::fromStdString(item.name), action);
+  }
+  return built;
+}
+
+MainWindow::MainWindow(Workbench& bench) : bench_(bench) {
+  setObjectName("MainWindow");
+  setWindowTitle(kMainCaption);
+  setWindowIcon(AppIcon());
+  area_ = new QMdiArea(this);
+  area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setCentralWidget(area_);
+  progress_ = new QProgressBar(this);
+  progress_->setMaximumWidth(240);
+  progress_->hide();
+  statusBar()->addPermanentWidget(progress_);
+  bench_.ui.Attach(this, area_, progress_);
+
+  own_ = BuildShellMenus(this, MenuHost::MainWindow, [this](MenuCommand c) { Execute(c); });
+  ShowMenus(own_.menus);
+  UpdateCommands(own_.actions);
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    auto* owner = sub ? dynamic_cast<MenuOwner*>(sub->widget()) : nullptr;
+    ShowMenus(owner ? owner->Menus() : own_.menus);
+  });
+
+  const std::string geometry = bench_.settings->Get(kProgramSection, kGeometryKey);
+  if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::ShowMenus(const QList<QMenu*>& menus) {
+  QMenuBar* bar = menuBar();
+  if (bar->actions().size() == menus.size()) {
+    bool same = true;
+    for (qsizetype i = 0; i < menus.size(); ++i) same = same && bar->actions()[i] == menus[i]->menuAction();
+    if (same) return;
+  }
+  bar->clear();
+  for (QMenu* menu : menus) bar->addMenu(menu);
+}
+
+void MainWindow::FindProgramFiles(SplashWindow* splash) {
+  Workspace& ws = bench_.session.workspace;
+  const std::string program = ExecutableFolder();
+  // The pages sit beside the program in a build tree and under share/ once installed.
+  std::string helpFolder = program + "docs/help/";
+  if (!FolderAccessible(helpFolder)) helpFolder = program + "../share/parvane/help/";
+  if (!FileExists(helpFolder + "index.html") && splash) splash->DropTopmost();
+  ws.HelpFound = FindProgramFile("index.html", helpFolder, bench_.ui);
+  ws.CalculatorFound = FindProgramFile(kCalculatorFileName, program, bench_.ui);
+  InitializeWorkspace(ws, program);
+  ws.HelpFilePath = helpFolder + "index.html";
+  helpFolder_ = ws.HelpFound ? QDir(QString::fromStdString(helpFolder)).absolutePath() : QString();
+}
+
+void MainWindow::StartUp() {
+  showMaximized();
+  SplashWindow splash;
+  splash.show();
+  QApplication::processEvents();
+  FindProgramFiles(&splash);
+  UpdateCommands(own_.actions);
+  if (newSheet_) newSheet_();
+  splash.close();
+}
+
+void MainWindow::RegisterWorkflow(WorkflowWindow window, WorkflowFactory factory) {
+  factories_.insert(static_cast<int>(window), std::move(factory));
+  UpdateCommands(own_.actions);
+}
+
+void MainWindow::SetNewSheet(std::function<bool()> newSheet) {
+  newSheet_ = std::move(newSheet);
+  UpdateCommands(own_.actions);
+}
+
+void MainWindow::UpdateCommands(const QMap<QString, QAction*>& actions) const {
+  for (auto it = actions.begin(); it != actions.end(); ++it) {
+    const QString& name = it.key();
+    QAction* action = it.value();
+    WorkflowWindow window;
+    const MenuItem* item = nullptr;
+    static const std::vector<MenuItem> all = [] {
+      std::vector<MenuItem> v = ShellMenus(MenuHost::MainWindow);
+      for (const MenuItem& i : ShellMenus(MenuHost::Spreadsheet)) v.push_back(i);
+      return v;
+    }();
+    for (const MenuItem& i : all)
+      if (QString::fromStdString(i.name) == name) item = &i;
+    if (!item) continue;
+    if (CommandOpensWorkflow(item->command, window))
+      action->setEnabled(factories_.contains(static_cast<int>(window)));
+    else if (item->command == MenuCommand::NewSheet)
+      action->setEnabled(static_cast<bool>(newSheet_));
+    else if (item->command == MenuCommand::HelpContents)
+      action->setVisible(bench_.session.workspace.HelpFound);
+    else if (item->command == MenuCommand::HelpOnHelp)
+      action->setEnabled(bench_.session.workspace.HelpFound);
+  }
+}
+
+QMdiSubWindow* MainWindow::AddDocument(QWidget* view) {
+  QMdiSubWindow* sub = area_->addSubWindow(view);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(AppIcon());
+  view->show();
+  sub->show();
+  area_->setActiveSubWindow(sub);
+  return sub;
+}
+
+bool MainWindow::CloseWorkflowWindows() {
+  return bench_.registry.CloseWorkflowWindows([this](WorkflowWindow window) {
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+      auto* view = qobject_cast<WorkflowView*>(sub->widget());
+      if (view && view->Kind() == window) return sub->close();
+    }
+    // A flag without a window cannot be asked; it is stale.
+    bench_.registry.SetOpen(window, false);
+    return true;
+  });
+}
+
+void MainWindow::OpenWorkflow(WorkflowWindow window, bool build) {
+  const auto factory = factories_.value(static_cast<int>(window));
+  if (!factory) return;
+  auto close = [this](WorkflowWindow) { return CloseWorkflowWindows(); };
+  auto show = [this, factory](WorkflowWindow) {
+    if (WorkflowView* view = factory(bench_)) AddDocument(view);
+  };
+  if (build)
+    OpenBuildWindow(bench_.session.workspace, bench_.registry, window, [this] { AskFileLocations(bench_, this); },
+                    close, show);
+  else
+    OpenWorkflowWindow(bench_.registry, window, close, show);
+}
+
+HelpWindow* MainWindow::ShowHelp(const QString& page) {
+  if (helpFolder_.isEmpty()) return nullptr;
+  if (!help_) {
+    help_ = new HelpWindow(helpFolder_);
+    help_->setAttribute(Qt::WA_DeleteOnClose);
+    help_->setWindowIcon(AppIcon());
+  }
+  help_->ShowPage(page);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+  return help_;
+}
+
+void MainWindow::Execute(MenuCommand command) {
+  switch (command) {
+    case MenuCommand::NewSheet:
+      if (newSheet_) newSheet_();
+      break;
+    case MenuCommand::Exit: close(); break;
+    case MenuCommand::TaxSystem: OpenWorkflow(WorkflowWindow::TaxSystem, true); break;
+    case MenuCommand::Aggregate: OpenWorkflow(WorkflowWindow::Aggregation, true); break;
+    case MenuCommand::Calibrate: OpenWorkflow(WorkflowWindow::Calibration, false); break;
+    case MenuCommand::Simulate: OpenWorkflow(WorkflowWindow::Simulation, false); break;
+    case MenuCommand::ViewResults: OpenWorkflow(WorkflowWindow::Results, false); break;
+    case MenuCommand::CompareStatic: OpenWorkflow(WorkflowWindow::Compare, false); break;
+    case MenuCommand::CompareDynamic: OpenWorkflow(WorkflowWindow::DynamicCompare, false); break;
+    case MenuCommand::HelpOnHelp: ShowHelp(kHelpOnHelpPage); break;
+    case MenuCommand::HelpContents: ShowHelp("index.html"); break;
+    case MenuCommand::About: {
+      AboutDialog about(this);
+      about.exec();
+      break;
+    }
+    case MenuCommand::Cascade: area_->cascadeSubWindows(); break;
+    case MenuCommand::Tile: area_->tileSubWindows(); break;
+    case MenuCommand::ArrangeIcons:
+      // Minimised document windows line up along the bottom of the frame.
+      for (QMdiSubWindow* sub : area_->subWindowList())
+        if (sub->isMinimized()) sub->showMinimized();
+      break;
+    case MenuCommand::None: break;
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Every document window asks its own question; one that stays open keeps the program open.
+  area_->closeAllSubWindows();
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (sub->isVisible()) {
+      event->ignore();
+      return;
+    }
+  }
+  bench_.settings->Set(kProgramSection, kGeometryKey, saveGeometry().toBase64().toStdString());
+  if (help_) help_->close();
+  event->accept();
+}
+
+}  // namespace parvane::gui
