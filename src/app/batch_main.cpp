@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   batch::AddErrorsCommand(app, run);
   batch::AddResultsCommand(app, run);
   batch::AddDynamicCommand(app, run);
+  batch::AddConvertCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

@@ -25,5 +25,6 @@ void AddSampleCommand(CLI::App& app, CommandRunner& run);
 void AddErrorsCommand(CLI::App& app, CommandRunner& run);
 void AddResultsCommand(CLI::App& app, CommandRunner& run);
 void AddDynamicCommand(CLI::App& app, CommandRunner& run);
+void AddConvertCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch
