@@ -22,7 +22,7 @@ void SheetCells::Set(int r, int c, std::string text) {
 }
 
 void SheetCells::SetWidth(int c, int twips) {
-  if (c >= 0 && c <= c_) widths_.emplace_back(c, twips);
+  widths_.emplace_back(c, twips);  // a width may come before its column's cells
 }
 
 Grid SheetCells::Build() const {
