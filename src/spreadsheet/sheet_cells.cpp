@@ -25,9 +25,10 @@ void SheetCells::SetWidth(int c, int twips) {
   widths_.emplace_back(c, twips);  // a width may come before its column's cells
 }
 
-Grid SheetCells::Build() const {
+Grid SheetCells::Build() {
   Grid grid(r_ + 1, c_ + 1, 0, 0);
-  for (const Entry& e : entries_) grid.SetText(e.r, e.c, e.text);
+  for (Entry& e : entries_) grid.SetText(e.r, e.c, std::move(e.text));
+  entries_.clear();
   for (const auto& [c, twips] : widths_) grid.SetColumnWidth(c, twips);
   return grid;
 }

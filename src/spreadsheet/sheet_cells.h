@@ -29,8 +29,9 @@ class SheetCells {
   int R() const { return r_; }
   int C() const { return c_; }
 
-  /// The sheet as a grid of R + 1 rows and C + 1 columns without heading rows or columns.
-  Grid Build() const;
+  /// The sheet as a grid of R + 1 rows and C + 1 columns without heading rows or columns;
+  /// the texts move into it, leaving the collector empty of them.
+  Grid Build();
 
  private:
   struct Entry {
