@@ -87,7 +87,10 @@ bool Sheet::Write(const std::string& path) {
 
 bool Sheet::Save() {
   ChooseSaveRange();
-  if (record_.untitled || record_.rangeChosen) return SaveUnderChosenName();
+  // A sheet opened from a layout that is only read (.PRN, .SQR, .AGG) is saved under a new
+  // name, as an untitled one is.
+  if (record_.untitled || record_.rangeChosen || !SheetWritable(SheetFormatOf(record_.fileName)))
+    return SaveUnderChosenName();
   if (!Write(record_.fileName)) return false;
   record_.changed = false;
   return true;

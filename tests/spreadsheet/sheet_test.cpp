@@ -231,6 +231,13 @@ TEST_F(SheetTest, OpeningSetsTheRecordAndFreezesTheTitles) {
   EXPECT_EQ(sheet.StatusText(), "Matrix size: 1 x 2");
   EXPECT_TRUE(sheet.BothFrozen());
   EXPECT_FALSE(sheet.Record().untitled || sheet.Record().changed);
+  // A layout that is only read is saved under a name the dialog gives.
+  const std::string prn = folder.MakeFile("m.prn", "1,2\r\n");
+  ASSERT_TRUE(sheet.OpenFile(prn));
+  savedNames = {folder / "m.txt"};
+  EXPECT_TRUE(sheet.Save());
+  EXPECT_EQ(sheet.Caption(), folder / "m.txt");
+  ASSERT_TRUE(sheet.OpenFile(path));
   // Opening over unsaved changes asks first.
   sheet.Click({1, 1});
   Type("9");
