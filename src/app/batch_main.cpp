@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   batch::AddDynamicCommand(app, run);
   batch::AddCompareCommand(app, run);
   batch::AddCompareDynamicCommand(app, run);
+  batch::AddConvertCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

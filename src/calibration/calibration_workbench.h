@@ -25,21 +25,12 @@ namespace parvane {
 
 inline constexpr char kCalibrationCaption[] = "Calibration";
 inline constexpr char kCalibrationMessageTitle[] = "Calibration Error";
-/// What "<" and ">" take from or add to the width of the selected columns.
-inline constexpr int kColumnWidthStep = 50;
 
 /// The grid an event is for. Only the grids of the page on top take events.
 enum class CalibrationGridId {
   Page,             ///< the parameter grid of the page on top (income-tax page: Federal exclusions)
   TaxRates,         ///< income-tax page: marginal rates, tax functions and transfer shares
   StateExclusions,  ///< income-tax page: State/Local exclusions
-};
-
-/// What became of a key press or click, for the view.
-enum class KeyEffect {
-  Handled,   ///< the controller acted on it
-  Beep,      ///< refused: the view beeps
-  PassedOn,  ///< not the controller's: the view handles it as usual
 };
 
 /// The controls with a status-line help text.

@@ -19,6 +19,16 @@ inline constexpr int kTwipsPerCharacter = 120;
 
 enum class TextAlign { Left, Right };
 
+/// What "<" and ">" take from or add to the width of the selected columns.
+inline constexpr int kColumnWidthStep = 50;
+
+/// What became of a key press or click on an editable grid, for the view.
+enum class KeyEffect {
+  Handled,   ///< the controller acted on it
+  Beep,      ///< refused: the view beeps
+  PassedOn,  ///< not the controller's: the view handles it as usual
+};
+
 /// One cell of a grid, 0-based; row 0 is the heading row.
 struct GridCell {
   int row = 0;

@@ -4,62 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/numbers.h"
 #include "results/grid_files.h"
 #include "support/fake_ui.h"
+#include "support/libreoffice.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
 namespace {
 
+using testing::ConvertToCsv;
+using testing::HaveLibreOffice;
+using testing::ReadCsv;
 using testing::TempFolder;
-
-bool HaveLibreOffice() { return std::system("command -v soffice >/dev/null 2>&1") == 0; }
-
-/// Converts `files` to CSV in `folder`/out with LibreOffice; `importOptions` are its CSV
-/// import options (for CSV inputs). A private profile keeps parallel runs apart; the time
-/// limit only stops a hung converter.
-void ConvertToCsv(const TempFolder& folder, const std::vector<std::string>& files, const std::string& importOptions = "") {
-  std::string command = "timeout 180 soffice -env:UserInstallation=file://" + folder.Path() + "profile --headless";
-  if (!importOptions.empty()) command += " --infilter='" + importOptions + "'";
-  // UTF-8, and cells as stored rather than as shown in the columns' widths and formats.
-  command += " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false' --outdir '" +
-             folder.Path() + "out'";
-  for (const std::string& f : files) command += " '" + f + "'";
-  command += " >'" + folder.Path() + "soffice.log' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << testing::ReadFileBytes(folder / "soffice.log");
-}
-
-/// Records of a CSV file (RFC 4180: quoted fields may hold commas, quotes and line breaks).
-std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1);
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ',') {
-      rows.back().push_back(std::move(field));
-      field.clear();
-    } else if (c == '\n' || c == '\r') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      rows.back().push_back(std::move(field));
-      field.clear();
-      rows.emplace_back();
-    } else {
-      field += c;
-    }
-  }
-  if (rows.back().empty()) rows.pop_back();
-  return rows;
-}
 
 /// A results-like grid: headings, numbers over many magnitudes, a text among the numbers.
 Grid Table() {
@@ -101,8 +59,7 @@ void ExpectCells(const Grid& grid, const std::vector<std::vector<std::string>>& 
 
 TEST(SpreadsheetRoundTrip, DifWk1AndCsvOpenInLibreOffice) {
   if (!HaveLibreOffice())
-    GTEST_SKIP() << "soffice not found (Debian package libreoffice-calc-nogui): the files are not checked in a real "
-                    "spreadsheet program";
+    GTEST_SKIP() << testing::kNoLibreOffice;
   TempFolder folder;
   const Grid grid = Table();
   testing::FakeUi ui;

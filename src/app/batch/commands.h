@@ -27,5 +27,6 @@ void AddResultsCommand(CLI::App& app, CommandRunner& run);
 void AddDynamicCommand(CLI::App& app, CommandRunner& run);
 void AddCompareCommand(CLI::App& app, CommandRunner& run);
 void AddCompareDynamicCommand(CLI::App& app, CommandRunner& run);
+void AddConvertCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch

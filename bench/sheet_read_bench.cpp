@@ -1,0 +1,132 @@
+// Opening a large benchmark matrix in the spreadsheet: a 400 x 300 USE.DAT with its heading
+// files, against the pipeline's matrix reader and the bare cost of parsing its numbers.
+// BM_ReadSheet reports its time over the bare parse ("per_bare_parse") and over the matrix
+// reader ("per_matrix_reader"), both in CPU time.
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "common/null_ui.h"
+#include "common/numbers.h"
+#include "model/benchmark_files.h"
+#include "spreadsheet/sheet_files.h"
+
+namespace {
+
+using namespace parvane;
+
+constexpr int kRows = 400, kCols = 300;
+
+void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& line : lines) out << line << "\r\n";
+}
+
+const std::string& LargeUsePath() {
+  static const std::string path = [] {
+    const auto folder = std::filesystem::temp_directory_path() / "parvane-sheet-bench";
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> lines{"Use of commodities by industries", std::to_string(kRows) + "," + std::to_string(kCols)};
+    // A benchmark table's look: most entries non-zero, magnitudes over several decades.
+    for (int i = 1; i <= kRows; ++i)
+      for (int j = 1; j <= kCols; ++j)
+        lines.push_back((i * 7 + j * 13) % 5 == 0 ? "0" : FormatFileNumber((i * 31 + j * 17) % 997 * 12.345678901 / j));
+    WriteLines((folder / "USE.DAT").string(), lines);
+    const auto names = [](const char* description, const char* stem, int count) {
+      std::vector<std::string> out{description, std::to_string(count)};
+      for (int k = 1; k <= count; ++k) out.push_back(std::string(stem) + " " + std::to_string(k));
+      return out;
+    };
+    WriteLines((folder / "COMMODTY.HDG").string(), names("", "Commodity", kRows - 3));
+    WriteLines((folder / "VA.HDG").string(), names("Value added", "Factor", 3));
+    WriteLines((folder / "INDUSTRY.HDG").string(), names("", "Industry", kCols));
+    return (folder / "USE.DAT").string();
+  }();
+  return path;
+}
+
+double ParseNumbersOnce(const std::string& path) {
+  std::string text(std::filesystem::file_size(path), '\0');
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    text.resize(std::fread(text.data(), 1, text.size(), file));
+    std::fclose(file);
+  }
+  double sum = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    const char* q = p;
+    while (q < end && *q != ',' && *q != '\r' && *q != '\n') ++q;
+    double x = 0;
+    if (std::from_chars(p, q, x).ec == std::errc()) sum += x;
+    p = q + 1;
+  }
+  return sum;
+}
+
+/// CPU seconds of this thread: the ratios stay meaningful on a busy machine.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+template <typename Work>
+double BestSeconds(Work work, int repeats = 5) {
+  double best = 1e300;
+  for (int k = 0; k < repeats; ++k) {
+    const double start = CpuSeconds();
+    work();
+    best = std::min(best, CpuSeconds() - start);
+  }
+  return best;
+}
+
+void BM_ReadSheet(benchmark::State& state) {
+  const std::string path = LargeUsePath();
+  NullUi ui;
+  Session session(ui);
+  double total = 0;
+  for (auto _ : state) {
+    const double start = CpuSeconds();
+    SheetData sheet;
+    benchmark::DoNotOptimize(ReadSheetFile(session, path, sheet));
+    total += CpuSeconds() - start;
+  }
+  const double perRead = total / static_cast<double>(state.iterations());
+  const double bare = BestSeconds([&] { benchmark::DoNotOptimize(ParseNumbersOnce(path)); });
+  const double matrix = BestSeconds([&] {
+    int r = 0, c = 0;
+    Matrix m;
+    benchmark::DoNotOptimize(ReadDataMatrix(session, path, r, c, m));
+  });
+  state.counters["per_bare_parse"] = perRead / bare;
+  state.counters["per_matrix_reader"] = perRead / matrix;
+}
+BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDataMatrix(benchmark::State& state) {
+  const std::string path = LargeUsePath();
+  NullUi ui;
+  Session session(ui);
+  for (auto _ : state) {
+    int r = 0, c = 0;
+    Matrix m;
+    benchmark::DoNotOptimize(ReadDataMatrix(session, path, r, c, m));
+  }
+}
+BENCHMARK(BM_ReadDataMatrix)->Unit(benchmark::kMillisecond);
+
+void BM_ParseNumbersOnly(benchmark::State& state) {
+  const std::string path = LargeUsePath();
+  for (auto _ : state) benchmark::DoNotOptimize(ParseNumbersOnce(path));
+}
+BENCHMARK(BM_ParseNumbersOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

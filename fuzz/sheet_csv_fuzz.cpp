@@ -1,0 +1,7 @@
+// The spreadsheet's CSV reader.
+
+#include "sheet_fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return parvane::fuzz::FuzzSheetReader("in.csv", "out.csv", data, size);
+}

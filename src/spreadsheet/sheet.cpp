@@ -1,0 +1,162 @@
+#include "spreadsheet/sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/numbers.h"
+
+namespace parvane {
+
+Sheet::Sheet(Session& session, int index, SheetDialogs dialogs, RecentFileList* recent)
+    : session_(session),
+      index_(index),
+      dialogs_(std::move(dialogs)),
+      recent_(recent),
+      data_{Grid(kNewSheetRows + 1, kNewSheetCols + 1, 0, 0), ""},
+      caption_(kSheetCaption + Str(index)) {
+  LayOutColumns();
+  data_.cells.SetCurrent({1, 1});
+}
+
+std::string Sheet::StatusText() const { return "Matrix size:" + Str(R()) + " x" + Str(C()); }
+
+int Sheet::HeaderColumnWidth() const {
+  return static_cast<int>(std::to_string(R()).size()) * kTwipsPerCharacter;
+}
+
+int Sheet::MaxRows() const { return session_.workspace.SpreadsheetMaxRows - 2; }
+int Sheet::MaxCols() const { return session_.workspace.SpreadsheetMaxCols - 2; }
+
+void Sheet::Activate() {
+  session_.workspace.MessageTitle = kSheetMessageTitle;
+  data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
+  editText_ = data_.cells.Text(data_.cells.Current().row, data_.cells.Current().col);
+  data_.cells.freshEntry = true;
+}
+
+bool Sheet::SaveChangesFirst(const std::string& question, const char* title) {
+  if (!record_.changed) return true;
+  const MessageAnswer answer =
+      session_.ui.Show(question + kCRCR + kSaveQuestion, title, MessageIcon::Question, MessageButtons::YesNoCancel);
+  if (answer == MessageAnswer::Cancel) return false;
+  return answer != MessageAnswer::Yes || Save();
+}
+
+bool Sheet::OpenFile(const std::string& path) {
+  if (path.empty()) return false;
+  // Opening over unsaved changes would lose them without a word.
+  if (!SaveChangesFirst("The file has changed.", kConfirmActionTitle)) return false;
+  editText_.clear();
+  SheetData read;
+  const bool ok = ReadSheetFile(session_, path, read);
+  data_ = std::move(read);
+  undo_.clear();
+  if (!ok) {
+    record_ = SheetRecord{};
+    record_.changed = true;  // what was read is not the file
+    caption_ = kSheetCaption + Str(index_);
+    LayOutColumns();
+    return false;
+  }
+  record_ = SheetRecord{path, false, false, false, false};
+  caption_ = path;
+  if (recent_) recent_->AddRecentFile(path);
+  LayOutColumns();
+  if (!rowsFrozen_ && R() >= 1) rowsFrozen_ = true;
+  colsFrozen_ = true;
+  data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
+  data_.cells.freshEntry = true;
+  return true;
+}
+
+void Sheet::ChooseSaveRange() {
+  const GridSelection& s = data_.cells.Selection();
+  const bool several = s.top != s.bottom || s.left != s.right;
+  const bool selected = several && (!dialogs_.saveSelectedRange || dialogs_.saveSelectedRange());
+  saveRange_ = selected ? SheetSaveRange::Rectangle(data_.cells, s) : SheetSaveRange::Whole(data_.cells);
+  record_.rangeChosen = selected;
+}
+
+bool Sheet::Write(const std::string& path) {
+  SheetWriteOptions options;
+  options.numberFormat = numberFormat_;
+  options.describe = dialogs_.describe;
+  session_.workspace.GridFileName = path;
+  return WriteSheetFile(session_, path, data_, saveRange_, options);
+}
+
+bool Sheet::Save() {
+  ChooseSaveRange();
+  // A sheet opened from a layout that is only read (.PRN, .SQR, .AGG) is saved under a new
+  // name, as an untitled one is.
+  if (record_.untitled || record_.rangeChosen || !SheetWritable(SheetFormatOf(record_.fileName)))
+    return SaveUnderChosenName();
+  if (!Write(record_.fileName)) return false;
+  record_.changed = false;
+  return true;
+}
+
+bool Sheet::SaveAs() {
+  ChooseSaveRange();
+  return SaveUnderChosenName();
+}
+
+bool Sheet::SaveUnderChosenName() {
+  if (!dialogs_.saveFileName) return false;
+  const std::optional<std::string> name = dialogs_.saveFileName(record_.fileName);
+  if (!name || name->empty()) return false;
+  if (!Valid_FileName(*name)) {
+    session_.ui.Show(kInvalidDatNameMessage, "", MessageIcon::None);
+    return false;
+  }
+  // The record takes the new name only once the file is there.
+  if (!Write(*name)) return false;
+  // A save by range is a copy of part of the sheet: the sheet itself is still unsaved.
+  if (!record_.rangeChosen) {
+    record_.fileName = *name;
+    caption_ = *name;
+    record_.untitled = false;
+    record_.changed = false;
+  }
+  if (recent_) recent_->AddRecentFile(*name);
+  return true;
+}
+
+bool Sheet::Erase() {
+  if (!SaveChangesFirst("The file has changed.", kConfirmActionTitle)) return false;
+  Grid empty(data_.cells.Rows(), data_.cells.Cols(), 0, 0);
+  for (int c = 0; c < empty.Cols(); ++c) empty.SetColumnWidth(c, data_.cells.ColumnWidth(c));
+  Reshape(std::move(empty));
+  data_.description.clear();
+  record_ = SheetRecord{};
+  caption_ = kSheetCaption + Str(index_);
+  editText_.clear();
+  return true;
+}
+
+bool Sheet::Close() {
+  if (!SaveChangesFirst("\"" + caption_ + "\" has changed.", kExitConfirmTitle)) return false;
+  record_.closed = true;
+  return true;
+}
+
+void Sheet::LayOutColumns() {
+  const std::string sample = displayFormat_.empty() ? kUnformattedWidthSample : displayFormat_;
+  const int width = static_cast<int>(sample.size()) * kTwipsPerCharacter + 32;
+  for (int c = 0; c < data_.cells.Cols(); ++c) {
+    data_.cells.SetColumnWidth(c, width);
+    data_.cells.SetAlignment(c, TextAlign::Right);
+  }
+}
+
+std::string Sheet::Formatted(double value) const {
+  if (displayFormat_.empty()) return FormatFileNumber(value);
+  if (displayFormat_ == kScientificFormat) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6E", value);
+    return buffer;
+  }
+  return FormatPattern(value, displayFormat_);
+}
+
+}  // namespace parvane

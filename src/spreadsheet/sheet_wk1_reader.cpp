@@ -1,0 +1,131 @@
+// Reader of Lotus 1-2-3 worksheets (release 1 and 2): records of a 16-bit type, a 16-bit
+// body length and the body, little-endian. Every length is checked against the bytes left
+// and against the least its record needs before a byte of the body is looked at.
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "common/input_file.h"
+#include "common/numbers.h"
+#include "common/text_file.h"
+#include "results/grid_cell_text.h"
+#include "spreadsheet/sheet_cells.h"
+#include "spreadsheet/sheet_files.h"
+
+namespace parvane {
+
+namespace {
+
+constexpr std::uint16_t kBof = 0, kEof = 1, kColumnWidth = 8, kInteger = 13, kNumber = 14, kLabel = 15,
+                        kFormula = 16;
+/// A worksheet of 65536 rows and 256 columns of numbers is about 220 MB.
+constexpr std::uint64_t kMaxWk1Bytes = 256ULL << 20;
+
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+double Double(const unsigned char* p) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+std::string ReadAll(const std::string& path) {
+  InputFile file = InputFile::Open(path, kMaxWk1Bytes);
+  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+/// A number as the sheet shows it; a value that is not a number (Lotus NA and ERR) as text.
+std::string NumberText(double v) { return std::isfinite(v) ? FormatFileNumber(v) : FormatNonFinite(v); }
+
+}  // namespace
+
+void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
+  const std::string bytes = ReadAll(path);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
+  const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,
+                                MessageIcon::Warning);
+  std::size_t at = 0;
+  bool first = true;
+  for (;;) {
+    if (size - at < 4) {
+      if (first) throw notLotus;
+      throw FileError("The file ends at byte " + std::to_string(at) + " before its end record.");
+    }
+    const std::uint16_t type = U16(data + at), length = U16(data + at + 2);
+    if (length > size - at - 4) {
+      if (first) throw notLotus;
+      throw FileError("The record at byte " + std::to_string(at) + " claims " + std::to_string(length) +
+                      " bytes; the file holds " + std::to_string(size - at - 4) + " more.");
+    }
+    const unsigned char* body = data + at + 4;
+    const auto need = [&](std::size_t least) {
+      if (length < least)
+        throw FileError("The record of type " + std::to_string(type) + " at byte " + std::to_string(at) + " is " +
+                        std::to_string(length) + " bytes long; it needs at least " + std::to_string(least) + ".");
+    };
+    // Only a worksheet that starts with a BOF of a version read here is a worksheet.
+    if (first && (type != kBof || length != 2)) throw notLotus;
+    first = false;
+    switch (type) {
+      case kBof: {
+        need(2);
+        const std::uint16_t version = U16(body);
+        if (version < 1028 || version > 1030) throw notLotus;
+        break;
+      }
+      case kEof: return;
+      case kColumnWidth:
+        need(3);
+        cells.SetWidth(U16(body), body[2] * digitWidthTwips);
+        break;
+      case kInteger: {
+        need(7);
+        const auto value = static_cast<std::int16_t>(U16(body + 5));
+        cells.Set(U16(body + 3), U16(body + 1), (value < 0 ? "" : " ") + std::to_string(value));
+        break;
+      }
+      case kNumber:
+        need(13);
+        cells.Set(U16(body + 3), U16(body + 1), NumberText(Double(body + 5)));
+        break;
+      case kFormula: {
+        need(15);
+        // The formula's own length must fit in the record too, though only the value is used.
+        if (U16(body + 13) > length - 15u)
+          throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
+        cells.Set(U16(body + 3), U16(body + 1), NumberText(Double(body + 5)));
+        break;
+      }
+      case kLabel: {
+        need(6);
+        // The prefix character (alignment) goes; the text runs to its zero byte.
+        const char* text = reinterpret_cast<const char*>(body + 5);
+        std::size_t n = length - 5u;
+        if (n > 0) {
+          ++text;
+          --n;
+        }
+        const void* zero = std::memchr(text, '\0', n);
+        if (zero) n = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+        cells.Set(U16(body + 3), U16(body + 1), std::string(TrimBlanks(std::string_view(text, n))));
+        break;
+      }
+      default: break;  // BLANK and every other record: skipped by its length
+    }
+    at += 4u + length;
+  }
+}
+
+}  // namespace parvane

@@ -1,0 +1,302 @@
+// The sheet's file layouts: round trips of the sample's benchmark matrices through every
+// exchange format, the readers' handling of hand-made files, and the refusal of files whose
+// counts, lengths or indices run beyond what they hold.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+using namespace std::string_literals;
+
+#include "common/numbers.h"
+#include "model/benchmark_files.h"
+#include "results/grid_files.h"
+#include "spreadsheet/sheet_cells.h"
+#include "spreadsheet/sheet_files.h"
+#include "support/fake_ui.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+using testing::FakeUi;
+using testing::ReadFileBytes;
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+  return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+/// A data cell's number: empty is 0.
+double Value(const Grid& g, int r, int c) {
+  const std::string t = Trimmed(g.Text(r, c));
+  if (t.empty()) return 0;
+  const std::optional<double> v = ParseNumber(t);
+  EXPECT_TRUE(v) << "cell " << r << "," << c << " holds \"" << t << "\"";
+  return v.value_or(NAN);
+}
+
+/// Same size, same headings, same numbers within `relative`.
+void ExpectSameSheet(const Grid& a, const Grid& b, double relative, const std::string& what) {
+  ASSERT_EQ(a.Rows(), b.Rows()) << what;
+  ASSERT_EQ(a.Cols(), b.Cols()) << what;
+  for (int r = 0; r < a.Rows(); ++r)
+    for (int c = 0; c < a.Cols(); ++c) {
+      if (r == 0 || c == 0) {
+        EXPECT_EQ(Trimmed(a.Text(r, c)), Trimmed(b.Text(r, c))) << what << " heading " << r << "," << c;
+        continue;
+      }
+      const double x = Value(a, r, c), y = Value(b, r, c);
+      EXPECT_NEAR(x, y, relative * std::fabs(x)) << what << " cell " << r << "," << c;
+    }
+}
+
+std::string U16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string Record(int type, const std::string& body) { return U16(type) + U16(static_cast<int>(body.size())) + body; }
+std::string Bof(int version = 1030) { return Record(0, U16(version)); }
+std::string Eof() { return Record(1, ""); }
+std::string DoubleBytes(double v) {
+  std::string out(8, '\0');
+  std::memcpy(out.data(), &v, 8);
+  return out;
+}
+std::string CellHead(int col, int row) { return std::string(1, '\x7F') + U16(col) + U16(row); }
+
+class SheetFilesTest : public ::testing::Test {
+ protected:
+  FakeUi ui;
+  Session session{ui};
+  TempFolder folder;
+  void SetUp() override { session.workspace.MessageTitle = "Spreadsheet Error"; }
+
+  SheetData Read(const std::string& path, bool expectOk = true) {
+    SheetData sheet;
+    EXPECT_EQ(ReadSheetFile(session, path, sheet), expectOk) << path << (ui.messages.empty() ? "" : ": " + ui.messages.back().text);
+    return sheet;
+  }
+  bool Write(const std::string& path, SheetData& sheet, const SheetSaveRange* range = nullptr) {
+    return WriteSheetFile(session, path, sheet, range ? *range : SheetSaveRange::Whole(sheet.cells));
+  }
+};
+
+// Every benchmark matrix of the sample, with its headings, out to each exchange format and
+// back to a .DAT gives the same numbers and headings; the pipeline's matrix reader reads the
+// .DAT written to the same values it reads from the sample.
+TEST_F(SheetFilesTest, SampleMatricesSurviveEveryExchangeFormat) {
+  const struct {
+    const char* extension;
+    double relative;  // DIF holds 15 significant digits, the others the exact double
+  } kFormats[] = {{"wk1", 0}, {"dif", 1e-14}, {"csv", 0}, {"txt", 0}};
+  int matrices = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PARVANE_SAMPLE_DATA)) {
+    const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    if (SheetFormatOf(name) != SheetFormat::Dat || !Valid_FileName(name)) continue;
+    ++matrices;
+    const SheetData original = Read(path);
+    ASSERT_TRUE(ui.messages.empty()) << name << ": " << ui.messages.front().text;
+    int rows = 0, cols = 0;
+    Matrix expected;
+    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, expected));
+    ASSERT_EQ(original.cells.Rows(), rows + 1) << name;
+    for (const auto& format : kFormats) {
+      const std::string what = name + " via " + format.extension;
+      const std::string there = folder / (entry.path().stem().string() + "." + format.extension);
+      SheetData out = original;
+      ASSERT_TRUE(Write(there, out)) << what;
+      SheetData back = Read(there);
+      std::filesystem::create_directories(folder / format.extension);
+      const std::string dat = folder / (std::string(format.extension) + "/" + name);
+      ASSERT_TRUE(Write(dat, back)) << what;
+      ExpectSameSheet(original.cells, Read(dat).cells, format.relative, what);
+      Matrix again;
+      ASSERT_TRUE(ReadDataMatrix(session, dat, rows, cols, again)) << what;
+      for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= cols; ++j)
+          ASSERT_NEAR(again(i, j), expected(i, j), format.relative * std::fabs(expected(i, j))) << what;
+    }
+  }
+  EXPECT_GE(matrices, 9);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SheetFilesTest, ZerosOpenEmptyAndEmptyCellsSaveAsZero) {
+  const std::string path = folder.MakeFile("MAKE.DAT", "Make\r\n2,2\r\n1.5\r\n0\r\n-2\r\n1E+03\r\n");
+  folder.MakeFile("COMMODTY.HDG", "\r\n2\r\nWheat\r\nCoal, hard\r\n");
+  folder.MakeFile("INDUSTRY.HDG", "\r\n2\r\nFarms\r\nMines\r\n");
+  SheetData sheet = Read(path);
+  EXPECT_EQ(sheet.description, "Make");
+  EXPECT_EQ(sheet.cells.Text(1, 2), "");
+  EXPECT_EQ(sheet.cells.Text(2, 2), "1000");
+  EXPECT_EQ(sheet.cells.Text(0, 2), "Coal, hard");
+  EXPECT_EQ(sheet.cells.Text(2, 0), "Mines");
+  sheet.cells.SetText(2, 1, "");
+  ASSERT_TRUE(Write(path, sheet));
+  EXPECT_EQ(ReadFileBytes(path), "Make\r\n2,2\r\n1.5\r\n0\r\n0\r\n1000\r\n");
+}
+
+TEST_F(SheetFilesTest, UseMatrixSavesItsValueAddedRowsToTheirOwnHeadingFile) {
+  SheetData sheet{Grid(14, 9, 0, 0), "Use"};
+  for (int j = 1; j <= 8; ++j) sheet.cells.SetText(0, j, "Industry " + std::to_string(j));
+  for (int i = 1; i <= 13; ++i) sheet.cells.SetText(i, 0, (i <= 10 ? "Good " : "Factor ") + std::to_string(i));
+  ASSERT_TRUE(Write(folder / "USE.DAT", sheet));
+  EXPECT_EQ(ReadFileBytes(folder / "COMMODTY.HDG").substr(0, 6), "\r\n10\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "VA.HDG"), "Primary factors\r\n3\r\nFactor 11\r\nFactor 12\r\nFactor 13\r\n");
+  EXPECT_EQ(ReadFileBytes(folder / "INDUSTRY.HDG").substr(0, 5), "\r\n8\r\n");
+  // And it opens again with the value-added names below the goods.
+  EXPECT_EQ(Read(folder / "USE.DAT").cells.Text(12, 0), "Factor 12");
+}
+
+TEST_F(SheetFilesTest, ARangeSavedAsTextIsNumberedFromItsFirstRowAndColumn) {
+  SheetData sheet{Grid(8, 4, 0, 0), ""};
+  sheet.cells.SetText(5, 2, "0.5");
+  sheet.cells.SetText(6, 3, "x");
+  SheetSaveRange range = SheetSaveRange::Rectangle(sheet.cells, {5, 2, 7, 3});
+  ASSERT_TRUE(Write(folder / "part.txt", sheet, &range));
+  EXPECT_EQ(ReadFileBytes(folder / "part.txt"), " 0 , 0 ,0.5\r\n 1 , 1 ,x\r\n");
+}
+
+TEST_F(SheetFilesTest, PrnQuotedFieldsKeepTheirCommas) {
+  const SheetData sheet = Read(folder.MakeFile("a.prn", "Name, 2\r\n\"Smith, John\" , 3.5,,x\r\n"));
+  EXPECT_EQ(sheet.cells.Text(1, 0), "Smith, John");
+  EXPECT_EQ(sheet.cells.Text(1, 1), "3.5");
+  EXPECT_EQ(sheet.cells.Text(1, 2), "");
+  EXPECT_EQ(sheet.cells.Text(1, 3), "x");
+  EXPECT_EQ(sheet.cells.Text(0, 1), "2");
+}
+
+TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
+  const SheetData sheet =
+      Read(folder.MakeFile("a.csv", "\xEF\xBB\xBFname,\"a \"\"quoted\"\", text\",\"two\r\nlines\"\r\n,1e3,-0.5\n"));
+  ASSERT_EQ(sheet.cells.Rows(), 2);
+  ASSERT_EQ(sheet.cells.Cols(), 3);
+  EXPECT_EQ(sheet.cells.Text(0, 0), "name");
+  EXPECT_EQ(sheet.cells.Text(0, 1), "a \"quoted\", text");
+  EXPECT_EQ(sheet.cells.Text(0, 2), "two\r\nlines");
+  EXPECT_EQ(sheet.cells.Text(1, 1), "1e3");
+}
+
+TEST_F(SheetFilesTest, DifItemsBecomeCells) {
+  const std::string dif =
+      "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
+      "-1,0\r\nBOT\r\n1,0\r\n\"say \"\"hi\"\", all\"\r\n0,-1.25\r\nV\r\n"
+      "-1,0\r\nBOT\r\n0,7\r\nV\r\n0,0\r\nNA\r\n-1,0\r\nEOD\r\n";
+  const SheetData sheet = Read(folder.MakeFile("a.dif", dif));
+  EXPECT_EQ(sheet.cells.Text(0, 0), "say \"hi\", all");
+  EXPECT_EQ(sheet.cells.Text(0, 1), "-1.25");
+  EXPECT_EQ(sheet.cells.Text(1, 0), " 7");
+  EXPECT_EQ(sheet.cells.Text(1, 1), "NA");
+}
+
+TEST_F(SheetFilesTest, Wk1RecordsOfEveryKindAreReadOrSkipped) {
+  const std::string wk1 = Bof(1028) + Record(8, U16(1) + std::string(1, '\x0C')) +
+                          Record(13, CellHead(1, 2) + U16(-5 & 0xFFFF)) + Record(14, CellHead(0, 0) + DoubleBytes(0.1)) +
+                          Record(16, CellHead(2, 1) + DoubleBytes(2.5) + U16(3) + "abc") +
+                          Record(15, CellHead(0, 2) + "'  Farms, big \0"s) + Record(12, CellHead(3, 3)) +
+                          Record(99, "whatever") + Eof() + "trailing bytes";
+  const SheetData sheet = Read(folder.MakeFile("a.wk1", wk1));
+  EXPECT_EQ(sheet.cells.Text(2, 1), "-5");
+  EXPECT_EQ(sheet.cells.Text(0, 0), "0.1");
+  EXPECT_EQ(sheet.cells.Text(1, 2), "2.5");
+  EXPECT_EQ(sheet.cells.Text(2, 0), "Farms, big");
+  EXPECT_EQ(sheet.cells.ColumnWidth(1), 12 * kTwipsPerCharacter);
+  EXPECT_EQ(sheet.cells.Rows(), 3);  // the BLANK record does not grow the sheet
+}
+
+// Every reader refuses, with a message and without reading out of bounds, a file that
+// claims more than it holds or is not of its layout; what was read before stays.
+TEST_F(SheetFilesTest, FilesThatClaimMoreThanTheyHoldAreRefused) {
+  const std::string difHead = "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;  // part of the message shown
+    const char* title;
+  } kCases[] = {
+      {"bof.wk1", Bof(1031) + Eof(), "is not a Lotus v. 1.0 or 2.2 file.", "Spreadsheet Error"},
+      {"text.wk1", "TABLE\r\n", "is not a Lotus v. 1.0 or 2.2 file.", "Spreadsheet Error"},
+      {"long.wk1", Bof() + U16(14) + U16(200) + "short", "claims 200 bytes", "Spreadsheet Error"},
+      {"number.wk1", Bof() + Record(14, CellHead(0, 0) + "abc"), "needs at least 13", "Spreadsheet Error"},
+      {"formula.wk1", Bof() + Record(16, CellHead(0, 0) + DoubleBytes(1) + U16(50) + "ab"), "runs past the end",
+       "Spreadsheet Error"},
+      {"far.wk1", Bof() + Record(14, CellHead(60000, 60000) + DoubleBytes(1)) + Eof(), "at most 2097152 cells",
+       "Spreadsheet Error"},
+      {"noeof.wk1", Bof() + Record(14, CellHead(0, 0) + DoubleBytes(1)), "before its end record", "Spreadsheet Error"},
+      {"nodata.dif", difHead + "1\r\n\"\"\r\n", "is not a valid DIF file", kInvalidDifTitle},
+      {"huge.dif", difHead + "100000\r\n\"\"\r\nTUPLES\r\n0,100000\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nEOD\r\n",
+       "a sheet holds at most", kInvalidDifTitle},
+      {"short.dif", difHead + "3\r\n\"\"\r\nTUPLES\r\n0,5\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n-1,0\r\nEOD\r\n",
+       "declares 5 rows of 3 columns but holds 1 rows", kInvalidDifTitle},
+      {"cut.dif", difHead + "1\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nBOT\r\n0,1\r\n", "ends before its EOD",
+       "Spreadsheet Error 2"},
+      {"far.txt", " 0 , 0 ,a\r\n 9999999 , 0 ,b\r\n", "is not a cell index", "Spreadsheet Error"},
+      {"wide.txt", " 3000 , 3000 ,b\r\n", "at most 2097152 cells", "Spreadsheet Error"},
+      {"counts.DAT", "x\r\n30000,30000\r\n1\r\n", "more than the", "Spreadsheet Error"},
+      {"short.sqr", "x\r\n2,2\r\n1\r\n2\r\n", "Line", "Spreadsheet Error"},
+      {"open.csv", "a,\"b\r\n", "without its closing quote", "Spreadsheet Error"},
+  };
+  for (const auto& c : kCases) {
+    ui.messages.clear();
+    const SheetData sheet = Read(folder.MakeFile(c.name, c.bytes), false);
+    ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+    EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos) << c.name << ": " << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].title, c.title) << c.name;
+    EXPECT_LE(static_cast<long long>(sheet.cells.Rows()) * sheet.cells.Cols(), kMaxSheetCells) << c.name;
+  }
+  // What came before the fault is kept.
+  ui.messages.clear();
+  EXPECT_EQ(Read(folder / "far.txt", false).cells.Text(0, 0), "a");
+  EXPECT_EQ(Read(folder / "short.sqr", false).cells.Text(1, 2), "2");
+}
+
+TEST_F(SheetFilesTest, MissingHeadingFileIsNamedAndTheNumbersStay) {
+  const std::string path = folder.MakeFile("FD.DAT", "Final\r\n1,1\r\n4\r\n");
+  const SheetData sheet = Read(path);
+  EXPECT_EQ(ui.OnlyMessage(), "Can not find file \"" + folder.Path() + "FINALCAT.HDG\"");
+  EXPECT_EQ(ui.messages[0].title, kOpenFilesTitle);
+  EXPECT_EQ(sheet.cells.Text(1, 1), "4");
+}
+
+TEST_F(SheetFilesTest, SixHundredColumnsSaveAsThreeWorksheetsEachFromColumnZero) {
+  SheetData sheet{Grid(2, 601, 0, 0), ""};
+  for (int c = 1; c <= 600; ++c) sheet.cells.SetText(1, c, std::to_string(c));
+  // The range leaves out column 0, so the 600 included columns split 254, 254, 92.
+  SheetSaveRange range = SheetSaveRange::Rectangle(sheet.cells, {0, 1, 1, 600});
+  ASSERT_TRUE(Write(folder / "wide.wk1", sheet, &range));
+  const char* names[] = {"wide.wk1", "wid2.wk1", "wid3.wk1"};
+  const int firsts[] = {1, 255, 509}, counts[] = {254, 254, 92};
+  for (int k = 0; k < 3; ++k) {
+    SheetCells cells;
+    ReadWk1Sheet(folder / names[k], cells, "");
+    const Grid grid = cells.Build();
+    EXPECT_EQ(grid.Cols(), counts[k]) << names[k];
+    EXPECT_EQ(grid.Text(1, 0), std::to_string(firsts[k])) << names[k];
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "wid4.wk1"));
+}
+
+TEST_F(SheetFilesTest, NamesOfNoWritableLayoutWriteNothing) {
+  SheetData sheet{Grid(2, 2, 0, 0), ""};
+  for (const char* name : {"a.prn", "a.sqr", "a.xyz", "IMPORTS.DAT"}) {
+    ui.messages.clear();
+    EXPECT_FALSE(Write(folder / name, sheet)) << name;
+    EXPECT_EQ(ui.messages.size(), 1u) << name;
+    EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+  }
+  EXPECT_EQ(ui.messages[0].text, kInvalidDatNameMessage);
+}
+
+TEST_F(SheetFilesTest, ReadingAnUnknownLayoutIsRefused) {
+  const SheetData sheet = Read(folder.MakeFile("a.xlsx", "PK"), false);
+  EXPECT_NE(ui.OnlyMessage().find("is not a sheet this program reads"), std::string::npos);
+  EXPECT_EQ(sheet.cells.Rows() * sheet.cells.Cols(), 1);
+}
+
+}  // namespace
+}  // namespace parvane
