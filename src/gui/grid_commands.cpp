@@ -110,10 +110,11 @@ void SelectPrintFont(Workbench& bench, QWidget* window) {
   bench.printFont = font;
 }
 
-void CopyToClipboard(const Grid& grid) {
-  if (QClipboard* clipboard = QGuiApplication::clipboard())
-    clipboard->setText(QString::fromStdString(CopyGridSelection(grid)));
+void SetClipboardText(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
 }
+
+void CopyToClipboard(const Grid& grid) { SetClipboardText(CopyGridSelection(grid)); }
 
 QString ClipboardText() {
   QClipboard* clipboard = QGuiApplication::clipboard();

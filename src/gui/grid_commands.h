@@ -53,6 +53,8 @@ void SelectPrintFont(Workbench& bench, QWidget* window);
 void CopyToClipboard(const Grid& grid);
 /// Pastes the system clipboard's text from the selection's top-left cell.
 void PasteFromClipboard(Grid& grid);
+/// Puts text on the system clipboard; errors are ignored.
+void SetClipboardText(const std::string& text);
 /// Text on the clipboard (empty when none).
 QString ClipboardText();
 

@@ -15,14 +15,16 @@ void GridModel::SetGrid(const Grid* grid) {
   endResetModel();
 }
 
+void GridModel::SetNumberedHeaders(bool numbered) { numbered_ = numbered; }
+
 void GridModel::Reset() {
   beginResetModel();
   endResetModel();
 }
 
 // Headers show the grid's row 0 and column 0; further heading rows scroll with the data.
-int GridModel::RowOffset() const { return grid_ && grid_->FixedRows() > 0 ? 1 : 0; }
-int GridModel::ColOffset() const { return grid_ && grid_->FixedCols() > 0 ? 1 : 0; }
+int GridModel::RowOffset() const { return !numbered_ && grid_ && grid_->FixedRows() > 0 ? 1 : 0; }
+int GridModel::ColOffset() const { return !numbered_ && grid_ && grid_->FixedCols() > 0 ? 1 : 0; }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || !grid_ ? 0 : grid_->Rows() - RowOffset();
@@ -48,6 +50,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (!grid_) return {};
+  if (role == Qt::DisplayRole && numbered_) return section;
+  if (role == Qt::TextAlignmentRole && numbered_) return static_cast<int>(Qt::AlignCenter);
   if (role == Qt::DisplayRole) {
     if (orientation == Qt::Horizontal)
       return RowOffset() ? QString::fromStdString(grid_->Text(0, section + ColOffset())) : QString();
@@ -75,13 +79,25 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
 }
 
 void GridView::SetGrid(Grid* grid) {
+  grid_ = mutable_ = grid;
+  numbered_ = false;
+  model_->SetNumberedHeaders(false);
+  model_->SetGrid(grid);
+  Refresh();
+}
+
+void GridView::SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips) {
   grid_ = grid;
+  mutable_ = nullptr;
+  numbered_ = numbered;
+  headerTwips_ = headerTwips;
+  model_->SetNumberedHeaders(numbered);
   model_->SetGrid(grid);
   Refresh();
 }
 
 void GridView::PlaceCorner() {
-  corner_->setText(grid_ && grid_->FixedRows() > 0 && grid_->FixedCols() > 0
+  corner_->setText(grid_ && !numbered_ && grid_->FixedRows() > 0 && grid_->FixedCols() > 0
                        ? QString::fromStdString(grid_->Text(0, 0))
                        : QString());
   corner_->setGeometry(frameWidth() + 2, frameWidth(), verticalHeader()->width() - 2,
@@ -97,9 +113,13 @@ void GridView::Refresh() {
   const int rowOff = model_->RowOffset(), colOff = model_->ColOffset();
   for (int c = colOff; c < grid_->Cols(); ++c)
     setColumnWidth(c - colOff, std::max(4, TwipsToPixels(grid_->ColumnWidth(c), dpi)));
-  verticalHeader()->setFixedWidth(colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0);
-  horizontalHeader()->setVisible(rowOff > 0);
-  verticalHeader()->setVisible(colOff > 0);
+  if (numbered_) {
+    verticalHeader()->setFixedWidth(std::max(24, TwipsToPixels(headerTwips_, dpi)));
+  } else {
+    verticalHeader()->setFixedWidth(colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0);
+  }
+  horizontalHeader()->setVisible(numbered_ || rowOff > 0);
+  verticalHeader()->setVisible(numbered_ || colOff > 0);
 
   const GridSelection s = grid_->Selection();
   const GridCell cur = grid_->Current();
@@ -119,8 +139,11 @@ void GridView::PushSelectionToGrid() {
   const int rowOff = model_->RowOffset(), colOff = model_->ColOffset();
   const QModelIndexList selected = selectionModel()->selectedIndexes();
   const QModelIndex current = currentIndex();
+  GridSelection chosen;
   if (selected.isEmpty()) {
-    if (current.isValid()) grid_->SetCurrent({current.row() + rowOff, current.column() + colOff});
+    if (!current.isValid()) return;
+    const int r = current.row() + rowOff, c = current.column() + colOff;
+    chosen = {r, c, r, c};
   } else {
     int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
     for (const QModelIndex& i : selected) {
@@ -129,7 +152,15 @@ void GridView::PushSelectionToGrid() {
       bottom = std::max(bottom, i.row());
       right = std::max(right, i.column());
     }
-    grid_->Select({top + rowOff, left + colOff, bottom + rowOff, right + colOff});
+    chosen = {top + rowOff, left + colOff, bottom + rowOff, right + colOff};
+  }
+  if (onSelect) {
+    onSelect(chosen);
+  } else if (mutable_) {
+    if (chosen.top == chosen.bottom && chosen.left == chosen.right)
+      mutable_->SetCurrent({chosen.top, chosen.left});
+    else
+      mutable_->Select(chosen);
   }
   emit SelectionChangedByUser();
 }

@@ -22,6 +22,9 @@ class GridModel : public QAbstractTableModel {
   explicit GridModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
   void SetGrid(const Grid* grid);
   void Reset();
+  /// Headers that number the grid's rows and columns from 0, for a grid without heading
+  /// rows of its own (the spreadsheet).
+  void SetNumberedHeaders(bool numbered);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +36,7 @@ class GridModel : public QAbstractTableModel {
 
  private:
   const Grid* grid_ = nullptr;
+  bool numbered_ = false;
 };
 
 class GridView : public QTableView {
@@ -42,7 +46,14 @@ class GridView : public QTableView {
 
   /// The grid shown; the view keeps a pointer, so the grid must outlive it or be replaced.
   void SetGrid(Grid* grid);
-  Grid* CurrentGrid() const { return grid_; }
+  /// A grid the view only draws: selections go to `onSelect`, keys to `keyHandler`. With
+  /// `numbered` the headers number its rows and columns and the header column is
+  /// `headerTwips` wide.
+  void SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips = 0);
+  const Grid* CurrentGrid() const { return grid_; }
+
+  /// Where a selection made by the user goes when the grid is not the view's to change.
+  std::function<void(GridSelection)> onSelect;
 
   /// Redraws everything from the grid: texts, widths, alignments, current cell and selection.
   void Refresh();
@@ -63,7 +74,10 @@ class GridView : public QTableView {
   void PushSelectionToGrid();
   void PlaceCorner();
 
-  Grid* grid_ = nullptr;
+  const Grid* grid_ = nullptr;
+  Grid* mutable_ = nullptr;
+  bool numbered_ = false;
+  int headerTwips_ = 0;
   GridModel* model_;
   QLabel* corner_;
   bool syncing_ = false;

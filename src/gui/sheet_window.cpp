@@ -1,0 +1,348 @@
+#include "gui/sheet_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "gui/grid_commands.h"
+#include "gui/grid_view.h"
+#include "gui/workbench.h"
+
+namespace parvane::gui {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+SheetWindowDialogs StandardSheetDialogs(MainWindow& main) {
+  SheetWindowDialogs d;
+  d.form2 = [&main](const Form2Request& request) -> std::optional<std::pair<int, int>> {
+    Form2 form(request, main.Bench().ui.FrontWindow());
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return std::make_pair(form.First(), form.Second());
+  };
+  d.whatToSave = [&main] {
+    Form3 form(main.Bench().ui.FrontWindow());
+    form.exec();
+    return form.SelectedRange();
+  };
+  d.describe = [&main](const std::string& description) -> std::optional<std::string> {
+    bool ok = false;
+    const QString text = QInputDialog::getText(main.Bench().ui.FrontWindow(), QObject::tr("Describe the file contents"),
+                                               QObject::tr("Description:"), QLineEdit::Normal, Q(description), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+  };
+  return d;
+}
+}  // namespace
+
+SheetManager* SheetManagerOf(MainWindow& window) {
+  if (auto* existing = window.findChild<SheetManager*>()) return existing;
+  return new SheetManager(window);
+}
+
+SheetManager::SheetManager(MainWindow& main) : QObject(&main), main_(main) {
+  dialogs = StandardSheetDialogs(main);
+  Workbench& bench = main.Bench();
+  SheetDialogs core;
+  core.saveFileName = [&bench](const std::string& proposed) -> std::optional<std::string> {
+    const std::optional<QString> name = bench.dialogs.saveFileName(bench.ui.FrontWindow(), QObject::tr("Save File As ..."),
+                                                                   QtFilter(kSheetSaveFilter), Q(proposed));
+    if (!name) return std::nullopt;
+    return name->toStdString();
+  };
+  core.saveSelectedRange = [this] { return dialogs.whatToSave(); };
+  core.describe = [this](const std::string& description) { return dialogs.describe(description); };
+  table_ = std::make_unique<SheetWindows>(bench.session, core);
+}
+
+SheetManager::~SheetManager() = default;
+
+bool SheetManager::NewSheet() {
+  Sheet* sheet = table_->NewSheet();
+  if (!sheet) return false;
+  SyncViews();
+  return true;
+}
+
+void SheetManager::SyncViews() {
+  for (int i = 0; i < kMaxSheets; ++i) {
+    if (!table_->At(i) || views_.value(i)) continue;
+    auto* view = new SheetWindow(*this, i);
+    views_.insert(i, view);
+    QMdiSubWindow* sub = main_.AddDocument(view);
+    // At least 9000 by 4096 twips; it starts at 9000 by 5835.
+    const int dpi = sub->logicalDpiX();
+    sub->setMinimumSize(TwipsToPixels(9000, dpi) / 2, TwipsToPixels(4096, dpi) / 2);
+    sub->resize(TwipsToPixels(9000, dpi), TwipsToPixels(5835, dpi));
+    view->Activated();
+  }
+}
+
+SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
+    : QWidget(parent), manager_(manager), index_(index) {
+  setObjectName(QStringLiteral("Form1_%1").arg(index));
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName("Text1");
+  edit_->installEventFilter(this);
+  grid_ = new GridView(this);
+  grid_->setObjectName("Grid1");
+  status_ = new QLabel(this);
+  status_->setObjectName("Label1");
+  progress_ = new QProgressBar(this);
+  progress_->hide();
+  calculator_ = new QPushButton(tr("C&alculator"), this);
+  auto* close = new QPushButton(tr("&Close"), this);
+  close->setObjectName("butClose");
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(status_, 1);
+  bottom->addWidget(progress_, 1);
+  bottom->addWidget(calculator_);
+  bottom->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(edit_);
+  layout->addWidget(grid_, 1);
+  layout->addLayout(bottom);
+
+  Workbench& bench = manager_.Main().Bench();
+  connect(close, &QPushButton::clicked, this, [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  });
+  connect(calculator_, &QPushButton::clicked, this, [this, &bench] { RunCalculator(bench, &Model().Cells()); });
+  calculator_->setVisible(bench.session.workspace.CalculatorFound);
+  grid_->keyHandler = [this](QKeyEvent* event) { return KeyOnGrid(event); };
+  grid_->onSelect = [this](GridSelection s) {
+    if (refreshing_) return;
+    if (s.top == s.bottom && s.left == s.right)
+      Model().Click({s.top, s.left});
+    else
+      Model().Select(s);
+    edit_->setText(Q(Model().EditText()));
+  };
+  connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    Model().EditBoxChanged(text.toStdString());
+    Refresh();
+  });
+  connect(manager_.Main().Area(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    if (sub && sub->widget() == this) Activated();
+  });
+  BuildMenus();
+  Refresh();
+}
+
+SheetWindow::~SheetWindow() { manager_.Forget(index_); }
+
+Sheet& SheetWindow::Model() const { return *manager_.Table().At(index_); }
+
+QAction* SheetWindow::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+                          const std::function<void()>& run) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
+  connect(action, &QAction::triggered, this, [this, run] {
+    run();
+    if (manager_.Table().At(index_)) Refresh();
+  });
+  actions_.insert(name, action);
+  return action;
+}
+
+std::optional<std::pair<int, int>> SheetWindow::AskForm2(const Form2Request& request) {
+  std::optional<std::pair<int, int>> numbers = manager_.dialogs.form2(request);
+  // Cancel sets the shared flag; this caller reads and clears it at once.
+  manager_.Main().Bench().session.workspace.DialogCancelled = false;
+  return numbers;
+}
+
+void SheetWindow::BuildMenus() {
+  MainWindow& main = manager_.Main();
+  Workbench& bench = main.Bench();
+  fileMenu_ = new QMenu(tr("&File"), this);
+  fileMenu_->setObjectName("mnuFile");
+  Add(fileMenu_, "mnuNew", tr("&New"), "Ctrl+N", [this] { manager_.NewSheet(); });
+  Add(fileMenu_, "mnuOpen", tr("&Open"), "Ctrl+O", [this, &bench] {
+    const std::optional<QStringList> names =
+        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), true);
+    if (!names) return;
+    std::vector<std::string> paths;
+    for (const QString& name : *names) paths.push_back(name.toStdString());
+    manager_.Table().OpenFiles(index_, paths);
+    manager_.SyncViews();
+  });
+  Add(fileMenu_, "mnuSave", tr("&Save"), "Ctrl+S", [this] { Model().Save(); });
+  Add(fileMenu_, "mnuSaveAs", tr("Save &As"), "Ctrl+A", [this] { Model().SaveAs(); });
+  Add(fileMenu_, "mnuClose", tr("&Close"), "", [this] {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  });
+  Add(fileMenu_, "mnuExit", tr("E&xit"), "", [&main] { main.close(); });
+  recentSeparator_ = fileMenu_->addSeparator();
+  recentSeparator_->setObjectName("sepFile1");
+  for (int i = 0; i <= kRecentDataLast; ++i) {
+    QAction* item = fileMenu_->addAction(QString());
+    item->setObjectName(QStringLiteral("mnuFileArray_%1").arg(i));
+    connect(item, &QAction::triggered, this, [this, i] {
+      manager_.Table().OpenRecent(index_, i);
+      manager_.SyncViews();
+      Refresh();
+    });
+    recentActions_ << item;
+  }
+  connect(fileMenu_, &QMenu::aboutToShow, this, &SheetWindow::FillRecentMenu);
+
+  auto* edit = new QMenu(tr("&Edit"), this);
+  edit->setObjectName("mnuEdit");
+  Add(edit, "mnuCopy", tr("&Copy"), "Ctrl+C", [this] { SetClipboardText(Model().Copy()); });
+  Add(edit, "mnuCut", tr("C&ut"), "Ctrl+X", [this] { SetClipboardText(Model().Cut()); });
+  Add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V", [this] { Model().Paste(ClipboardText().toStdString()); });
+  Add(edit, "mnuDelete", tr("&Delete"), "", [this] { Model().DeleteSelection(); });
+  Add(edit, "mnuErase", tr("&Erase"), "", [this] { Model().Erase(); });
+  Add(edit, "mnuUndo", tr("&Undo"), "Ctrl+U", [this] { Model().UndoLast(); });
+  Add(edit, "mnuGoto", tr("&Go to"), "Ctrl+G", [this] {
+    Form2Request request{tr("Go to"), tr("Goto to row"), tr("Goto to column"), std::max(0, grid_->rowAt(0)),
+                         std::max(0, grid_->columnAt(0)), 0, Model().R(), 0, Model().C()};
+    if (auto numbers = AskForm2(request)) {
+      Model().GoTo(numbers->first, numbers->second);
+      Refresh();
+      grid_->verticalScrollBar()->setValue(Model().ScrollTarget().row);
+      grid_->horizontalScrollBar()->setValue(Model().ScrollTarget().col);
+    }
+  });
+  Add(edit, "mnuCalculator", tr("C&alculator"), "F9", [this, &bench] { RunCalculator(bench, &Model().Cells()); })
+      ->setVisible(bench.session.workspace.CalculatorFound);
+
+  BuiltMenus shell = BuildShellMenus(this, MenuHost::Spreadsheet, [&main](MenuCommand c) { main.Execute(c); });
+  for (auto it = shell.actions.begin(); it != shell.actions.end(); ++it) actions_.insert(it.key(), it.value());
+  main.UpdateCommands(shell.actions);
+
+  auto* options = new QMenu(tr("&Options"), this);
+  options->setObjectName("mnuOptions");
+  QMenu* freeze = options->addMenu(tr("&Freeze Titles"));
+  freeze->setObjectName("mnuFreeze");
+  Add(freeze, "mnuFreezeRows", tr("Column &Headings"), "Ctrl+H", [this] { Model().ToggleFrozenRows(); })
+      ->setCheckable(true);
+  Add(freeze, "mnuFreezeCols", tr("Row S&tubs"), "Ctrl+T", [this] { Model().ToggleFrozenCols(); })->setCheckable(true);
+  Add(freeze, "mnuFreezeBoth", tr("&Both"), "Ctrl+B", [this] { Model().ToggleFrozenBoth(); })->setCheckable(true);
+  Add(options, "mnuInsert", tr("&Insert row(s) cols(s)"), "Ctrl+I", [this] {
+    const DialogPreset p = Model().InsertDeletePreset();
+    if (auto n = AskForm2({tr("Insert"), tr("Rows"), tr("Columns"), p.first, p.second}))
+      Model().InsertRowsCols(n->first, n->second);
+  });
+  Add(options, "mnuDeleteRowsCols", tr("&Delete row(s) col(s)"), "Ctrl+D", [this] {
+    const DialogPreset p = Model().InsertDeletePreset();
+    if (auto n = AskForm2({tr("Delete"), tr("Rows"), tr("Columns"), p.first, p.second}))
+      Model().DeleteRowsCols(n->first, n->second);
+  });
+  Add(options, "mnuResize", tr("&Resize"), "Ctrl+R", [this] {
+    const DialogPreset p = Model().ResizePreset();
+    if (auto n = AskForm2({tr("Resize"), tr("Rows"), tr("Columns"), p.first, p.second, 1, 126, 1, 126}))
+      Model().Resize(n->first, n->second);
+  });
+  QMenu* format = options->addMenu(tr("&Number Format"));
+  format->setObjectName("mnuFormat");
+  Add(format, "mnuScientific", tr("&Scientific"), "", [this, &bench] {
+    Model().SetScientific();
+    bench.sheetNumberFormat = Model().SheetNumberFormat();
+  });
+  Add(format, "mnuDecimal", tr("&Decimal"), "", [this, &bench] {
+    if (auto n = AskForm2({tr("Number Format"), tr("Integers"), tr("Decimals"), 6, 2, 4, 16, 0, 16})) {
+      Model().SetDecimal(n->first, n->second);
+      bench.sheetNumberFormat = Model().SheetNumberFormat();
+    }
+  });
+  Add(format, "mnuNoFormat", tr("&No formatting"), "", [this, &bench] {
+    Model().SetNoFormatting();
+    bench.sheetNumberFormat = Model().SheetNumberFormat();
+  });
+  Add(options, "mnuDisableUndo", tr("Disable Undo"), "", [this] { Model().ToggleUndoDisabled(); })
+      ->setCheckable(true);
+
+  menus_ = {fileMenu_, edit, shell.menus.value(0), options, shell.menus.value(1), shell.menus.value(2)};
+}
+
+void SheetWindow::FillRecentMenu() {
+  const RecentFileList& recent = manager_.Table().Recent();
+  for (int i = 0; i <= recent.Last() && i < recentActions_.size(); ++i) {
+    recentActions_[i]->setText(QStringLiteral("&%1 ").arg(i + 1) + Q(recent.Item(i)));
+    recentActions_[i]->setVisible(recent.ItemVisible(i));
+  }
+  recentSeparator_->setVisible(recent.SeparatorVisible());
+}
+
+void SheetWindow::Activated() {
+  Workbench& bench = manager_.Main().Bench();
+  manager_.Table().Activate(index_, *bench.settings);
+  bench.session.workspace.SpreadsheetMaxRows = Model().R();
+  bench.session.workspace.SpreadsheetMaxCols = Model().C();
+  FillRecentMenu();
+  Refresh();
+}
+
+void SheetWindow::Refresh() {
+  refreshing_ = true;
+  const Sheet& sheet = Model();
+  grid_->SetReadOnlyGrid(&sheet.Cells(), true, sheet.HeaderColumnWidth());
+  setWindowTitle(Q(sheet.Caption()));
+  status_->setText(Q(sheet.StatusText()));
+  if (!edit_->hasFocus()) edit_->setText(Q(sheet.EditText()));
+  actions_.value("mnuUndo")->setEnabled(sheet.UndoAvailable());
+  actions_.value("mnuDisableUndo")->setChecked(sheet.UndoDisabled());
+  actions_.value("mnuFreezeRows")->setChecked(sheet.RowsFrozen());
+  actions_.value("mnuFreezeCols")->setChecked(sheet.ColsFrozen());
+  actions_.value("mnuFreezeBoth")->setChecked(sheet.BothFrozen());
+  refreshing_ = false;
+}
+
+bool SheetWindow::KeyOnGrid(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  char key = 0;
+  switch (event->key()) {
+    case Qt::Key_Delete:
+      Model().DeleteSelection();
+      Refresh();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = '\r'; break;
+    case Qt::Key_Backspace: key = '\b'; break;
+    default: {
+      const QString text = event->text();
+      if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() > 126) return false;
+      key = static_cast<char>(text[0].unicode());
+    }
+  }
+  if (Model().KeyPress(key) == KeyEffect::Beep) QApplication::beep();
+  Refresh();
+  return true;
+}
+
+bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::FocusIn && manager_.Table().At(index_)) {
+    Model().EditBoxFocused();
+    QMetaObject::invokeMethod(edit_, &QLineEdit::selectAll, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+  Workbench& bench = manager_.Main().Bench();
+  if (!manager_.Table().Close(index_)) {
+    event->ignore();
+    return;
+  }
+  manager_.Table().Deactivate(*bench.settings);
+  event->accept();
+}
+
+}  // namespace parvane::gui
