@@ -21,6 +21,10 @@ int main(int argc, char* argv[]) {
   parvane::gui::MainWindow window(bench);
   parvane::gui::RegisterSheetWindows(window);
   window.StartUp();
+  // Files named on the command line (or by the desktop) open in spreadsheet windows.
+  QStringList files = QApplication::arguments();
+  files.removeFirst();
+  if (!files.isEmpty()) parvane::gui::OpenInSheets(window, files);
   // Closing the frame ends the program at once.
   QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
   return app.exec();

@@ -75,7 +75,10 @@ MainWindow::MainWindow(Workbench& bench) : bench_(bench) {
   if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // Document windows still send activations while the frame is taken apart.
+  area_->disconnect(this);
+}
 
 void MainWindow::ShowMenus(const QList<QMenu*>& menus) {
   QMenuBar* bar = menuBar();

@@ -139,6 +139,10 @@ SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
   connect(manager_.Main().Area(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (sub && sub->widget() == this) Activated();
   });
+  // The grid, not the edit box, takes the focus when the window comes up: focusing the
+  // edit box saves an undo state.
+  setFocusProxy(grid_);
+  setTabOrder(grid_, edit_);
   BuildMenus();
   Refresh();
 }

@@ -1,0 +1,56 @@
+#pragma once
+// A workbench for Qt tests: settings in memory, messages recorded and answered from a
+// script instead of boxes, and the common dialogs answered by the test.
+
+#include <QApplication>
+#include <QList>
+#include <QString>
+#include <deque>
+#include <memory>
+
+#include "gui/workbench.h"
+
+namespace parvane::gui::testing {
+
+struct Shown {
+  QString text, title;
+  MessageIcon icon;
+  MessageButtons buttons;
+};
+
+struct TestBench {
+  TestBench() : bench(std::make_unique<MemorySettingsStore>()) {
+    bench.ui.answer = [this](const QString& text, const QString& title, MessageIcon icon,
+                             MessageButtons buttons) -> std::optional<MessageAnswer> {
+      shown.push_back({text, title, icon, buttons});
+      if (buttons == MessageButtons::Ok) return MessageAnswer::Ok;
+      if (answers.empty()) return buttons == MessageButtons::OkCancel ? MessageAnswer::Ok : MessageAnswer::Yes;
+      const MessageAnswer a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    bench.dialogs.saveFileName = [this](QWidget*, const QString& title, const QString& filter,
+                                        const QString&) -> std::optional<QString> {
+      lastDialogTitle = title;
+      lastFilter = filter;
+      if (saveNames.empty()) return std::nullopt;
+      QString name = saveNames.front();
+      saveNames.pop_front();
+      return name;
+    };
+    bench.dialogs.startProgram = [this](const QString& program, const QStringList&) {
+      started << program;
+      return startSucceeds;
+    };
+  }
+
+  Workbench bench;
+  QList<Shown> shown;
+  std::deque<MessageAnswer> answers;
+  std::deque<QString> saveNames;
+  QString lastDialogTitle, lastFilter;
+  QStringList started;
+  bool startSucceeds = true;
+};
+
+}  // namespace parvane::gui::testing

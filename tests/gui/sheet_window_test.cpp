@@ -1,0 +1,274 @@
+// The spreadsheet windows: their menus, editing through real key events, paste clipping,
+// undo, Form2 and Form3, opening the sample, saving, the window limit and closing.
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "gui/grid_view.h"
+#include "gui/main_window.h"
+#include "gui/sheet_registration.h"
+#include "gui/sheet_window.h"
+#include "gui_fixture.h"
+
+using namespace parvane;
+using namespace parvane::gui;
+using parvane::gui::testing::TestBench;
+
+namespace {
+
+struct Workbench1 {
+  TestBench t;
+  MainWindow window{t.bench};
+  SheetManager* manager;
+  Workbench1() {
+    RegisterSheetWindows(window);
+    manager = SheetManagerOf(window);
+    window.show();
+    window.Action("mnuNew")->trigger();
+  }
+  SheetWindow* Sheet0() { return manager->View(0); }
+  // The window in front, ready for shortcuts.
+  void Activate() {
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+  }
+};
+
+void SelectCells(GridView* view, int top, int left, int bottom, int right) {
+  view->selectionModel()->setCurrentIndex(view->model()->index(top, left), QItemSelectionModel::NoUpdate);
+  view->selectionModel()->select(QItemSelection(view->model()->index(top, left), view->model()->index(bottom, right)),
+                                 QItemSelectionModel::ClearAndSelect);
+}
+
+std::string Cell(SheetWindow* w, int r, int c) { return w->Model().Cells().Text(r, c); }
+
+}  // namespace
+
+class SheetWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void menusHaveTheirCaptionsAndShortcuts_data();
+  void menusHaveTheirCaptionsAndShortcuts();
+  void typingFillsEverySelectedCell();
+  void pasteIsClippedAndUndoneByKeys();
+  void form2AndForm3();
+  void opensTheSampleAndSavesIt();
+  void sixteenWindowsAtMost();
+  void aChangedSheetCanKeepTheProgramOpen();
+};
+
+void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("shortcut");
+  const char* rows[][3] = {
+      {"mnuNew", "&New", "Ctrl+N"},
+      {"mnuOpen", "&Open", "Ctrl+O"},
+      {"mnuSave", "&Save", "Ctrl+S"},
+      {"mnuSaveAs", "Save &As", "Ctrl+A"},
+      {"mnuClose", "&Close", ""},
+      {"mnuExit", "E&xit", ""},
+      {"mnuCopy", "&Copy", "Ctrl+C"},
+      {"mnuCut", "C&ut", "Ctrl+X"},
+      {"mnuPaste", "&Paste", "Ctrl+V"},
+      {"mnuDelete", "&Delete", ""},
+      {"mnuErase", "&Erase", ""},
+      {"mnuUndo", "&Undo", "Ctrl+U"},
+      {"mnuGoto", "&Go to", "Ctrl+G"},
+      {"mnuCalculator", "C&alculator", "F9"},
+      {"mnuQuickTax", "&Specify the Indirect Tax System", "F2"},
+      {"mnuAggregate", "&Aggregate", "F3"},
+      {"mnuCalibrate", "&Calibrate", "F4"},
+      {"mnuSim", "&Simulate", "F5"},
+      {"mnuView", "&View Results", "F6"},
+      {"mnuCompare", "&Compare Resuls", ""},
+      {"mnuStatic", "&Static", ""},
+      {"mnuDynamic", "&Dynamic", ""},
+      {"mnuFreezeRows", "Column &Headings", "Ctrl+H"},
+      {"mnuFreezeCols", "Row S&tubs", "Ctrl+T"},
+      {"mnuFreezeBoth", "&Both", "Ctrl+B"},
+      {"mnuInsert", "&Insert row(s) cols(s)", "Ctrl+I"},
+      {"mnuDeleteRowsCols", "&Delete row(s) col(s)", "Ctrl+D"},
+      {"mnuResize", "&Resize", "Ctrl+R"},
+      {"mnuScientific", "&Scientific", ""},
+      {"mnuDecimal", "&Decimal", ""},
+      {"mnuNoFormat", "&No formatting", ""},
+      {"mnuDisableUndo", "Disable Undo", ""},
+      {"mnuCascade", "&Cascade", "Shift+F5"},
+      {"mnuTile", "&Tile", "Shift+F4"},
+      {"mnuArrange", "&Arrange Icons", ""},
+      {"mnuHelpOnHelp", "&Help on Help", ""},
+      {"mnuContents", "&Contents", "Ctrl+F1"},
+      {"mnuAbout", "&About", ""},
+  };
+  for (const auto& row : rows) QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+}
+
+void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts() {
+  QFETCH(QString, name);
+  QFETCH(QString, caption);
+  QFETCH(QString, shortcut);
+  Workbench1 w;
+  QAction* action = w.Sheet0()->Action(name);
+  QVERIFY2(action, qPrintable(name));
+  QCOMPARE(action->text(), caption);
+  QCOMPARE(action->shortcut().toString(), shortcut);
+  // While the sheet is in front, the frame's bar shows the sheet's menus.
+  QStringList bar;
+  for (QAction* a : w.window.menuBar()->actions()) bar << a->text();
+  QCOMPARE(bar, (QStringList{"&File", "&Edit", "&Model", "&Options", "&Window", "&Help"}));
+  // The workflow windows of later work are there but disabled.
+  QVERIFY(!w.Sheet0()->Action("mnuDynamic")->isEnabled());
+}
+
+void SheetWindowTest::typingFillsEverySelectedCell() {
+  Workbench1 w;
+  SheetWindow* sheet = w.Sheet0();
+  SelectCells(sheet->View(), 1, 1, 3, 1);
+  QTest::keyClicks(sheet->View(), "12");
+  for (int r = 1; r <= 3; ++r) QCOMPARE(Cell(sheet, r, 1), std::string("12"));
+  QCOMPARE(sheet->EditBox()->text(), QString("12"));
+  QVERIFY(sheet->Model().Record().changed);
+  // A key the sheet refuses changes nothing; Backspace takes a character off every cell.
+  QTest::keyClick(sheet->View(), '!');
+  QTest::keyClick(sheet->View(), Qt::Key_Backspace);
+  for (int r = 1; r <= 3; ++r) QCOMPARE(Cell(sheet, r, 1), std::string("1"));
+  // Enter moves one column right and starts a new entry.
+  QTest::keyClick(sheet->View(), Qt::Key_Return);
+  QCOMPARE(sheet->Model().Cells().Current(), (GridCell{1, 2}));
+  // Delete empties the selection.
+  SelectCells(sheet->View(), 1, 1, 2, 1);
+  QTest::keyClick(sheet->View(), Qt::Key_Delete);
+  QCOMPARE(Cell(sheet, 1, 1), std::string());
+  QCOMPARE(Cell(sheet, 3, 1), std::string("1"));
+}
+
+void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
+  Workbench1 w;
+  w.Activate();
+  SheetWindow* sheet = w.Sheet0();
+  const int R = sheet->Model().R(), C = sheet->Model().C();
+  QGuiApplication::clipboard()->setText("1\t2\t3\r\n4\t5\t6");
+  SelectCells(sheet->View(), R - 0, C - 1, R, C - 1);
+  QTest::keyClick(sheet->View(), Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(Cell(sheet, R, C - 1), std::string("1"));
+  QCOMPARE(Cell(sheet, R, C), std::string("2"));
+  QCOMPARE(sheet->Model().R(), R);
+  QCOMPARE(sheet->Model().C(), C);
+  QVERIFY(sheet->Action("mnuUndo")->isEnabled());
+  QTest::keyClick(sheet->View(), Qt::Key_U, Qt::ControlModifier);
+  QCOMPARE(Cell(sheet, R, C - 1), std::string());
+  QCOMPARE(Cell(sheet, R, C), std::string());
+  QVERIFY(!sheet->Action("mnuUndo")->isEnabled());
+  // Copy puts the selection on the clipboard.
+  SelectCells(sheet->View(), 1, 1, 1, 1);
+  QTest::keyClicks(sheet->View(), "7");
+  QTest::keyClick(sheet->View(), Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(QGuiApplication::clipboard()->text(), QString("7"));
+}
+
+void SheetWindowTest::form2AndForm3() {
+  // Form2 keeps each number within its range.
+  Form2 form({"Resize", "Rows", "Columns", 20, 10, 1, 126, 1, 126});
+  QCOMPARE(form.windowTitle(), QString("Resize"));
+  form.Box(0)->clear();
+  QTest::keyClicks(form.Box(0), "500");
+  form.Box(0)->interpretText();
+  QVERIFY(form.First() <= 126);
+  QTest::keyClicks(form.Box(1), "x");
+  QCOMPARE(form.Second(), 10);
+  Form3 what;
+  QCOMPARE(what.windowTitle(), QString("What to save"));
+  QVERIFY(what.SelectedRange());
+  what.Whole()->setChecked(true);
+  QVERIFY(!what.SelectedRange());
+
+  // Resize and Go to through Form2's numbers; a cancelled Form2 changes nothing.
+  Workbench1 w;
+  SheetWindow* sheet = w.Sheet0();
+  std::optional<std::pair<int, int>> answer = std::make_pair(5, 4);
+  QString asked;
+  w.manager->dialogs.form2 = [&](const Form2Request& r) {
+    asked = r.caption;
+    return answer;
+  };
+  sheet->Action("mnuResize")->trigger();
+  QCOMPARE(asked, QString("Resize"));
+  QCOMPARE(sheet->Status()->text(), QString("Matrix size: 5 x 4"));
+  answer.reset();
+  sheet->Action("mnuResize")->trigger();
+  QCOMPARE(sheet->Status()->text(), QString("Matrix size: 5 x 4"));
+  QVERIFY(!w.t.bench.session.workspace.DialogCancelled);
+  answer = std::make_pair(3, 2);
+  sheet->Action("mnuGoto")->trigger();
+  QCOMPARE(asked, QString("Go to"));
+  QCOMPARE(sheet->Model().Cells().Current(), (GridCell{3, 2}));
+  // Decimal format 6.2: the WK1 code the grid saves use.
+  answer = std::make_pair(6, 2);
+  sheet->Action("mnuDecimal")->trigger();
+  QVERIFY(!w.t.bench.sheetNumberFormat.empty());
+  QCOMPARE(w.t.bench.sheetNumberFormat, sheet->Model().SheetNumberFormat());
+}
+
+void SheetWindowTest::opensTheSampleAndSavesIt() {
+  Workbench1 w;
+  const QString use = QString::fromUtf8(PARVANE_SAMPLE_DATA) + "/USE.DAT";
+  OpenInSheets(w.window, {use});
+  SheetWindow* sheet = w.Sheet0();
+  QCOMPARE(sheet->windowTitle(), use);
+  QVERIFY(sheet->Status()->text().startsWith("Matrix size: "));
+  QVERIFY(sheet->Model().R() > 5);
+  QVERIFY(!sheet->Model().Cells().Text(0, 1).empty());  // column headings from the heading file
+
+  QTemporaryDir dir;
+  w.t.saveNames.push_back(dir.filePath("use.txt"));
+  sheet->Action("mnuSaveAs")->trigger();
+  QVERIFY(QFile(dir.filePath("use.txt")).size() > 0);
+  QCOMPARE(sheet->windowTitle(), dir.filePath("use.txt"));
+
+  w.t.shown.clear();
+  w.t.saveNames.push_back(dir.filePath("NOTBENCH.DAT"));
+  sheet->Action("mnuSaveAs")->trigger();
+  QVERIFY(!QFile::exists(dir.filePath("NOTBENCH.DAT")));
+  QCOMPARE(w.t.shown.size(), 1);
+  QVERIFY(w.t.shown[0].text.startsWith("Invalid *.DAT file name.\nSave with this name"));
+}
+
+void SheetWindowTest::sixteenWindowsAtMost() {
+  Workbench1 w;
+  for (int i = 0; i < 20; ++i) w.window.Action("mnuNew")->trigger();
+  QCOMPARE(w.manager->Table().OpenCount(), kMaxSheets);
+  QCOMPARE(w.window.Area()->subWindowList().size(), kMaxSheets);
+  // A closed window's index is used again.
+  w.manager->View(3)->parentWidget()->close();
+  QCOMPARE(w.manager->Table().OpenCount(), kMaxSheets - 1);
+  QVERIFY(w.manager->NewSheet());
+  QCOMPARE(w.manager->View(3)->windowTitle(), QString("Spreadsheet  3"));
+}
+
+void SheetWindowTest::aChangedSheetCanKeepTheProgramOpen() {
+  Workbench1 w;
+  SheetWindow* sheet = w.Sheet0();
+  QTest::keyClicks(sheet->View(), "5");
+  w.t.answers = {MessageAnswer::Cancel};
+  QVERIFY(!w.window.close());
+  QVERIFY(w.window.isVisible());
+  QCOMPARE(w.t.shown.last().title, QString("Exit Confirm"));
+  QCOMPARE(w.t.shown.last().text, QString("\"Spreadsheet  0\" has changed.\n\nSave it now?"));
+  QVERIFY(w.manager->Table().At(0));
+  w.t.answers = {MessageAnswer::No};
+  QVERIFY(w.window.close());
+  QCOMPARE(w.manager->Table().OpenCount(), 0);
+}
+
+QTEST_MAIN(SheetWindowTest)
+#include "sheet_window_test.moc"
