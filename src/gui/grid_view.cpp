@@ -17,14 +17,25 @@ void GridModel::SetGrid(const Grid* grid) {
 
 void GridModel::SetNumberedHeaders(bool numbered) { numbered_ = numbered; }
 
+void GridModel::SetFrozen(bool rows, bool cols) {
+  frozenRows_ = rows;
+  frozenCols_ = cols;
+}
+
 void GridModel::Reset() {
   beginResetModel();
   endResetModel();
 }
 
 // Headers show the grid's row 0 and column 0; further heading rows scroll with the data.
-int GridModel::RowOffset() const { return !numbered_ && grid_ && grid_->FixedRows() > 0 ? 1 : 0; }
-int GridModel::ColOffset() const { return !numbered_ && grid_ && grid_->FixedCols() > 0 ? 1 : 0; }
+int GridModel::RowOffset() const {
+  if (numbered_) return frozenRows_ && grid_ && grid_->Rows() > 1 ? 1 : 0;
+  return grid_ && grid_->FixedRows() > 0 ? 1 : 0;
+}
+int GridModel::ColOffset() const {
+  if (numbered_) return frozenCols_ && grid_ && grid_->Cols() > 1 ? 1 : 0;
+  return grid_ && grid_->FixedCols() > 0 ? 1 : 0;
+}
 
 int GridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() || !grid_ ? 0 : grid_->Rows() - RowOffset();
@@ -50,8 +61,23 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (!grid_) return {};
-  if (role == Qt::DisplayRole && numbered_) return section;
-  if (role == Qt::TextAlignmentRole && numbered_) return static_cast<int>(Qt::AlignCenter);
+  if (numbered_) {
+    const bool across = orientation == Qt::Horizontal;
+    const int index = section + (across ? ColOffset() : RowOffset());
+    if (role == Qt::DisplayRole) {
+      QString text = QString::number(index);
+      if (across && RowOffset()) text += '\n' + QString::fromStdString(grid_->Text(0, index));
+      if (!across && ColOffset()) text += "  " + QString::fromStdString(grid_->Text(index, 0));
+      return text;
+    }
+    // Headings under the numbers read from their start; a cut heading shows whole as a tip.
+    const bool heading = across ? RowOffset() > 0 : ColOffset() > 0;
+    if (role == Qt::TextAlignmentRole)
+      return static_cast<int>((heading ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && heading)
+      return QString::fromStdString(across ? grid_->Text(0, index) : grid_->Text(index, 0));
+    return {};
+  }
   if (role == Qt::DisplayRole) {
     if (orientation == Qt::Horizontal)
       return RowOffset() ? QString::fromStdString(grid_->Text(0, section + ColOffset())) : QString();
@@ -86,12 +112,15 @@ void GridView::SetGrid(Grid* grid) {
   Refresh();
 }
 
-void GridView::SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips) {
+void GridView::SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips, bool frozenRows, bool frozenCols) {
   grid_ = grid;
   mutable_ = nullptr;
   numbered_ = numbered;
   headerTwips_ = headerTwips;
+  frozenRows_ = frozenRows;
+  frozenCols_ = frozenCols;
   model_->SetNumberedHeaders(numbered);
+  model_->SetFrozen(frozenRows, frozenCols);
   model_->SetGrid(grid);
   Refresh();
 }
@@ -114,7 +143,8 @@ void GridView::Refresh() {
   for (int c = colOff; c < grid_->Cols(); ++c)
     setColumnWidth(c - colOff, std::max(4, TwipsToPixels(grid_->ColumnWidth(c), dpi)));
   if (numbered_) {
-    verticalHeader()->setFixedWidth(std::max(24, TwipsToPixels(headerTwips_, dpi)));
+    const int frozen = colOff ? grid_->ColumnWidth(0) : 0;
+    verticalHeader()->setFixedWidth(std::max(24, TwipsToPixels(headerTwips_ + frozen, dpi)));
   } else {
     verticalHeader()->setFixedWidth(colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0);
   }

@@ -25,6 +25,9 @@ class GridModel : public QAbstractTableModel {
   /// Headers that number the grid's rows and columns from 0, for a grid without heading
   /// rows of its own (the spreadsheet).
   void SetNumberedHeaders(bool numbered);
+  /// With numbered headers: the grid's row 0 and column 0 are frozen into the headers
+  /// beside the numbers, so they stay in view while the rest scrolls.
+  void SetFrozen(bool rows, bool cols);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +40,7 @@ class GridModel : public QAbstractTableModel {
  private:
   const Grid* grid_ = nullptr;
   bool numbered_ = false;
+  bool frozenRows_ = false, frozenCols_ = false;
 };
 
 class GridView : public QTableView {
@@ -49,7 +53,8 @@ class GridView : public QTableView {
   /// A grid the view only draws: selections go to `onSelect`, keys to `keyHandler`. With
   /// `numbered` the headers number its rows and columns and the header column is
   /// `headerTwips` wide.
-  void SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips = 0);
+  void SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips = 0, bool frozenRows = false,
+                       bool frozenCols = false);
   const Grid* CurrentGrid() const { return grid_; }
 
   /// Where a selection made by the user goes when the grid is not the view's to change.
@@ -78,6 +83,7 @@ class GridView : public QTableView {
   Grid* mutable_ = nullptr;
   bool numbered_ = false;
   int headerTwips_ = 0;
+  bool frozenRows_ = false, frozenCols_ = false;
   GridModel* model_;
   QLabel* corner_;
   bool syncing_ = false;

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 
 #include "gui/help_window.h"
@@ -72,7 +73,8 @@ MainWindow::MainWindow(Workbench& bench) : bench_(bench) {
   });
 
   const std::string geometry = bench_.settings->Get(kProgramSection, kGeometryKey);
-  if (!geometry.empty()) restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  if (!geometry.empty())
+    restoredGeometry_ = restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
 }
 
 MainWindow::~MainWindow() {
@@ -106,6 +108,10 @@ void MainWindow::FindProgramFiles(SplashWindow* splash) {
 }
 
 void MainWindow::StartUp() {
+  // Without a window manager (a bare X server) maximising does nothing: fill the screen.
+  if (!restoredGeometry_) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->availableGeometry());
+  }
   showMaximized();
   SplashWindow splash;
   splash.show();

@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow {
   std::function<bool()> newSheet_;
   QString helpFolder_;
   QPointer<HelpWindow> help_;
+  bool restoredGeometry_ = false;
 };
 
 }  // namespace parvane::gui

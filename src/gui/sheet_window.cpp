@@ -88,6 +88,9 @@ void SheetManager::SyncViews() {
     sub->setMinimumSize(TwipsToPixels(9000, dpi) / 2, TwipsToPixels(4096, dpi) / 2);
     sub->resize(TwipsToPixels(9000, dpi), TwipsToPixels(5835, dpi));
     view->Activated();
+    // Laid out at its final size, the sheet starts at its top-left corner.
+    view->View()->horizontalScrollBar()->setValue(0);
+    view->View()->verticalScrollBar()->setValue(0);
   }
 }
 
@@ -297,7 +300,7 @@ void SheetWindow::Activated() {
 void SheetWindow::Refresh() {
   refreshing_ = true;
   const Sheet& sheet = Model();
-  grid_->SetReadOnlyGrid(&sheet.Cells(), true, sheet.HeaderColumnWidth());
+  grid_->SetReadOnlyGrid(&sheet.Cells(), true, sheet.HeaderColumnWidth(), sheet.RowsFrozen(), sheet.ColsFrozen());
   setWindowTitle(Q(sheet.Caption()));
   status_->setText(Q(sheet.StatusText()));
   if (!edit_->hasFocus()) edit_->setText(Q(sheet.EditText()));

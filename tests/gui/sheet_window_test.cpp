@@ -228,6 +228,18 @@ void SheetWindowTest::opensTheSampleAndSavesIt() {
   QVERIFY(sheet->Status()->text().startsWith("Matrix size: "));
   QVERIFY(sheet->Model().R() > 5);
   QVERIFY(!sheet->Model().Cells().Text(0, 1).empty());  // column headings from the heading file
+  // Opening freezes the heading row and the stub column into the view's headers.
+  QVERIFY(sheet->Model().RowsFrozen() && sheet->Model().ColsFrozen());
+  QAbstractItemModel* shown = sheet->View()->model();
+  QCOMPARE(shown->rowCount(), sheet->Model().R());
+  QCOMPARE(shown->headerData(0, Qt::Horizontal).toString(),
+           "1\n" + QString::fromStdString(sheet->Model().Cells().Text(0, 1)));
+  QVERIFY(shown->headerData(0, Qt::Vertical).toString().endsWith(QString::fromStdString(sheet->Model().Cells().Text(1, 0))));
+  QCOMPARE(shown->index(0, 0).data().toString(), QString::fromStdString(sheet->Model().Cells().Text(1, 1)));
+  // Unfrozen, row 0 and column 0 scroll with the data again.
+  sheet->Action("mnuFreezeBoth")->trigger();
+  QCOMPARE(shown->rowCount(), sheet->Model().R() + 1);
+  sheet->Action("mnuFreezeBoth")->trigger();
 
   QTemporaryDir dir;
   w.t.saveNames.push_back(dir.filePath("use.txt"));
