@@ -19,6 +19,8 @@
 #include "gui/help_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_settings.h"
+#include "gui/sheet_registration.h"
+#include "gui/sheet_window.h"
 #include "gui/shell_dialogs.h"
 #include "gui/step_runner.h"
 #include "gui_fixture.h"
@@ -72,6 +74,7 @@ class ShellWindowTest : public QObject {
   void menusHaveTheirCaptionsAndShortcuts_data();
   void menusHaveTheirCaptionsAndShortcuts();
   void commandsWithoutTheirWindowAreDisabled();
+  void startUpChecksFilesAndOpensTheFirstSheet();
   void oneWorkflowWindowAtATime();
   void buildWindowWithCancelledFileLocation();
   void fileLocationValidatesAndStores();
@@ -135,6 +138,32 @@ void ShellWindowTest::commandsWithoutTheirWindowAreDisabled() {
   QVERIFY(!window.Action("mnuContents")->isVisible());
   window.RegisterWorkflow(WorkflowWindow::Results, [](Workbench&) { return nullptr; });
   QVERIFY(window.Action("mnuView")->isEnabled());
+}
+
+void ShellWindowTest::startUpChecksFilesAndOpensTheFirstSheet() {
+  // The test program's folder holds neither the help pages nor the calculator.
+  qputenv("TEMP", "/tmp/parvane-scratch");
+  TestBench t;
+  MainWindow window(t.bench);
+  RegisterSheetWindows(window);
+  window.StartUp();
+  const Workspace& ws = t.bench.session.workspace;
+  QVERIFY(!ws.HelpFound);
+  QVERIFY(!ws.CalculatorFound);
+  // Only the missing help is reported; a missing calculator just hides its commands.
+  QCOMPARE(t.shown.size(), 1);
+  QVERIFY(t.shown[0].text.startsWith("Cannot find file "));
+  QCOMPARE(t.shown[0].icon, MessageIcon::Information);
+  QVERIFY(!window.Action("mnuContents")->isVisible());
+  QCOMPARE(QString::fromStdString(ws.ScratchFolder), QString("/tmp/parvane-scratch/"));
+  QCOMPARE(window.windowTitle(), QString("PARVANE VZM"));
+  QVERIFY(window.isVisible());
+  // The first spreadsheet is open, in front, with its menus in the bar; no splash is left.
+  QCOMPARE(SheetManagerOf(window)->Table().OpenCount(), 1);
+  QCOMPARE(window.Area()->activeSubWindow()->widget()->windowTitle(), QString("Spreadsheet  0"));
+  QVERIFY(!SheetManagerOf(window)->View(0)->Action("mnuCalculator")->isVisible());
+  for (QWidget* top : QApplication::topLevelWidgets())
+    QVERIFY(!(top->objectName() == "Intro" && top->isVisible()));
 }
 
 void ShellWindowTest::oneWorkflowWindowAtATime() {
