@@ -22,7 +22,12 @@
 #include "gui/sheet_registration.h"
 #include "gui/sheet_window.h"
 #include "gui/shell_dialogs.h"
+#include "engine/equilibrium_solver.h"
+#include "engine/model_check.h"
+#include "engine/accounts.h"
+#include "gui/solve_runner.h"
 #include "gui/step_runner.h"
+#include "support/example_models.h"
 #include "gui_fixture.h"
 
 using namespace parvane;
@@ -53,9 +58,9 @@ QStringList OpenDocuments(QMdiArea* area) {
 
 // Runs `act` on the next modal dialog once it shows.
 template <typename Act>
-void OnNextModal(Act act) {
+void OnNextModal(Act act, int intervalMs = 10) {
   auto* timer = new QTimer;
-  timer->setInterval(10);
+  timer->setInterval(intervalMs);
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     if (QWidget* modal = QApplication::activeModalWidget()) {
       timer->stop();
@@ -83,6 +88,7 @@ class ShellWindowTest : public QObject {
   void aboutShowsTitleAndVersion();
   void helpViewerContentsSearchAndHistory();
   void longWorkTakesAnAbort();
+  void aSolveRunsFromTheEventLoopAndAborts();
 };
 
 void ShellWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
@@ -337,6 +343,31 @@ void ShellWindowTest::longWorkTakesAnAbort() {
   QVERIFY(!finished);
   QVERIFY(aborted);
   QCOMPARE(steps, 3);
+}
+
+void ShellWindowTest::aSolveRunsFromTheEventLoopAndAborts() {
+  TestBench t;
+  Session& s = t.bench.session;
+  parvane::testing::MakeCalibratedModel(s, ExampleShape::Small);
+  for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
+  BuildTaxFactors(s.model);
+  QVERIFY(CheckModel(s));
+  s.model.Tolerance = 1e-8;
+
+  // Abort pressed while the first steps run: the solve ends as aborted.
+  EquilibriumSolver aborted(s.model);
+  OnNextModal(
+      [](QWidget* modal) {
+        if (auto* abort = modal->findChild<QPushButton*>()) abort->click();
+      },
+      0);
+  QVERIFY(!RunSolve(nullptr, aborted, "Solving"));
+  QCOMPARE(aborted.Outcome().status, SolveStatus::kAborted);
+
+  EquilibriumSolver solver(s.model);
+  QVERIFY(RunSolve(nullptr, solver, "Solving"));
+  QCOMPARE(solver.Outcome().status, SolveStatus::kConverged);
+  QCOMPARE(solver.Progress(), 100);
 }
 
 QTEST_MAIN(ShellWindowTest)
