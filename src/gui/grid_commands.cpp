@@ -1,5 +1,6 @@
 #include "gui/grid_commands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "gui/grid_view.h"
 #include "gui/shell_dialogs.h"
 #include "gui/workbench.h"
 #include "results/grid_output.h"
@@ -137,6 +139,36 @@ bool RunCalculator(Workbench& bench, const Grid* grid) {
   if (bench.dialogs.startProgram(CalculatorPath(bench), {})) return true;
   bench.ui.Show(kCalculatorFailedMessage, bench.session.workspace.MessageTitle, MessageIcon::Warning);
   return false;
+}
+
+void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::string()> title,
+                       bool clipboardAndCalculator) {
+  view->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto add = [view](const QString& caption, const QString& name, const std::function<void()>& run) {
+    auto* action = new QAction(caption, view);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, view, run);
+    view->addAction(action);
+    return action;
+  };
+  auto grid = [view]() -> const Grid& { return *view->CurrentGrid(); };
+  add(QObject::tr("Save &As..."), "gridSave", [=, &bench] {
+    SaveGridAs(bench, view->window(), grid(), QString::fromStdString("Save " + title() + " As..."));
+  });
+  add(QObject::tr("&Print..."), "gridPrint",
+      [=, &bench] { PrintGridWithDialog(bench, view->window(), grid(), title(), std::string()); });
+  add(QObject::tr("Print Pre&view..."), "gridPreview",
+      [=, &bench] { PreviewGrid(bench, view->window(), grid(), title(), std::string()); });
+  add(QObject::tr("Select P&rinter..."), "gridPrinter", [=, &bench] { SelectPrinter(bench, view->window()); });
+  add(QObject::tr("Select &Font..."), "gridFont", [=, &bench] { SelectPrintFont(bench, view->window()); });
+  if (!clipboardAndCalculator) return;
+  QAction* copy = add(QObject::tr("&Copy"), "gridCopy", [=] { CopyToClipboard(grid()); });
+  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcutContext(Qt::WidgetShortcut);
+  QAction* calculator = add(QObject::tr("C&alculator"), "gridCalculator", [=, &bench] { RunCalculator(bench, &grid()); });
+  calculator->setShortcut(QKeySequence(Qt::Key_F9));
+  calculator->setShortcutContext(Qt::WidgetShortcut);
+  calculator->setVisible(bench.session.workspace.CalculatorFound);
 }
 
 }  // namespace parvane::gui

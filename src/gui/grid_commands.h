@@ -4,6 +4,7 @@
 // font choices, the clipboard and the calculator.
 
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "common/grid.h"
@@ -62,6 +63,15 @@ QString ClipboardText();
 /// calculator beside the program, without a shell. Shows "Could not open TALLIX.EXE." when
 /// it cannot start.
 bool RunCalculator(Workbench& bench, const Grid* grid);
+class GridView;
+/// Gives `view` a context menu with the output commands: Save As, Print, Print Preview,
+/// Select Printer, Select Font and, with `clipboardAndCalculator`, Copy (Ctrl+C on the grid)
+/// and Calculator (F9, when it was found). `title` names the table in the save dialog's and
+/// the printout's title. Windows whose own menus copy and start the calculator leave those
+/// two out.
+void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::string()> title,
+                       bool clipboardAndCalculator = true);
+
 /// Path of the calculator program beside this one.
 QString CalculatorPath(const Workbench& bench);
 

@@ -144,6 +144,7 @@ SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
   });
   // The grid, not the edit box, takes the focus when the window comes up: focusing the
   // edit box saves an undo state.
+  AddOutputCommands(grid_, bench, [this] { return Model().Caption(); }, false);
   setFocusProxy(grid_);
   setTabOrder(grid_, edit_);
   BuildMenus();
@@ -191,10 +192,11 @@ void SheetWindow::BuildMenus() {
   });
   Add(fileMenu_, "mnuSave", tr("&Save"), "Ctrl+S", [this] { Model().Save(); });
   Add(fileMenu_, "mnuSaveAs", tr("Save &As"), "Ctrl+A", [this] { Model().SaveAs(); });
-  Add(fileMenu_, "mnuClose", tr("&Close"), "", [this] {
+  // Ctrl+W and Ctrl+Q: the desktop's usual keys where the spreadsheet's menus had none.
+  Add(fileMenu_, "mnuClose", tr("&Close"), "Ctrl+W", [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
   });
-  Add(fileMenu_, "mnuExit", tr("E&xit"), "", [&main] { main.close(); });
+  Add(fileMenu_, "mnuExit", tr("E&xit"), "Ctrl+Q", [&main] { main.close(); });
   recentSeparator_ = fileMenu_->addSeparator();
   recentSeparator_->setObjectName("sepFile1");
   for (int i = 0; i <= kRecentDataLast; ++i) {

@@ -22,7 +22,8 @@ std::vector<MenuItem> ShellMenus(MenuHost host) {
   if (main) {
     items.push_back({"mnuFile", "&File", "", MenuCommand::None, 0});
     items.push_back({"mnuNew", "&New", "Ctrl+N", MenuCommand::NewSheet, 1});
-    items.push_back({"mnuExit", "E&xit", "", MenuCommand::Exit, 1});
+    // The desktop's usual key for leaving a program, where the menu had none.
+    items.push_back({"mnuExit", "E&xit", "Ctrl+Q", MenuCommand::Exit, 1});
   }
   items.push_back({"mnuModel", "&Model", "", MenuCommand::None, 0});
   items.push_back({"mnuBuild", "&Build", "", MenuCommand::None, 1});

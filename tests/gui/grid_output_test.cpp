@@ -1,5 +1,6 @@
 // The grid view and the grid output commands: drawing, selection, every save format,
 // printing to PDF, the printing font, the clipboard and the calculator; tallix itself.
+#include <QAction>
 #include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
@@ -54,6 +55,7 @@ class GridOutputTest : public QObject {
   void copyAndPasteGoThroughTheSystemClipboard();
   void calculatorGetsTheCurrentCell();
   void tallixEvaluatesKeepsHistoryAndCopiesBack();
+  void everyGridOffersTheOutputCommands();
 };
 
 void GridOutputTest::viewDrawsHeadingsWidthsAndSelection() {
@@ -198,6 +200,31 @@ void GridOutputTest::tallixEvaluatesKeepsHistoryAndCopiesBack() {
   QVERIFY(!calc.Result()->text().isEmpty());
   QCOMPARE(QGuiApplication::clipboard()->text(), QString("14"));
   QCOMPARE(calc.X(), 14.0);
+}
+
+void GridOutputTest::everyGridOffersTheOutputCommands() {
+  TestBench t;
+  QTemporaryDir dir;
+  Grid grid = SampleGrid();
+  GridView view;
+  view.SetGrid(&grid);
+  AddOutputCommands(&view, t.bench, [] { return std::string("Factor Prices"); });
+  QStringList names;
+  for (QAction* a : view.actions()) names << a->objectName();
+  QCOMPARE(names, (QStringList{"gridSave", "gridPrint", "gridPreview", "gridPrinter", "gridFont", "gridCopy",
+                               "gridCalculator"}));
+  t.saveNames.push_back(dir.filePath("prices.dif"));
+  view.findChild<QAction*>("gridSave")->trigger();
+  QCOMPARE(t.lastDialogTitle, QString("Save Factor Prices As..."));
+  QVERIFY(QFile::exists(dir.filePath("prices.dif")));
+  // Ctrl+C on the grid copies its selection.
+  view.show();
+  view.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&view));
+  grid.SetCurrent({1, 2});
+  view.Refresh();
+  QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(ClipboardText(), QString("12.5"));
 }
 
 QTEST_MAIN(GridOutputTest)

@@ -98,7 +98,7 @@ void ShellWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
   const char* rows[][3] = {
       {"mnuFile", "&File", ""},
       {"mnuNew", "&New", "Ctrl+N"},
-      {"mnuExit", "E&xit", ""},
+      {"mnuExit", "E&xit", "Ctrl+Q"},
       {"mnuModel", "&Model", ""},
       {"mnuBuild", "&Build", ""},
       {"mnuQuickTax", "&Specify the Indirect Tax System", "F2"},
