@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -247,12 +248,24 @@ void SheetWindowTest::opensTheSampleAndSavesIt() {
   QVERIFY(QFile(dir.filePath("use.txt")).size() > 0);
   QCOMPARE(sheet->windowTitle(), dir.filePath("use.txt"));
 
+  // Both files head the recent-file items of the File menu, newest first, and are stored
+  // in the settings when the window goes.
+  QMenu* file = sheet->Menus().first();
+  emit file->aboutToShow();
+  QAction* first = file->findChild<QAction*>("mnuFileArray_0");
+  QVERIFY(first && first->isVisible());
+  QVERIFY(first->text().endsWith(dir.filePath("use.txt")));
+  QVERIFY(file->findChild<QAction*>("mnuFileArray_1")->text().endsWith(use));
+  QVERIFY(!file->findChild<QAction*>("mnuFileArray_2")->isVisible());
+
   w.t.shown.clear();
   w.t.saveNames.push_back(dir.filePath("NOTBENCH.DAT"));
   sheet->Action("mnuSaveAs")->trigger();
   QVERIFY(!QFile::exists(dir.filePath("NOTBENCH.DAT")));
   QCOMPARE(w.t.shown.size(), 1);
   QVERIFY(w.t.shown[0].text.startsWith("Invalid *.DAT file name.\nSave with this name"));
+  sheet->parentWidget()->close();
+  QCOMPARE(QString::fromStdString(w.t.bench.settings->Get(kRecentDataSection, "File0")), dir.filePath("use.txt"));
 }
 
 void SheetWindowTest::sixteenWindowsAtMost() {
