@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
+#include "gui/shell_dialogs.h"
 #include "gui/workbench.h"
 
 namespace parvane::gui {
@@ -65,6 +67,11 @@ SheetManager::SheetManager(MainWindow& main) : QObject(&main), main_(main) {
   };
   core.saveSelectedRange = [this] { return dialogs.whatToSave(); };
   core.describe = [this](const std::string& description) { return dialogs.describe(description); };
+  core.recovery.chooseOtherFolder = [&bench](const std::string& fileName, const std::string& fullFolder) {
+    return AskOtherFolder(bench.ui.FrontWindow(), fileName, fullFolder);
+  };
+  const QFontMetrics metrics(QApplication::font());
+  core.digitWidthTwips = std::max(1, metrics.horizontalAdvance(QLatin1Char('9')) * 1440 / std::max(1, main.logicalDpiX()));
   table_ = std::make_unique<SheetWindows>(bench.session, core);
 }
 

@@ -81,6 +81,8 @@ bool Sheet::Write(const std::string& path) {
   SheetWriteOptions options;
   options.numberFormat = numberFormat_;
   options.describe = dialogs_.describe;
+  options.recovery = dialogs_.recovery;
+  options.digitWidthTwips = dialogs_.digitWidthTwips;
   session_.workspace.GridFileName = path;
   return WriteSheetFile(session_, path, data_, saveRange_, options);
 }

@@ -54,6 +54,10 @@ struct SheetDialogs {
   std::function<bool()> saveSelectedRange;
   /// "Describe the file contents" before a .DAT save (see SheetWriteOptions::describe).
   std::function<std::optional<std::string>(const std::string& description)> describe;
+  /// After a write error: the other folder of a full disk (the window's drive-change dialog).
+  SaveErrorRecovery recovery;
+  /// Width of the digit 9 in the window's font, in twips (WK1 column widths).
+  int digitWidthTwips = kTwipsPerCharacter;
 };
 
 /// The per-window record of a sheet.
