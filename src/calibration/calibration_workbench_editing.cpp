@@ -10,19 +10,6 @@ namespace {
 
 bool IsDigit(char key) { return key >= '0' && key <= '9'; }
 
-/// Clipboard text with every line end a carriage return (other programs end lines with a
-/// line feed alone), ending in a tab or carriage return so that its last cell is taken.
-std::string PasteText(std::string_view clipboard) {
-  std::string text;
-  for (std::size_t i = 0; i < clipboard.size(); ++i) {
-    const char ch = clipboard[i];
-    if (ch == '\r' && i + 1 < clipboard.size() && clipboard[i + 1] == '\n') continue;
-    text += ch == '\n' ? '\r' : ch;
-  }
-  if (text.empty() || (text.back() != '\t' && text.back() != '\r')) text += '\r';
-  return text;
-}
-
 /// The cells a paste covers: the selection, grown to the rows and columns of the text.
 GridSelection PasteArea(const CalibrationGrid& grid, std::string_view text) {
   int rows = 0, cols = 1, colsInRow = 1;
@@ -190,7 +177,7 @@ void CalibrationWorkbench::Delete(CalibrationGridId id) {
 void CalibrationWorkbench::Paste(CalibrationGridId id, std::string_view clipboardText) {
   if (!TakesEvents(id)) return;
   CalibrationGrid& grid = MutableGrid(id);
-  const std::string text = PasteText(clipboardText);
+  const std::string text = ClipboardPasteText(clipboardText);
   if (id == CalibrationGridId::StateExclusions) {
     grid.PasteFromTopLeft(text);
     RunTaxRecalculation();

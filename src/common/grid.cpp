@@ -162,4 +162,15 @@ GridSelection Grid::WithoutHeadings(GridSelection s) const {
   return s;
 }
 
+std::string ClipboardPasteText(std::string_view clipboard) {
+  std::string text;
+  for (std::size_t i = 0; i < clipboard.size(); ++i) {
+    const char ch = clipboard[i];
+    if (ch == '\r' && i + 1 < clipboard.size() && clipboard[i + 1] == '\n') continue;
+    text += ch == '\n' ? '\r' : ch;
+  }
+  if (text.empty() || (text.back() != '\t' && text.back() != '\r')) text += '\r';
+  return text;
+}
+
 }  // namespace parvane

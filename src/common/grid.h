@@ -46,6 +46,11 @@ struct GridSelection {
 /// is 1.5.
 double CellNumber(std::string_view text);
 
+/// Clipboard text for PasteFromTopLeft: every line end a carriage return (other programs end
+/// lines with a line feed alone), ending in a tab or carriage return so that its last cell is
+/// taken.
+std::string ClipboardPasteText(std::string_view clipboard);
+
 /// The value a cell stands for: `stored` while the cell still shows it in `pattern`, so that
 /// showing a value and reading it back does not round it to the display; else the number
 /// typed.

@@ -55,7 +55,7 @@ std::string TableSize(const ShockTableData& data) {
 }
 
 /// The data cells the shock changes, or nothing after a message.
-std::optional<GridSelection> ShockedCells(Session& session, const ShockTableData& data, const ShockSpec& spec) {
+std::optional<GridSelection> ShockedCells(Session& session, const ShockTableData& data, const ShockRequest& shock) {
   const int lastRow = data.grid.Rows() - 1, lastCol = data.grid.Cols() - 1;
   const int firstEditable = data.grid.FixedRows();
   const int lastEditable = TotalRowOf(data) > 0 ? TotalRowOf(data) - 1 : lastRow;
@@ -64,8 +64,8 @@ std::optional<GridSelection> ShockedCells(Session& session, const ShockTableData
     return std::nullopt;
   };
   GridSelection cells{firstEditable, 1, lastEditable, lastCol};
-  if (!spec.rows.all) cells = {spec.rows.first, cells.left, spec.rows.last, cells.right};
-  if (!spec.cols.all) cells = {cells.top, spec.cols.first, cells.bottom, spec.cols.last};
+  if (!shock.rows.all) cells = {shock.rows.first, cells.left, shock.rows.last, cells.right};
+  if (!shock.cols.all) cells = {cells.top, shock.cols.first, cells.bottom, shock.cols.last};
   if (cells.bottom > lastRow) return refuse("row " + std::to_string(cells.bottom) + " is not in it.");
   if (cells.right > lastCol) return refuse("column " + std::to_string(cells.right) + " is not in it.");
   if (lastEditable < firstEditable) return refuse("no row of it may be changed.");
@@ -78,7 +78,7 @@ std::optional<GridSelection> ShockedCells(Session& session, const ShockTableData
 
 }  // namespace
 
-std::optional<ShockSpec> ParseShockSpec(std::string_view text, std::string& error) {
+std::optional<ShockRequest> ParseShock(std::string_view text, std::string& error) {
   const std::string quoted = "Shock \"" + std::string(text) + "\": ";
   const auto equals = text.find('=');
   const std::string_view left = text.substr(0, equals);
@@ -89,13 +89,13 @@ std::optional<ShockSpec> ParseShockSpec(std::string_view text, std::string& erro
     error = quoted + "expected TABLE:ROWS:COLS=FORMULA";
     return std::nullopt;
   }
-  ShockSpec spec;
+  ShockRequest shock;
   const std::optional<int> table = WholeNumber(Trim(left.substr(0, colon1)));
   if (!table || *table >= kNumShockTables) {
     error = quoted + "the table must be a number from 0 to 31";
     return std::nullopt;
   }
-  spec.table = *table;
+  shock.table = *table;
   std::string why;
   const auto rows = ParseRange(left.substr(colon1 + 1, colon2 - colon1 - 1), "rows", why);
   const auto cols = rows ? ParseRange(left.substr(colon2 + 1), "columns", why) : std::nullopt;
@@ -103,25 +103,25 @@ std::optional<ShockSpec> ParseShockSpec(std::string_view text, std::string& erro
     error = quoted + why;
     return std::nullopt;
   }
-  spec.rows = *rows;
-  spec.cols = *cols;
-  spec.formula = Trim(text.substr(equals + 1));
-  if (spec.formula.empty()) {
+  shock.rows = *rows;
+  shock.cols = *cols;
+  shock.formula = Trim(text.substr(equals + 1));
+  if (shock.formula.empty()) {
     error = quoted + "the formula after \"=\" is missing";
     return std::nullopt;
   }
-  return spec;
+  return shock;
 }
 
-bool ApplyShock(Session& session, SimulationState& state, const ShockSpec& spec) {
+bool ApplyShock(Session& session, SimulationState& state, const ShockRequest& shock) {
   MessageTitleScope title(session.workspace, kSimulationMessageTitle);
-  if (spec.table < 0 || spec.table >= kNumShockTables) {
-    session.ui.Show("There is no shock table " + std::to_string(spec.table) + "; the tables are 0 to 31.",
+  if (shock.table < 0 || shock.table >= kNumShockTables) {
+    session.ui.Show("There is no shock table " + std::to_string(shock.table) + "; the tables are 0 to 31.",
                     session.workspace.MessageTitle, MessageIcon::Warning);
     return false;
   }
-  ShockTableData data = BuildShockTable(session.model, spec.table);
-  const std::optional<GridSelection> cells = ShockedCells(session, data, spec);
+  ShockTableData data = BuildShockTable(session.model, shock.table);
+  const std::optional<GridSelection> cells = ShockedCells(session, data, shock);
   if (!cells) return false;
   std::int16_t angleMode = kAngleDegrees;
   int changed = 0;
@@ -129,7 +129,7 @@ bool ApplyShock(Session& session, SimulationState& state, const ShockSpec& spec)
     for (int c = cells->left; c <= cells->right; ++c) {
       if (!CellHasValue(session.model, data, r, c)) continue;  // blank cells are never stored
       std::int16_t error = 0;
-      const double value = EvaluateExpression(session.ui, spec.formula, data.values(r, c), angleMode, error);
+      const double value = EvaluateExpression(session.ui, shock.formula, data.values(r, c), angleMode, error);
       if (error != 0) return false;
       SetCellValue(data, r, c, value);
       ++changed;

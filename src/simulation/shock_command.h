@@ -27,22 +27,22 @@ struct ShockIndexRange {
   bool operator==(const ShockIndexRange&) const = default;
 };
 
-struct ShockSpec {
+struct ShockRequest {
   int table = 0;
   ShockIndexRange rows;
   ShockIndexRange cols;
   std::string formula;
-  bool operator==(const ShockSpec&) const = default;
+  bool operator==(const ShockRequest&) const = default;
 };
 
 /// Reads `text`; on a malformed text returns nothing and says why in `error`.
-std::optional<ShockSpec> ParseShockSpec(std::string_view text, std::string& error);
+std::optional<ShockRequest> ParseShock(std::string_view text, std::string& error);
 
 /// Builds the table from the session's model, evaluates the formula on every selected cell
 /// that holds a value, and stores the table. False, after a message (title "Simulation
 /// Error"), when the cells are not in the table or cannot be edited, when the formula fails
 /// for a cell (nothing is stored then), or when the store is refused. On success the model
 /// differs from its file: `state.ModelChanged` is set.
-bool ApplyShock(Session& session, SimulationState& state, const ShockSpec& spec);
+bool ApplyShock(Session& session, SimulationState& state, const ShockRequest& shock);
 
 }  // namespace parvane

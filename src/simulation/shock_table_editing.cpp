@@ -19,19 +19,6 @@ void ForEachCell(const GridSelection& s, Visit&& visit) {
     for (int c = s.left; c <= s.right; ++c) visit(r, c);
 }
 
-/// Clipboard text with every line end a carriage return (other programs end lines with a
-/// line feed alone), ending in a tab or carriage return so that its last cell is taken.
-std::string PasteText(std::string_view clipboard) {
-  std::string text;
-  for (std::size_t i = 0; i < clipboard.size(); ++i) {
-    const char ch = clipboard[i];
-    if (ch == '\r' && i + 1 < clipboard.size() && clipboard[i + 1] == '\n') continue;
-    text += ch == '\n' ? '\r' : ch;
-  }
-  if (text.empty() || (text.back() != '\t' && text.back() != '\r')) text += '\r';
-  return text;
-}
-
 /// The cells a paste of `text` (ended as PasteText ends it) from `from` gives text to.
 std::vector<GridCell> PastedCells(const Grid& grid, GridCell from, std::string_view text) {
   std::vector<GridCell> cells;
@@ -137,7 +124,7 @@ void ShockTableEditor::Delete() {
 }
 
 void ShockTableEditor::Paste(std::string_view clipboardText) {
-  const std::string text = PasteText(clipboardText);
+  const std::string text = ClipboardPasteText(clipboardText);
   const GridSelection selection = data_.grid.Selection();
   PasteIntoGrid(data_.grid, text);
   state_.ModelChanged = true;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calibration/calibration_workbench.h"
+#include "common/grid.h"
 #include "model/session.h"
 #include "results/text_pages.h"
 #include "shell/recent_files.h"

@@ -136,7 +136,7 @@ bool CheckInstruments(Session& session, const SimulationControls& controls, RunS
 bool AddControl(SimulationControls& controls, std::string_view keyword, std::string_view value, std::string& error) {
   const std::string key = Lower(Trim(keyword));
   if (key == "shock") {
-    const std::optional<ShockSpec> shock = ParseShockSpec(Trim(value), error);
+    const std::optional<ShockRequest> shock = ParseShock(Trim(value), error);
     if (!shock || !FormulaReadable(shock->formula, error)) return false;
     controls.shocks.push_back(*shock);
     return true;
@@ -188,7 +188,7 @@ bool ReadScenarioFile(Session& session, const std::string& path, SimulationContr
 
 bool ApplyControls(Session& session, SimulationState& state, const SimulationControls& controls,
                    RunSettings& settings) {
-  for (const ShockSpec& shock : controls.shocks)
+  for (const ShockRequest& shock : controls.shocks)
     if (!ApplyShock(session, state, shock)) return false;
   for (const BorderRequest& border : controls.borders) {
     const int table = border.government == 0 ? kFederalOutputTable : kStateOutputTable;

@@ -38,7 +38,7 @@ struct BorderRequest {
 };
 
 struct SimulationControls {
-  std::vector<ShockSpec> shocks;              ///< applied in order
+  std::vector<ShockRequest> shocks;              ///< applied in order
   std::vector<InstrumentRequest> instruments; ///< checked in addition to the model's own
   std::vector<BorderRequest> borders;
   std::optional<int> regime;                  ///< 0 flexible, 1 fixed exchange rate

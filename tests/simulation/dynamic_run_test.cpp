@@ -78,7 +78,7 @@ class SampleDynamics : public ::testing::Test {
 
 TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
   constexpr int kPeriods = 10;
-  s.model.Method = SolveMethod::kStandard;  // its tolerance schedule shows in the captions
+  settings.method = SolveMethod::kStandard;  // its tolerance schedule shows in the captions
   ASSERT_TRUE(RunBase(kPeriods)) << (ui.messages.empty() ? "" : ui.messages.back().text);
   EXPECT_EQ(s.model.CurrentPeriod, 0);
   EXPECT_EQ(s.model.ModelFileName, model) << "the model the run started from is read again";
@@ -87,7 +87,6 @@ TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
   EXPECT_EQ(std::count(ui.captionHistory.begin(), ui.captionHistory.end(), "Count down No. 12"), 1);
 
   ASSERT_TRUE(ReadModelFile(s, model));
-  s.model.Method = SolveMethod::kStandard;  // the same path as the base case
   Prepare();
   ASSERT_TRUE(RunDynamicScenario(s, state, settings)) << ui.messages.back().text;
   EXPECT_EQ(ui.messages.back().text, "Alternative scenario results are saved in " + s.workspace.DynamicFolder +

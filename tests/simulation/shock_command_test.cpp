@@ -13,10 +13,10 @@ using testing::ShockTest;
 
 struct GoodSpec {
   const char* text;
-  ShockSpec expected;
+  ShockRequest expected;
 };
 
-TEST(ParseShockSpecTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
+TEST(ParseShockTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
   const ShockIndexRange all{1, 1, true};
   const GoodSpec cases[] = {
       {"0:*:1=X*1.1", {0, all, {1, 1}, "X*1.1"}},
@@ -27,9 +27,9 @@ TEST(ParseShockSpecTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
   };
   for (const GoodSpec& good : cases) {
     std::string error;
-    const std::optional<ShockSpec> spec = ParseShockSpec(good.text, error);
-    ASSERT_TRUE(spec) << good.text << ": " << error;
-    EXPECT_EQ(*spec, good.expected) << good.text;
+    const std::optional<ShockRequest> shock = ParseShock(good.text, error);
+    ASSERT_TRUE(shock) << good.text << ": " << error;
+    EXPECT_EQ(*shock, good.expected) << good.text;
   }
 }
 
@@ -38,7 +38,7 @@ struct BadSpec {
   const char* why;  ///< words the error text holds
 };
 
-TEST(ParseShockSpecTest, RefusesMalformedTextSayingWhy) {
+TEST(ParseShockTest, RefusesMalformedTextSayingWhy) {
   const BadSpec cases[] = {
       {"", "expected TABLE:ROWS:COLS=FORMULA"},
       {"0:*:1", "expected TABLE:ROWS:COLS=FORMULA"},
@@ -57,17 +57,17 @@ TEST(ParseShockSpecTest, RefusesMalformedTextSayingWhy) {
   };
   for (const BadSpec& bad : cases) {
     std::string error;
-    EXPECT_FALSE(ParseShockSpec(bad.text, error)) << bad.text;
+    EXPECT_FALSE(ParseShock(bad.text, error)) << bad.text;
     EXPECT_NE(error.find(bad.why), std::string::npos) << bad.text << " gave: " << error;
     EXPECT_EQ(error.rfind("Shock \"" + std::string(bad.text) + "\": ", 0), 0u) << error;
   }
 }
 
-ShockSpec Parsed(const char* text) {
+ShockRequest Parsed(const char* text) {
   std::string error;
-  const std::optional<ShockSpec> spec = ParseShockSpec(text, error);
-  EXPECT_TRUE(spec) << error;
-  return spec.value_or(ShockSpec{});
+  const std::optional<ShockRequest> shock = ParseShock(text, error);
+  EXPECT_TRUE(shock) << error;
+  return shock.value_or(ShockRequest{});
 }
 
 TEST_F(ShockTest, ShockRaisesEveryFederalLaborTaxRateByTenPercent) {

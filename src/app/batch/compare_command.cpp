@@ -19,31 +19,12 @@ struct CompareOptions {
   GridOutputOptions output;
 };
 
-/// The pages asked for: one number 0..45, or all of them; empty after a message.
-std::vector<int> ComparePages(Session& session, const std::string& asked) {
-  std::vector<int> pages;
-  if (asked == "all") {
-    for (int p = 0; p < kComparePageCount; ++p) pages.push_back(p);
-    return pages;
-  }
-  std::size_t used = 0;
-  int page = -1;
-  try {
-    page = std::stoi(asked, &used);
-  } catch (const std::exception&) {
-  }
-  if (used != asked.size() || page < 0 || page > kLastComparePage) {
-    session.ui.Show("--page must be a page number from 0 to 45 or \"all\", not \"" + asked + "\".", "", MessageIcon::Warning);
-    return {};
-  }
-  return {page};
-}
 
 /// The file comparison as its window runs it: both files read in turn, every page set
 /// against the base case, in levels or in percent.
 int Compare(Session& session, const CompareOptions& o) {
   session.workspace.MessageTitle = kCompareCaption;
-  const std::vector<int> pages = ComparePages(session, o.page);
+  const std::vector<int> pages = PagesAsked(session, o.page, kComparePageCount);
   if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
   MemorySettingsStore settings;  // the user's last files are not this command's business
   StaticComparison comparison(session, settings, o.base, o.alternative);

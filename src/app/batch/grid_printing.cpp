@@ -140,4 +140,25 @@ bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, co
   return false;
 }
 
+std::vector<int> PagesAsked(Session& session, const std::string& asked, int count) {
+  std::vector<int> pages;
+  if (asked == "all") {
+    for (int p = 0; p < count; ++p) pages.push_back(p);
+    return pages;
+  }
+  std::size_t used = 0;
+  int page = -1;
+  try {
+    page = std::stoi(asked, &used);
+  } catch (const std::exception&) {
+  }
+  if (used != asked.size() || page < 0 || page >= count) {
+    session.ui.Show("--page must be a page number from 0 to " + std::to_string(count - 1) + " or \"all\", not \"" +
+                        asked + "\".",
+                    "", MessageIcon::Warning);
+    return {};
+  }
+  return {page};
+}
+
 }  // namespace parvane::batch

@@ -37,6 +37,10 @@ bool CheckGridOutput(Session& session, const GridOutputOptions& options);
 /// file (one grid) or FILE_suffix.ext (several). False after a message.
 bool PutGrids(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options);
 
+/// The pages `asked` names: a number 0 .. count - 1, or "all" for every page; empty after a
+/// message saying what --page may be.
+std::vector<int> PagesAsked(Session& session, const std::string& asked, int count);
+
 /// A message and a failure when figures show kNotComputedMark; true when none do.
 bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what);
 

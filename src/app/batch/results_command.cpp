@@ -23,25 +23,6 @@ struct ResultsOptions {
   GridOutputOptions output;
 };
 
-/// The pages asked for: one number 0..12, or all of them; empty after a message.
-std::vector<int> Pages(Session& session, const std::string& asked) {
-  std::vector<int> pages;
-  if (asked == "all") {
-    for (int p = 0; p < kResultsPageCount; ++p) pages.push_back(p);
-    return pages;
-  }
-  std::size_t used = 0;
-  int page = -1;
-  try {
-    page = std::stoi(asked, &used);
-  } catch (const std::exception&) {
-  }
-  if (used != asked.size() || page < 0 || page >= kResultsPageCount) {
-    session.ui.Show("--page must be a page number from 0 to 12 or \"all\", not \"" + asked + "\".", "", MessageIcon::Warning);
-    return {};
-  }
-  return {page};
-}
 
 /// Counts the messages shown through it, so that the welfare measures, which report a
 /// failure only by a message, can stop the welfare pages.
@@ -68,7 +49,7 @@ class CountingUi : public Ui {
 /// grid prints or saved in a spreadsheet form.
 int ShowResults(Session& session, const ResultsOptions& o) {
   session.workspace.MessageTitle = "Simulation Error";
-  const std::vector<int> pages = Pages(session, o.page);
+  const std::vector<int> pages = PagesAsked(session, o.page, kResultsPageCount);
   if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
   if (!LoadSolutionForViewing(session, o.result)) return 1;
   CountingUi counting(session.ui);
