@@ -52,7 +52,7 @@ bool PreCalibrateOnce(Session& s) {
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = LargeWorkspace();
   s.workspace.ScratchFolder = scratch;
-  return PreCalibrateWorkspace(s, true);
+  return PreCalibrateWorkspace(s, true).built;
 }
 
 /// Peak resident memory in MB of a child process that pre-calibrates once; 0 when it failed.

@@ -213,6 +213,17 @@ bool WriteAggregateNames(Session& session, const SchemeDisplay& display) {
                         static_cast<int>(display.aggregates.size()), names);
 }
 
+std::optional<std::vector<std::string>> ReadAggregateNames(Session& session, const std::string& folder,
+                                                           AggregationList list) {
+  const auto path = FindFileNoCase(folder, ListInfo(list).namesFile);
+  int count = 0;
+  NameList names;
+  if (!path || !ReadHeadingFile(session, *path, count, names)) return std::nullopt;
+  std::vector<std::string> out;
+  for (int k = 1; k <= count; ++k) out.push_back(names(k));
+  return out;
+}
+
 PreparedSchemes PrepareSchemesForPreCalibration(Session& session,
                                                 const SchemePreparationOptions& options) {
   MessageTitleScope title(session.workspace, kAggregationTitle);
@@ -265,6 +276,8 @@ PreparedSchemes PrepareSchemesForPreCalibration(Session& session,
         break;
     }
     if (CountRetained(scheme) > SchemeLimit(session.workspace, list)) return sendBack(list);
+    if (options.requireNamesFiles && !FindFileNoCase(session.workspace.ScratchFolder, info.namesFile))
+      return sendBack(list);
 
     if (list == AggregationList::Industries) {
       sectors = FindTradeAndRestOfWorld(session, names, count);

@@ -125,6 +125,11 @@ bool CheckIndustryTradeSector(Session& session);
 /// folder. A write error is shown under `MessageTitle`.
 bool WriteAggregateNames(Session& session, const SchemeDisplay& display);
 
+/// The names a list's names file in `folder` holds, in order; nothing when the file is
+/// missing or cannot be read. Whether they fit the scheme is decided when it is applied.
+std::optional<std::vector<std::string>> ReadAggregateNames(Session& session, const std::string& folder,
+                                                           AggregationList list);
+
 /// Names the user gave the retained aggregates of each list (indexed by AggregationList),
 /// in order; a list without names, or whose names no longer match the number of
 /// aggregates, uses the names of the items heading the aggregates.
@@ -134,6 +139,9 @@ struct SchemePreparationOptions {
   /// The window requires each scheme file to be there; the batch tool takes a missing one
   /// as the identity.
   bool requireSchemeFiles = false;
+  /// The window also requires each list's names file in the scratch folder, which its
+  /// "&OK" button writes; a list without one sends the user back to it.
+  bool requireNamesFiles = false;
   RenamedAggregates renamed;
 };
 

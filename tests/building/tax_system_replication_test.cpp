@@ -108,7 +108,7 @@ TEST(TaxSystems, EveryTaxSystemGivesABenchmarkTheCalibratedModelReproduces) {
       s.workspace.DataFolder = data;
       s.workspace.ScratchFolder = scratch;
       ASSERT_TRUE(ComputeTaxMarginFiles(s)) << ui.messages.back().text;
-      ASSERT_TRUE(PreCalibrateWorkspace(s, true)) << ui.messages.back().text;
+      ASSERT_TRUE(PreCalibrateWorkspace(s, true).built) << ui.messages.back().text;
       ASSERT_EQ(s.model.TaxSystemCode, code);
       Calibrate(kind, s, folder.Path(), ui);
       if (HasFatalFailure()) return;

@@ -26,7 +26,7 @@ bool PreCalibrateIn(Session& s, const std::string& data, const std::string& scra
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = data;
   s.workspace.ScratchFolder = scratch;
-  return PreCalibrateWorkspace(s, true);
+  return PreCalibrateWorkspace(s, true).built;
 }
 
 /// Calibrates the pre-calibrated model with plain elasticities and solves it unchanged.

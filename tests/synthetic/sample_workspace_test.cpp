@@ -60,7 +60,7 @@ TEST(SampleWorkspace, PreCalibratesToItsAggregatesAndReplicates) {
   s.workspace.DataFolder = folder.Path();
   s.workspace.ScratchFolder = folder / "scratch/";
   fs::create_directories(s.workspace.ScratchFolder);
-  ASSERT_TRUE(PreCalibrateWorkspace(s, true)) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateWorkspace(s, true).built) << ui.messages.back().text;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
   const ModelStore& m = s.model;
   EXPECT_EQ(m.NumIndustries, 11);

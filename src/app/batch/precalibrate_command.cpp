@@ -22,22 +22,6 @@ struct PrecalibrateOptions {
   bool keepScratch = false;
 };
 
-/// The aggregates' names a names file gives, looked for in the scratch folder (where the
-/// aggregation window leaves them) and then in the data folder. Whether they fit the scheme
-/// is decided when the scheme is applied.
-std::optional<std::vector<std::string>> NamesFromFile(Session& session, const char* fileName) {
-  for (const std::string* folder : {&session.workspace.ScratchFolder, &session.workspace.DataFolder}) {
-    const auto path = FindFileNoCase(*folder, fileName);
-    int count = 0;
-    NameList names;
-    if (!path || !ReadHeadingFile(session, *path, count, names)) continue;
-    std::vector<std::string> out;
-    for (int k = 1; k <= count; ++k) out.push_back(names(k));
-    return out;
-  }
-  return std::nullopt;
-}
-
 int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   session.workspace.DataFolder = EnsureTrailingBackslash(o.data);
   session.workspace.ScratchFolder = EnsureTrailingBackslash(o.scratch);
@@ -47,9 +31,13 @@ int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   for (CommandInput& input : WorkspaceInputs(session.workspace.ScratchFolder)) inputs.push_back(std::move(input));
   if (OutputReplacesInput(session, {output}, inputs)) return 1;
   SchemePreparationOptions options;
-  for (const AggregationList list : kAggregationLists)
-    options.renamed[static_cast<std::size_t>(list)] = NamesFromFile(session, ListInfo(list).namesFile);
-  if (!PreCalibrateWorkspace(session, !o.keepScratch, options)) return 1;
+  // The names the aggregation window leaves in the scratch folder, else any in the data folder.
+  for (const AggregationList list : kAggregationLists) {
+    auto& renamed = options.renamed[static_cast<std::size_t>(list)];
+    renamed = ReadAggregateNames(session, session.workspace.ScratchFolder, list);
+    if (!renamed) renamed = ReadAggregateNames(session, session.workspace.DataFolder, list);
+  }
+  if (!PreCalibrateWorkspace(session, !o.keepScratch, options).built) return 1;
   session.model.DataFileName = output;
   if (!WriteDataFile(session)) return 1;
   const ModelStore& m = session.model;

@@ -1,0 +1,171 @@
+#include "building/aggregation_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "building/precalibrate_workspace.h"
+#include "model/model_file.h"
+#include "support/fake_ui.h"
+#include "support/model_compare.h"
+#include "support/temp_folder.h"
+
+namespace parvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FakeUi;
+using testing::TempFolder;
+
+/// A copy of the sample workspace with an empty scratch folder, and the window over it.
+struct SampleAggregation {
+  SampleAggregation() {
+    fs::copy(PARVANE_SAMPLE_DATA, data.Path(), fs::copy_options::recursive);
+    session.workspace.DataFolder = data.Path();
+    session.workspace.ScratchFolder = scratch.Path();
+  }
+
+  /// "OK" on each list in turn, as an analyst accepts the three schemes.
+  void KeepAllNames() { KeepAllNames(window); }
+  void KeepAllNames(AggregationWindow& on) {
+    for (const AggregationList list : kAggregationLists) {
+      ASSERT_TRUE(on.SelectList(list)) << ui.messages.back().text;
+      ASSERT_TRUE(on.KeepNames());
+    }
+  }
+
+  AggregationWindow::AskDataFile Answer(std::optional<std::string> path) {
+    return [this, path](const std::string& proposed) {
+      proposedPath = proposed;
+      return path;
+    };
+  }
+
+  TempFolder data, scratch, out;
+  FakeUi ui;
+  Session session{ui};
+  AggregationWindow window{session};
+  std::string proposedPath;
+};
+
+TEST(AggregationWindow, ContinueBuildsAndSavesWhatThePipelineBuilds) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  EXPECT_EQ(w.window.WindowCaption(), "The industry aggregation scheme");
+  EXPECT_EQ(w.window.OkCaption(), "&OK industries");
+  w.KeepAllNames();
+  const std::string path = w.out / "MINE.CFF";
+  EXPECT_EQ(w.window.Continue(true, w.Answer(path)), AggregationWindow::Continued::Saved);
+  EXPECT_TRUE(w.window.IsClosed());
+  EXPECT_EQ(w.proposedPath, w.data / "PRECALIB.CFF");
+  EXPECT_EQ(w.session.model.DataFileName, path);
+
+  // The same inputs through the batch tool's path.
+  TempFolder scratch;
+  FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = w.data.Path();
+  batch.workspace.ScratchFolder = scratch.Path();
+  ASSERT_TRUE(PreCalibrateWorkspace(batch, true).built) << ui.messages.back().text;
+
+  batch.model.DataFileName = w.out / "BATCH.CFF";
+  ASSERT_TRUE(WriteDataFile(batch));
+
+  // Each file read back; the name each was opened under is the one difference allowed.
+  Session fromWindow(ui), fromBatch(ui);
+  ASSERT_TRUE(OpenDataFile(fromWindow, path)) << ui.messages.back().text;
+  ASSERT_TRUE(OpenDataFile(fromBatch, batch.model.DataFileName)) << ui.messages.back().text;
+  fromBatch.model.DataFileName = path;
+  testing::ExpectSameModel(fromBatch.model, fromWindow.model);
+}
+
+TEST(AggregationWindow, ContinueSendsTheAnalystToTheFirstListWithoutItsNames) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  ASSERT_TRUE(w.window.KeepNames());  // industries only
+  ASSERT_TRUE(w.window.SelectList(AggregationList::Households));
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::AggregateList);
+  EXPECT_FALSE(w.window.IsClosed());
+  EXPECT_EQ(w.window.SelectedList(), AggregationList::Goods);
+  EXPECT_EQ(w.ui.messages.back().text, "Aggregate personal consumption goods");
+  EXPECT_EQ(w.ui.messages.back().icon, MessageIcon::Information);
+  EXPECT_FALSE(fs::exists(w.data / "PRECALIB.CFF"));
+}
+
+TEST(AggregationWindow, AMissingSchemeFileSendsTheAnalystToTheEditor) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  w.KeepAllNames();
+  fs::remove(w.data / "HH.AGG");
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::AggregateList);
+  EXPECT_EQ(w.window.SelectedList(), AggregationList::Households);
+  EXPECT_EQ(w.ui.messages.back().text, "Aggregate households");
+}
+
+TEST(AggregationWindow, ACancelledSaveWritesNothing) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  w.KeepAllNames();
+  const std::size_t before = w.ui.messages.size();
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::NotSaved);
+  EXPECT_TRUE(w.window.IsClosed());
+  EXPECT_EQ(w.ui.messages.size(), before);  // a cancelled dialog says nothing
+  EXPECT_FALSE(fs::exists(w.data / "PRECALIB.CFF"));
+}
+
+TEST(AggregationWindow, AnEmptyFileNameIsReportedAndANameWithoutExtensionGetsCff) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  w.KeepAllNames();
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::string())), AggregationWindow::Continued::NotSaved);
+  EXPECT_EQ(w.ui.messages.back().text, "Enter a file name.");
+
+  // Pre-calibration used up the names files; the analyst keeps them again.
+  AggregationWindow again(w.session);
+  w.KeepAllNames(again);
+  EXPECT_EQ(again.Continue(false, w.Answer(w.out / "NAMED")), AggregationWindow::Continued::Saved);
+  EXPECT_TRUE(fs::exists(w.out / "NAMED.cff"));
+}
+
+TEST(AggregationWindow, RenamedAggregatesReachTheModel) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  w.KeepAllNames();
+  ASSERT_TRUE(w.window.SelectList(AggregationList::Industries));
+  w.window.SelectAggregate(1);
+  EXPECT_EQ(w.window.Display().editText, w.window.Display().aggregates[1]);
+  w.window.EditName("Extraction");
+  ASSERT_TRUE(w.window.KeepNames());
+  ASSERT_EQ(w.window.Continue(true, w.Answer(w.out / "R.CFF")), AggregationWindow::Continued::Saved);
+  EXPECT_EQ(w.session.model.IndustryName(2), "Extraction");
+}
+
+TEST(AggregationWindow, WithoutATradeSectorTheWindowCloses) {
+  SampleAggregation w;
+  const std::string headings = testing::ReadFileBytes(w.data / "INDUSTRY.HDG");
+  std::string renamed = headings;
+  for (std::size_t at = renamed.find("trade"); at != std::string::npos; at = renamed.find("trade", at))
+    renamed.replace(at, 5, "trave");
+  for (std::size_t at = renamed.find("Trade"); at != std::string::npos; at = renamed.find("Trade", at))
+    renamed.replace(at, 5, "Trave");
+  testing::WriteFileBytes(w.data / "INDUSTRY.HDG", renamed);
+  EXPECT_FALSE(w.window.Load());
+  EXPECT_TRUE(w.window.IsClosed());
+  EXPECT_EQ(w.ui.messages.back().text, "Can not find a \"Trade\" commodity.");
+  EXPECT_EQ(w.ui.messages.back().title, kAggregationTitle);
+}
+
+TEST(AggregationWindow, PrintTableHoldsTheSchemeInTwentyCharacters) {
+  SampleAggregation w;
+  ASSERT_TRUE(w.window.Load());
+  const TextTable table = w.window.PrintTable();
+  ASSERT_EQ(table.size(), w.window.Display().structure.size() + 1);
+  for (std::size_t r = 1; r < table.size(); ++r) {
+    ASSERT_EQ(table[r].size(), 1u);
+    EXPECT_EQ(table[r][0].size(), 20u);
+    EXPECT_EQ(table[r][0].substr(0, 5), w.window.Display().structure[r - 1].substr(0, 5));
+  }
+}
+
+}  // namespace
+}  // namespace parvane
