@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -51,21 +53,18 @@ PageMetrics MeasurePage(QPrinter& printer, const QFont& font) {
   return m;
 }
 
-bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages) {
-  // Margins are the layout's own; the printer's are set to none so that 1024 twips from
-  // the page's edge means the same on every printer.
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
+namespace {
+
+/// Draws laid-out text pages with `painter` (already begun on `printer`), each on a new
+/// printer page unless `onFirstPage`.
+bool DrawPages(QPainter& painter, QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages,
+               bool onFirstPage) {
   painter.setFont(font);
   const int dpi = printer.resolution();
   const int margin = kPrintMarginTwips * dpi / 1440;
   const QFontMetrics metrics(font, &printer);
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    if (p > 0 && !printer.newPage()) {
-      painter.end();
-      return false;
-    }
+    if ((p > 0 || !onFirstPage) && !printer.newPage()) return false;
     int y = margin + metrics.ascent();
     for (const std::string& line : pages[p].lines) {
       painter.drawText(margin, y, QString::fromStdString(line));
@@ -73,7 +72,55 @@ bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage
     }
     if (!pages[p].footer.empty()) painter.drawText(margin, y, QString::fromStdString(pages[p].footer));
   }
-  return painter.end();
+  return true;
+}
+
+/// Draws an image of `form` on the printer's page, at the printing margin and at most the
+/// page's width.
+void DrawForm(QPainter& painter, QPrinter& printer, QWidget& form) {
+  const int dpi = printer.resolution();
+  const int margin = kPrintMarginTwips * dpi / 1440;
+  const QPixmap image = form.grab();
+  const QRect page = printer.pageLayout().fullRectPixels(dpi);
+  const double scale = std::min(static_cast<double>(page.width() - 2 * margin) / std::max(1, image.width()),
+                                static_cast<double>(page.height() - 2 * margin) / std::max(1, image.height()));
+  painter.drawPixmap(QRect(margin, margin, static_cast<int>(image.width() * scale),
+                           static_cast<int>(image.height() * scale)),
+                     image);
+}
+
+}  // namespace
+
+bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages) {
+  // Margins are the layout's own; the printer's are set to none so that 1024 twips from
+  // the page's edge means the same on every printer.
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const bool drawn = DrawPages(painter, printer, font, pages, true);
+  return painter.end() && drawn;
+}
+
+bool PrintFormAndTable(Workbench& bench, QWidget* window, QWidget* form, const TextTable& table,
+                       const std::string& footer, const std::function<void()>& formNotPrinted) {
+  if (!bench.dialogs.print(window, *bench.printer)) return false;
+  BusyCaption busy(bench.ui, bench.ui.Caption());
+  QPrinter& printer = *bench.printer;
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    if (form) formNotPrinted();
+    else bench.ui.Show("The printer could not print the document.", kPrintingGridTitle, MessageIcon::Warning);
+    return false;
+  }
+  if (form) DrawForm(painter, printer, *form);
+  const std::vector<TextPage> pages = PrintTextTable(table, footer, MeasurePage(printer, bench.printFont));
+  const bool drawn = DrawPages(painter, printer, bench.printFont, pages, form == nullptr);
+  if (!painter.end() || !drawn) {
+    bench.ui.Show("The printer could not print the document.", kPrintingGridTitle, MessageIcon::Warning);
+    return false;
+  }
+  return true;
 }
 
 bool PrintGridOn(Workbench& bench, QPrinter& printer, const Grid& grid, const std::string& title,

@@ -34,6 +34,13 @@ PageMetrics MeasurePage(QPrinter& printer, const QFont& font);
 /// False when the printer could not start or failed.
 bool PaintPages(QPrinter& printer, const QFont& font, const std::vector<TextPage>& pages);
 
+/// The print dialog, then on the chosen printer an image of `form` (when given) and the text
+/// table with `footer`, the table starting on a page of its own. A printer that cannot start
+/// calls `formNotPrinted` when there is a form (the window's own message), otherwise shows
+/// the grid printer's warning; later printer errors show that warning. True when printed.
+bool PrintFormAndTable(Workbench& bench, QWidget* window, QWidget* form, const TextTable& table,
+                       const std::string& footer, const std::function<void()>& formNotPrinted = {});
+
 /// Prints the grid as a text table on `printer` (no dialog). Printer errors are reported
 /// under "Printing Grid...". True when printed.
 bool PrintGridOn(Workbench& bench, QPrinter& printer, const Grid& grid, const std::string& title,

@@ -18,7 +18,7 @@ QString QtFilter(const std::string& filter) {
     // parenthesis is not closed gets its pattern list set right.
     const qsizetype open = label.lastIndexOf('(');
     if (open >= 0) label = label.left(open).trimmed();
-    out << label + " (" + parts[i + 1] + ")";
+    out << (label.isEmpty() ? QString() : label + " ") + "(" + parts[i + 1] + ")";
   }
   return out.join(";;");
 }

@@ -1,6 +1,8 @@
 #include "gui/workflow_view.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace parvane::gui {
 
@@ -12,6 +14,13 @@ WorkflowView::WorkflowView(WorkflowRegistry& registry, WorkflowWindow kind, QWid
 
 WorkflowView::~WorkflowView() { registry_.SetOpen(kind_, false); }
 
+void WorkflowView::CloseWindow() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+    sub->close();
+  else
+    close();
+}
+
 void WorkflowView::closeEvent(QCloseEvent* event) {
   if (!QueryClose()) {
     event->ignore();
@@ -20,6 +29,29 @@ void WorkflowView::closeEvent(QCloseEvent* event) {
   // The flag goes now, not when the deferred delete runs, so the next window may open.
   registry_.SetOpen(kind_, false);
   event->accept();
+}
+
+void WorkflowView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  WatchActivation();
+}
+
+void WorkflowView::WatchActivation() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || sub == sub_ || !sub->mdiArea()) return;
+  sub_ = sub;
+  // The area reports no window (nullptr) while a dialog or another program has the focus;
+  // only another document window counts as having been active in between.
+  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+    if (!active) return;
+    if (active != sub_) {
+      otherWasActive_ = true;
+      return;
+    }
+    if (!otherWasActive_) return;
+    otherWasActive_ = false;
+    Reactivated();
+  });
 }
 
 }  // namespace parvane::gui

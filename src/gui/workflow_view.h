@@ -1,10 +1,14 @@
 #pragma once
-// Base of the eight workflow windows' views: keeps the window's registry flag and asks the
-// window's own closing question before it goes.
+// Base of the eight workflow windows' views: keeps the window's registry flag, asks the
+// window's own closing question before it goes, and tells the window when it becomes the
+// active document window again after another one was.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "shell/workflow.h"
+
+class QMdiSubWindow;
 
 namespace parvane::gui {
 
@@ -15,14 +19,25 @@ class WorkflowView : public QWidget {
   ~WorkflowView() override;
   WorkflowWindow Kind() const { return kind_; }
 
+  /// Closes the document window holding the view (or the view itself outside one).
+  void CloseWindow();
+
  protected:
   /// The window's save question; false keeps the window open.
   virtual bool QueryClose() { return true; }
+  /// The window is active again after another document window was: windows that reload
+  /// their files on activation do it here. Message boxes and dialogs do not count.
+  virtual void Reactivated() {}
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void WatchActivation();
+
   WorkflowRegistry& registry_;
   WorkflowWindow kind_;
+  QPointer<QMdiSubWindow> sub_;
+  bool otherWasActive_ = false;
 };
 
 }  // namespace parvane::gui

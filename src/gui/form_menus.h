@@ -1,0 +1,21 @@
+#pragma once
+// The File and Help menus of the windows that build a model (tax system, aggregation): File
+// with "Printer &Setup" ("&Select Printer...", "Select &Font..."), "&Print" (Ctrl+P),
+// "&Cancel" and "E&xit"; Help with "&Contents" (Ctrl+F1, only when the help pages were
+// found) and "&About".
+
+#include <QList>
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+namespace parvane::gui {
+
+class MainWindow;
+
+/// Builds the two menus under `owner`; `print` and `cancel` are the window's own buttons'.
+QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::function<void()>& print,
+                             const std::function<void()>& cancel);
+
+}  // namespace parvane::gui

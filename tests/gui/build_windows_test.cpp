@@ -1,0 +1,311 @@
+// The windows that build a model, driven as an analyst drives them: the folders in
+// FileLocation, the indirect tax system with its options and exemption lists, the
+// aggregation schemes with the scheme editor, and Continue, which pre-calibrates and saves
+// the data file. What the windows write must be what the batch tool writes from the same
+// choices.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "building/aggregation_schemes.h"
+#include "building/precalibrate_workspace.h"
+#include "building/tax_margins.h"
+#include "gui/aggregate_dialog.h"
+#include "gui/aggregation_view.h"
+#include "gui/build_registration.h"
+#include "gui/main_window.h"
+#include "gui/shell_dialogs.h"
+#include "gui/tax_system_view.h"
+#include "gui_fixture.h"
+#include "model/model_file.h"
+#include "support/fake_ui.h"
+
+using namespace parvane;
+using namespace parvane::gui;
+using parvane::gui::testing::TestBench;
+namespace fs = std::filesystem;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Every file of a folder with its bytes.
+QMap<QString, QByteArray> Snapshot(const QString& folder) {
+  QMap<QString, QByteArray> files;
+  for (const QString& name : QDir(folder).entryList(QDir::Files)) files.insert(name, Bytes(folder + "/" + name));
+  return files;
+}
+
+/// Runs `act` on the next modal dialog once it shows.
+template <typename Act>
+void OnNextModal(Act act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    }
+  });
+  timer->start();
+}
+
+void ClickItem(QListWidget* list, int row) {
+  QListWidgetItem* item = list->item(row);
+  list->scrollToItem(item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+/// A copy of the sample workspace in a temporary folder, the workbench with the build windows.
+struct BuildBench {
+  BuildBench() : window(t.bench) {
+    fs::copy(PARVANE_SAMPLE_DATA, data.toStdString(), fs::copy_options::recursive);
+    QDir().mkpath(scratch);
+    RegisterBuildWindows(window);
+    window.show();
+  }
+
+  /// Opens a build window through its menu item, answering FileLocation with the folders.
+  template <typename View>
+  View* Open(const char* action) {
+    OnNextModal([this](QWidget* modal) {
+      auto* location = qobject_cast<FileLocationWindow*>(modal);
+      location->Box(0)->setText(data);
+      location->Box(1)->setText(scratch);
+      location->findChild<QPushButton*>("butOK")->click();
+    });
+    window.Action(action)->trigger();
+    // The dialog took the activation with it; keys and focus go to the active window only.
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window)) return nullptr;
+    QMdiSubWindow* sub = window.Area()->activeSubWindow();
+    return sub ? qobject_cast<View*>(sub->widget()) : nullptr;
+  }
+
+  QStringList Messages() const {
+    QStringList texts;
+    for (const auto& shown : t.shown) texts << shown.text;
+    return texts;
+  }
+
+  TestBench t;
+  QTemporaryDir dir;
+  QString data = dir.path() + "/data";
+  QString scratch = dir.path() + "/scratch";
+  MainWindow window;
+};
+
+}  // namespace
+
+class BuildWindowsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void taxWindowWritesWhatTheBatchToolWrites();
+  void taxWindowCancelWritesNothing();
+  void aSpoiledBenchmarkKeepsTheTaxWindowShut();
+  void schemeEditorWritesTheSchemeTheClicksMade();
+  void continueSendsTheAnalystToTheListWithoutNames();
+  void continueBuildsTheDataFileTheBatchToolBuilds();
+};
+
+void BuildWindowsTest::taxWindowWritesWhatTheBatchToolWrites() {
+  BuildBench b;
+  auto* view = b.Open<TaxSystemView>("mnuQuickTax");
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QString("Specify the Indirect Tax Sytem"));
+  // The sample's code file: sales taxes, GNP base, destination principle for both.
+  for (int g = 0; g < 2; ++g) {
+    QVERIFY(view->findChild<QRadioButton*>(QStringLiteral("Option_%1_0_2").arg(g))->isChecked());
+    QVERIFY(view->findChild<QRadioButton*>(QStringLiteral("Option_%1_1_3").arg(g))->isChecked());
+    QVERIFY(view->findChild<QRadioButton*>(QStringLiteral("Option_%1_2_0").arg(g))->isChecked());
+  }
+  // Turnover takes the GNP base and locks the base choice.
+  auto* turnover = view->findChild<QRadioButton*>("Option_1_0_1");
+  QTest::mouseClick(turnover, Qt::LeftButton);
+  QVERIFY(turnover->isChecked());
+  QVERIFY(!view->findChild<QRadioButton*>("Option_1_1_1")->isEnabled());
+  QTest::mouseClick(view->findChild<QRadioButton*>("Option_0_2_1"), Qt::LeftButton);  // Federal origin
+  // One more exempt industry of the Federal tax, by a control-click.
+  auto* industries = view->findChild<QListWidget*>(QStringLiteral("List1_%1").arg(kFederalIndustriesList));
+  int row = 0;
+  while (industries->item(row)->isSelected()) ++row;
+  QTest::mouseClick(industries->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                    industries->visualItemRect(industries->item(row)).center());
+  QVERIFY(view->Window().List(kFederalIndustriesList).exempt[static_cast<std::size_t>(row)]);
+
+  QPointer<TaxSystemView> watched(view);
+  view->PressOk();
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QTRY_VERIFY(!watched);
+  QVERIFY(!b.t.bench.registry.AnyOpen());
+
+  // The batch tool over a second copy holding the choices the window wrote.
+  QTemporaryDir other;
+  fs::copy(PARVANE_SAMPLE_DATA, other.path().toStdString() + "/data", fs::copy_options::recursive);
+  const QString otherData = other.path() + "/data";
+  QDir().mkpath(other.path() + "/scratch");
+  for (const char* file : {"Indirect.Tax", "PCECAT.TAX", "PCECAT.XAT", "INDUSTRY.TAX", "INDUSTRY.XAT", "FINALCAT.TAX",
+                           "FINALCAT.XAT"}) {
+    QFile::remove(otherData + "/" + file);
+    QVERIFY(QFile::copy(b.data + "/" + file, otherData + "/" + file));
+  }
+  QCOMPARE(Bytes(b.data + "/Indirect.Tax").trimmed(), QByteArray("F 2F 1F 3S 1S 0S 3"));
+  parvane::testing::FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = otherData.toStdString() + "/";
+  batch.workspace.ScratchFolder = other.path().toStdString() + "/scratch/";
+  QVERIFY(ComputeTaxMarginFiles(batch));
+  for (const char* file : kTaxMarginFiles) {
+    QVERIFY2(!Bytes(b.data + "/" + file).isEmpty(), file);
+    QVERIFY2(Bytes(b.data + "/" + file) == Bytes(otherData + "/" + file), file);
+  }
+}
+
+void BuildWindowsTest::taxWindowCancelWritesNothing() {
+  BuildBench b;
+  const auto before = Snapshot(b.data);
+  auto* view = b.Open<TaxSystemView>("mnuQuickTax");
+  QVERIFY(view);
+  QTest::mouseClick(view->findChild<QRadioButton*>("Option_0_0_3"), Qt::LeftButton);
+  QPointer<TaxSystemView> watched(view);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QTRY_VERIFY(!watched);
+  QCOMPARE(Snapshot(b.data), before);
+}
+
+void BuildWindowsTest::aSpoiledBenchmarkKeepsTheTaxWindowShut() {
+  BuildBench b;
+  QFile use(b.data + "/USE.DAT");
+  QVERIFY(use.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  use.write("Use table\r\n18\r\n15\r\n1,2,oops\r\n");
+  use.close();
+  const auto before = Snapshot(b.data);
+  QVERIFY(!b.Open<TaxSystemView>("mnuQuickTax"));
+  QVERIFY(!b.t.shown.isEmpty());
+  QVERIFY2(b.Messages().join('\n').contains("USE.DAT"), qPrintable(b.Messages().join('\n')));
+  QVERIFY(!b.t.bench.registry.AnyOpen());
+  QCOMPARE(Snapshot(b.data), before);
+}
+
+void BuildWindowsTest::schemeEditorWritesTheSchemeTheClicksMade() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  QCOMPARE(view->windowTitle(), QString("The industry aggregation scheme"));
+  QTest::mouseClick(view->findChild<QRadioButton*>("Option1_2"), Qt::LeftButton);
+  QCOMPARE(view->windowTitle(), QString("The household aggregation scheme"));
+  QCOMPARE(view->findChild<QPushButton*>("butOK")->text(), QString("&OK households"));
+
+  // Households 1 and 2 into 1, every other one on its own; then Cancel once, which keeps
+  // the file, and OK the second time.
+  const QByteArray schemeBefore = Bytes(b.data + "/HH.AGG");
+  int households = 0;
+  for (bool keep : {false, true}) {
+    OnNextModal([&households, keep](QWidget* modal) {
+      auto* editor = qobject_cast<AggregateDialog*>(modal);
+      auto* left = editor->findChild<QListWidget*>("List1_0");
+      auto* right = editor->findChild<QListWidget*>("List1_1");
+      households = left->count();
+      if (!keep) {
+        editor->findChild<QPushButton*>("butCancel")->click();
+        return;
+      }
+      ClickItem(left, 1);
+      QVERIFY(!left->isEnabled() && right->isEnabled());
+      ClickItem(right, 0);
+      QVERIFY(left->item(1)->text().startsWith('('));
+      for (int k = 0; k < left->count(); ++k) {
+        if (k == 1) continue;
+        ClickItem(left, k);
+        ClickItem(right, k);
+      }
+      editor->findChild<QPushButton*>("butOK")->click();
+    });
+    QTest::mouseClick(view->findChild<QPushButton*>("butChange"), Qt::LeftButton);
+    if (!keep) QCOMPARE(Bytes(b.data + "/HH.AGG"), schemeBefore);
+  }
+  QByteArray expected = QByteArray::number(households) + "\r\n1\r\n1\r\n";
+  for (int k = 3; k <= households; ++k) expected += QByteArray::number(k) + "\r\n";
+  QCOMPARE(Bytes(b.data + "/HH.AGG").replace("\r\n", "\n"), expected.replace("\r\n", "\n"));
+  // The window shows the new scheme: one aggregate fewer than households.
+  QCOMPARE(view->findChild<QListWidget*>("List2")->count(), households - 1);
+  QVERIFY(!b.t.bench.session.workspace.DialogCancelled);
+}
+
+void BuildWindowsTest::continueSendsTheAnalystToTheListWithoutNames() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  QTest::mouseClick(view->findChild<QPushButton*>("butContinue"), Qt::LeftButton);
+  QCOMPARE(b.Messages(), QStringList{"Aggregate industries"});
+  QCOMPARE(b.t.shown[0].icon, MessageIcon::Information);
+  QVERIFY(view->findChild<QRadioButton*>("Option1_0")->isChecked());
+  QVERIFY(b.t.bench.registry.IsOpen(WorkflowWindow::Aggregation));
+  QVERIFY(!QFile::exists(b.data + "/PRECALIB.CFF"));
+}
+
+void BuildWindowsTest::continueBuildsTheDataFileTheBatchToolBuilds() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  auto* aggregates = view->findChild<QListWidget*>("List2");
+  RenamedAggregates names;
+  for (const AggregationList list : kAggregationLists) {
+    QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
+                      Qt::LeftButton);
+    if (list == AggregationList::Industries) {
+      // The analyst renames the second industry aggregate in the edit box.
+      ClickItem(aggregates, 1);
+      auto* edit = view->findChild<QLineEdit*>("Text1");
+      QVERIFY(edit->hasFocus());
+      QTest::keyClicks(edit, "Mining");
+      QCOMPARE(aggregates->item(1)->text(), QString("Mining"));
+    }
+    std::vector<std::string> shown;
+    for (int k = 0; k < aggregates->count(); ++k) shown.push_back(aggregates->item(k)->text().toStdString());
+    names[static_cast<std::size_t>(list)] = shown;
+    QTest::mouseClick(view->findChild<QPushButton*>("butOK"), Qt::LeftButton);
+  }
+  const QString saved = b.dir.path() + "/MINE.CFF";
+  b.t.saveNames.push_back(saved);
+  QPointer<AggregationView> watched(view);
+  QTest::mouseClick(view->findChild<QPushButton*>("butContinue"), Qt::LeftButton);
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QCOMPARE(b.t.lastDialogTitle, QString("Save File As ..."));
+  QCOMPARE(b.t.lastFilter, QString("(*.cff)"));
+  QTRY_VERIFY(!watched);
+  QCOMPARE(Q(b.t.bench.session.model.IndustryName(2)), QString("Mining"));
+  QCOMPARE(Q(b.t.bench.session.model.DataFileName), saved);
+
+  // The batch tool's path in the same folders, with the names the window showed.
+  parvane::testing::FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = b.t.bench.session.workspace.DataFolder;
+  batch.workspace.ScratchFolder = b.t.bench.session.workspace.ScratchFolder;
+  SchemePreparationOptions options;
+  options.renamed = names;
+  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  batch.model.DataFileName = (b.dir.path() + "/BATCH.CFF").toStdString();
+  QVERIFY(WriteDataFile(batch));
+  QVERIFY(!Bytes(saved).isEmpty());
+  QVERIFY(Bytes(saved) == Bytes(Q(batch.model.DataFileName)));
+}
+
+QTEST_MAIN(BuildWindowsTest)
+#include "build_windows_test.moc"
