@@ -12,6 +12,7 @@ namespace parvane {
 PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
                                             const SchemePreparationOptions& options) {
   PreCalibrationOutcome outcome;
+  ProgressSteps progress(session.ui, 3);  // schemes, symmetric tables, benchmark
   const PreparedSchemes prepared = PrepareSchemesForPreCalibration(session, options);
   if (prepared.outcome == PreparedSchemes::Outcome::AggregateList) outcome.aggregateList = prepared.list;
   if (prepared.outcome != PreparedSchemes::Outcome::Ready) return outcome;
@@ -20,7 +21,11 @@ PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFi
   };
   const AggregationSchemes schemes{entries(AggregationList::Industries), entries(AggregationList::Goods),
                                    entries(AggregationList::Households)};
-  outcome.built = PrepareBenchmark(session, schemes, killScratchFiles) && PreCalibrate(session, killScratchFiles);
+  progress.Step();
+  if (!PrepareBenchmark(session, schemes, killScratchFiles)) return outcome;
+  progress.Step();
+  outcome.built = PreCalibrate(session, killScratchFiles);
+  progress.Step();
   return outcome;
 }
 

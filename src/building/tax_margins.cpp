@@ -216,11 +216,15 @@ IntVector FlagsFor(const MarginFile& file, const GovernmentTaxSystem& t, const G
 
 bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tablesOut) {
   BusyCaption busy(session.ui, session.ui.Caption());
+  // Two passes for the rates, then one step per margin file.
+  ProgressSteps progress(session.ui, 2 + static_cast<int>(std::size(kMarginFiles)));
   if (!SaveTaxSystem(session, inputs.system)) return false;
   TaxRateTables tables;
   std::array<GovernmentTaxFlags, 2> flags;
   if (!ComputeFederalRates(session, inputs, tables, flags[kFederalTax])) return false;
+  progress.Step();
   if (!ComputeStateRates(session, inputs, tables, flags[kStateTax])) return false;
+  progress.Step();
 
   // The flags are the ones just written to the exemption files, kept rather than read back.
   const std::string& data = session.workspace.DataFolder;
@@ -242,6 +246,7 @@ bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRat
     ApplyTaxMargins(m.x, m.rows, m.cols, columnFlags, inputs.importShares, t.Border(), special, file.g,
                   tables.TaxRates);
     if (!WriteDataMatrix(session, data + file.output, m.rows, m.cols, m.x)) return false;
+    progress.Step();
   }
   if (tablesOut) *tablesOut = std::move(tables);
   return true;

@@ -53,4 +53,21 @@ class BusyCaption {
   std::string previous_;
 };
 
+/// Counts the steps of a long operation on the Ui's progress indicator, and hides the
+/// indicator when the scope ends, also when it is left early.
+class ProgressSteps {
+ public:
+  ProgressSteps(Ui& ui, int total) : ui_(ui), total_(total) { ui_.SetProgress(0, total_); }
+  ~ProgressSteps() { ui_.SetProgress(0, 0); }
+  ProgressSteps(const ProgressSteps&) = delete;
+  ProgressSteps& operator=(const ProgressSteps&) = delete;
+  /// One more step done.
+  void Step() { ui_.SetProgress(++done_, total_); }
+
+ private:
+  Ui& ui_;
+  int total_;
+  int done_ = 0;
+};
+
 }  // namespace parvane

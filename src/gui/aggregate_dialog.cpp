@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "gui/status_help.h"
 
 namespace parvane::gui {
@@ -80,7 +82,8 @@ AggregateDialog::AggregateDialog(Session& session, AggregationList list, QWidget
   status_->setFrameShadow(QFrame::Sunken);
   grid->addWidget(status_, 2, 0, 1, 4);
   grid->setRowStretch(1, 1);
-  resize(760, 480);
+  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(1, 1);
 
   started_ = editor_.Init(list);
   Refresh();
@@ -141,6 +144,10 @@ void AggregateDialog::Refresh() {
   };
   fill(left_, editor_.LeftItems());
   fill(right_, editor_.RightItems());
+  // Both lists wide enough for the longest name, bracketed or in upper case.
+  const int width = std::max(left_->sizeHintForColumn(0), right_->sizeHintForColumn(0)) + 40;
+  left_->setMinimumWidth(std::min(width, 420));
+  right_->setMinimumWidth(std::min(width, 420));
   left_->setEnabled(editor_.LeftEnabled());
   right_->setEnabled(editor_.RightEnabled());
   counter_->setText(Q(editor_.Counter()));

@@ -43,7 +43,7 @@ AggregationView::AggregationView(MainWindow& main)
   structure_->setObjectName("List1");
   structure_->setMinimumWidth(300);
   structure_->setFocusPolicy(Qt::StrongFocus);
-  auto* structureLabel = new QLabel(tr("Aggregation &scheme:"), this);
+  auto* structureLabel = new QLabel(tr("Aggregation sche&me:"), this);
   structureLabel->setBuddy(structure_);
   grid->addWidget(structureLabel, 1, 0);
   grid->addWidget(structure_, 2, 0, 3, 1);
@@ -107,6 +107,7 @@ AggregationView::AggregationView(MainWindow& main)
   OnBackgroundMove(this, [this] { status_->clear(); });
 
   menus_ = BuildFormMenus(this, main, [this] { PressPrint(); }, [this] { PressCancel(); });
+  AddFormKeys(this, {}, [this] { PressCancel(); });
   main.Bench().session.workspace.MessageTitle = kAggregationTitle;
   window_.Load();
   if (!CloseIfDone()) Refresh();
@@ -135,7 +136,6 @@ void AggregationView::BuildButtons(QVBoxLayout* column) {
     OnHoverOrFocus(button, [this, help] { Help(help); });
     column->addWidget(button);
     if (b.help == Control::Ok) ok_ = button;
-    if (b.help == Control::Cancel) button->setShortcut(QKeySequence(Qt::Key_Escape));
   }
   column->addStretch();
 }

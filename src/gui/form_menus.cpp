@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QShortcut>
 
 #include "gui/grid_commands.h"
 #include "gui/main_window.h"
@@ -43,6 +44,19 @@ QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::functi
   contents->setVisible(!main.HelpFolder().isEmpty());
   AddItem(help, "mnuAbout", QObject::tr("&About"), {}, [&main] { main.Execute(MenuCommand::About); });
   return {file, help};
+}
+
+void AddFormKeys(QWidget* form, const std::function<void()>& ok, const std::function<void()>& cancel) {
+  const auto add = [form](const QKeySequence& key, const std::function<void()>& run) {
+    auto* shortcut = new QShortcut(key, form);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, form, run);
+  };
+  if (ok) {
+    add(QKeySequence(Qt::Key_Return), ok);
+    add(QKeySequence(Qt::Key_Enter), ok);
+  }
+  add(QKeySequence(Qt::Key_Escape), cancel);
 }
 
 }  // namespace parvane::gui

@@ -18,4 +18,9 @@ class MainWindow;
 QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::function<void()>& print,
                              const std::function<void()>& cancel);
 
+/// The keys of a form's default and cancel buttons, which a document window (unlike a
+/// dialog) does not have by itself: Enter presses `ok` (when given), Escape `cancel`,
+/// wherever the focus is inside `form`.
+void AddFormKeys(QWidget* form, const std::function<void()>& ok, const std::function<void()>& cancel);
+
 }  // namespace parvane::gui

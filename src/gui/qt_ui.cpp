@@ -80,6 +80,7 @@ std::string QtUi::Caption() const {
 void QtUi::SetCaption(std::string_view caption) {
   if (QWidget* front = FrontWindow())
     front->setWindowTitle(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  Repaint();
 }
 
 void QtUi::SetBusy(bool busy) {
@@ -99,6 +100,13 @@ void QtUi::SetProgress(int done, int total) {
     progress_->setRange(0, total);
     progress_->setValue(done);
   }
+  Repaint();
+}
+
+void QtUi::Repaint() {
+  // Long work on this thread shows its captions and progress as it goes; input waits, so no
+  // handler runs again before the work is done.
+  if (busyDepth_ > 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtUi::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -45,6 +45,8 @@ class QtUi : public Ui {
       answer;
 
  private:
+  void Repaint();
+
   QPointer<QMainWindow> main_;
   QPointer<QMdiArea> area_;
   QPointer<QProgressBar> progress_;

@@ -96,8 +96,7 @@ TaxSystemView::TaxSystemView(MainWindow& main)
   };
   addButton("butOK", tr("O&K"), kHelpOk, &TaxSystemView::PressOk)->setDefault(true);
   addButton("butPrint", tr("&Print"), kHelpPrint, &TaxSystemView::PressPrint);
-  QPushButton* cancel = addButton("butCancel", tr("&Cancel"), kHelpCancel, &TaxSystemView::PressCancel);
-  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  addButton("butCancel", tr("&Cancel"), kHelpCancel, &TaxSystemView::PressCancel);
   layout->addLayout(bottom);
 
   const auto clear = [this] {
@@ -107,6 +106,7 @@ TaxSystemView::TaxSystemView(MainWindow& main)
   OnBackgroundMove(this, clear);
   OnBackgroundMove(findChild<QGroupBox*>("Frame1"), clear);
   menus_ = BuildFormMenus(this, main, [this] { PressPrint(); }, [this] { PressCancel(); });
+  AddFormKeys(this, [this] { PressOk(); }, [this] { PressCancel(); });
   Activate();
 }
 
@@ -158,9 +158,12 @@ QWidget* TaxSystemView::BuildOptions() {
 
 QWidget* TaxSystemView::BuildLists() {
   auto* box = new QWidget(this);
-  auto* layout = new QHBoxLayout(box);
+  auto* layout = new QGridLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  for (const ListFrame& frame : kListFrames) {
+  // Goods and industries side by side; the four government activities need little height.
+  const int places[3][3] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 2}};
+  for (std::size_t f = 0; f < std::size(kListFrames); ++f) {
+    const ListFrame& frame = kListFrames[f];
     auto* group = new QGroupBox(tr(ExemptionListFor(frame.federal).frameCaption), box);
     auto* grid = new QGridLayout(group);
     int column = 0;
@@ -168,7 +171,6 @@ QWidget* TaxSystemView::BuildLists() {
       auto* list = new QListWidget(group);
       list->setObjectName(QStringLiteral("List1_%1").arg(k));
       list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-      list->setMinimumWidth(150);
       auto* label = new QLabel(tr(ExemptionListFor(k).columnLabel), group);
       label->setBuddy(list);
       grid->addWidget(label, 0, column);
@@ -181,8 +183,9 @@ QWidget* TaxSystemView::BuildLists() {
       lists_[static_cast<std::size_t>(k)] = list;
       ++column;
     }
-    layout->addWidget(group);
+    layout->addWidget(group, places[f][0], places[f][1], 1, places[f][2]);
   }
+  layout->setRowStretch(0, 1);
   return box;
 }
 
@@ -209,6 +212,11 @@ void TaxSystemView::Refresh() {
     if (list->count() != static_cast<int>(items.names.size())) {
       list->clear();
       for (const std::string& name : items.names) list->addItem(Q(name));
+      // Wide enough for the names, within reason; the frame of the government activities
+      // only as high as its four items.
+      list->setMinimumWidth(std::min(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24, 280));
+      if (k == kFederalGovernmentList || k == kStateGovernmentList)
+        list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 4);
     }
     for (int item = 0; item < list->count(); ++item)
       list->item(item)->setSelected(items.exempt[static_cast<std::size_t>(item)]);

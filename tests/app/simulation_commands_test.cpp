@@ -70,7 +70,9 @@ TEST(SimulationCommands, BorderAndRegimeGoThroughTheirTables) {
     EXPECT_EQ(m.TaxSystemCode.substr(13, 2), " 0") << m.TaxSystemCode;
     EXPECT_EQ(m.BorderAdjustment(0), 1);
     for (int i = 1; i <= m.NumIndustries; ++i)
-      if (m.StateTaxRates(i, 0) != 0) EXPECT_EQ(m.StateTaxRates(i, m.ExportTaxColumn), 0) << "no export-origin tax";
+      if (m.StateTaxRates(i, 0) != 0) {
+        EXPECT_EQ(m.StateTaxRates(i, m.ExportTaxColumn), 0) << "no export-origin tax";
+      }
     // Under a fixed exchange rate foreign saving absorbs the trade balance; under a flexible
     // one it stays and the exchange rate moves.
     const bool fixed = std::string(regime) == "fixed";
