@@ -148,6 +148,11 @@ void AggregateDialog::Refresh() {
   const int width = std::max(left_->sizeHintForColumn(0), right_->sizeHintForColumn(0)) + 40;
   left_->setMinimumWidth(std::min(width, 420));
   right_->setMinimumWidth(std::min(width, 420));
+  // And high enough for every item of a short list, scrolling beyond about 25.
+  const int rows = std::min(left_->count(), 25);
+  const int height = rows * std::max(1, left_->sizeHintForRow(0)) + 2 * left_->frameWidth() + 4;
+  left_->setMinimumHeight(height);
+  right_->setMinimumHeight(height);
   left_->setEnabled(editor_.LeftEnabled());
   right_->setEnabled(editor_.RightEnabled());
   counter_->setText(Q(editor_.Counter()));
