@@ -32,6 +32,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::OnNextModal;
 using parvane::gui::testing::TestBench;
 namespace fs = std::filesystem;
 
@@ -47,21 +48,6 @@ QMap<QString, QByteArray> Snapshot(const QString& folder) {
   QMap<QString, QByteArray> files;
   for (const QString& name : QDir(folder).entryList(QDir::Files)) files.insert(name, Bytes(folder + "/" + name));
   return files;
-}
-
-/// Runs `act` on the next modal dialog once it shows.
-template <typename Act>
-void OnNextModal(Act act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    }
-  });
-  timer->start();
 }
 
 void ClickItem(QListWidget* list, int row) {

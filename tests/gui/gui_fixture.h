@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QList>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <deque>
 #include <memory>
 
@@ -52,5 +54,20 @@ struct TestBench {
   QStringList started;
   bool startSucceeds = true;
 };
+
+/// Runs `act` on the next modal dialog once it shows (polled every `intervalMs`).
+template <typename Act>
+void OnNextModal(Act act, int intervalMs = 10) {
+  auto* timer = new QTimer;
+  timer->setInterval(intervalMs);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    }
+  });
+  timer->start();
+}
 
 }  // namespace parvane::gui::testing

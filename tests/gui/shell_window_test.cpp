@@ -32,6 +32,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::OnNextModal;
 using parvane::gui::testing::TestBench;
 
 namespace {
@@ -56,20 +57,6 @@ QStringList OpenDocuments(QMdiArea* area) {
   return titles;
 }
 
-// Runs `act` on the next modal dialog once it shows.
-template <typename Act>
-void OnNextModal(Act act, int intervalMs = 10) {
-  auto* timer = new QTimer;
-  timer->setInterval(intervalMs);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      timer->stop();
-      timer->deleteLater();
-      act(modal);
-    }
-  });
-  timer->start();
-}
 
 }  // namespace
 
