@@ -108,6 +108,7 @@ class BuildWindowsTest : public QObject {
   void schemeEditorWritesTheSchemeTheClicksMade();
   void continueSendsTheAnalystToTheListWithoutNames();
   void continueBuildsTheDataFileTheBatchToolBuilds();
+  void aSpoiledBenchmarkStopsContinueBeforeTheSave();
 };
 
 void BuildWindowsTest::taxWindowWritesWhatTheBatchToolWrites() {
@@ -291,6 +292,29 @@ void BuildWindowsTest::continueBuildsTheDataFileTheBatchToolBuilds() {
   QVERIFY(WriteDataFile(batch));
   QVERIFY(!Bytes(saved).isEmpty());
   QVERIFY(Bytes(saved) == Bytes(Q(batch.model.DataFileName)));
+}
+
+void BuildWindowsTest::aSpoiledBenchmarkStopsContinueBeforeTheSave() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  for (const AggregationList list : kAggregationLists) {
+    QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
+                      Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>("butOK"), Qt::LeftButton);
+  }
+  QFile endowments(b.data + "/ENDOW.DAT");
+  QVERIFY(endowments.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  endowments.write("Endowments\r\n5\r\n4\r\n1,x\r\n");
+  endowments.close();
+  const auto before = Snapshot(b.data);
+  b.t.saveNames.push_back(b.data + "/PRECALIB.CFF");
+  QPointer<AggregationView> watched(view);
+  QTest::mouseClick(view->findChild<QPushButton*>("butContinue"), Qt::LeftButton);
+  QVERIFY2(b.Messages().join('\n').contains("ENDOW.DAT"), qPrintable(b.Messages().join('\n')));
+  QVERIFY(b.t.lastDialogTitle.isEmpty());  // no save was offered
+  QTRY_VERIFY(!watched);
+  QCOMPARE(Snapshot(b.data), before);
 }
 
 QTEST_MAIN(BuildWindowsTest)
