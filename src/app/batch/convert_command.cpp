@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/batch/commands.h"
+#include "app/batch/counting_ui.h"
 #include "app/batch/output_checks.h"
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
@@ -20,27 +21,6 @@ namespace {
 
 struct ConvertOptions {
   std::string input, output, range;
-};
-
-/// Passes everything on and counts warnings and errors, so that a read that only warned
-/// (a heading file missing) still stops the conversion before anything is written.
-class CountingUi : public Ui {
- public:
-  explicit CountingUi(Ui& inner) : inner_(inner) {}
-  MessageAnswer Show(std::string_view text, std::string_view title, MessageIcon icon,
-                     MessageButtons buttons) override {
-    if (icon == MessageIcon::Warning || icon == MessageIcon::Error) ++problems;
-    return inner_.Show(text, title, icon, buttons);
-  }
-  std::string Caption() const override { return inner_.Caption(); }
-  void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
-  void SetBusy(bool busy) override { inner_.SetBusy(busy); }
-  void SetProgress(int done, int total) override { inner_.SetProgress(done, total); }
-  void Yield() override { inner_.Yield(); }
-  int problems = 0;
-
- private:
-  Ui& inner_;
 };
 
 /// "R1:C1-R2:C2" as a rectangle of sheet cells.
@@ -64,6 +44,8 @@ std::vector<std::string> HeadingPaths(const std::string& path) {
 }
 
 int Convert(Session& outer, const ConvertOptions& o) {
+  // A read that only warned (a heading file missing) still stops the conversion before
+  // anything is written.
   CountingUi ui(outer.ui);
   Session session(ui);
   session.workspace.MessageTitle = kSheetMessageTitle;

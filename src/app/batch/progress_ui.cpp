@@ -5,7 +5,7 @@
 namespace parvane::batch {
 
 void ProgressUi::SetCaption(std::string_view caption) {
-  terminal_.SetCaption(caption);
+  Inner().SetCaption(caption);
   constexpr std::string_view kStage = "Count down No.";
   if (caption.substr(0, kStage.size()) != kStage || caption == shownStage_) return;
   shownStage_ = caption;

@@ -6,26 +6,17 @@
 #include <iosfwd>
 #include <string>
 
-#include "common/ui.h"
+#include "common/forwarding_ui.h"
 
 namespace parvane::batch {
 
-class ProgressUi : public Ui {
+class ProgressUi : public ForwardingUi {
  public:
-  ProgressUi(Ui& terminal, std::ostream& err) : terminal_(terminal), err_(err) {}
+  ProgressUi(Ui& terminal, std::ostream& err) : ForwardingUi(terminal), err_(err) {}
 
-  MessageAnswer Show(std::string_view text, std::string_view title, MessageIcon icon,
-                     MessageButtons buttons) override {
-    return terminal_.Show(text, title, icon, buttons);
-  }
-  std::string Caption() const override { return terminal_.Caption(); }
   void SetCaption(std::string_view caption) override;
-  void SetBusy(bool busy) override { terminal_.SetBusy(busy); }
-  void SetProgress(int done, int total) override { terminal_.SetProgress(done, total); }
-  void Yield() override { terminal_.Yield(); }
 
  private:
-  Ui& terminal_;
   std::ostream& err_;
   std::string shownStage_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/batch/commands.h"
+#include "app/batch/counting_ui.h"
 #include "app/batch/grid_printing.h"
 #include "common/numbers.h"
 #include "results/results_tables.h"
@@ -24,27 +25,6 @@ struct ResultsOptions {
 };
 
 
-/// Counts the messages shown through it, so that the welfare measures, which report a
-/// failure only by a message, can stop the welfare pages.
-class CountingUi : public Ui {
- public:
-  explicit CountingUi(Ui& inner) : inner_(inner) {}
-  MessageAnswer Show(std::string_view text, std::string_view title, MessageIcon icon, MessageButtons buttons) override {
-    ++shown;
-    return inner_.Show(text, title, icon, buttons);
-  }
-  std::string Caption() const override { return inner_.Caption(); }
-  void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
-  void SetBusy(bool busy) override { inner_.SetBusy(busy); }
-  void SetProgress(int done, int total) override { inner_.SetProgress(done, total); }
-  void Yield() override { inner_.Yield(); }
-
-  int shown = 0;
-
- private:
-  Ui& inner_;
-};
-
 /// What the results window shows for a stored solution: the pages asked for, printed as the
 /// grid prints or saved in a spreadsheet form.
 int ShowResults(Session& session, const ResultsOptions& o) {
@@ -52,6 +32,7 @@ int ShowResults(Session& session, const ResultsOptions& o) {
   const std::vector<int> pages = PagesAsked(session, o.page, kResultsPageCount);
   if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
   if (!LoadSolutionForViewing(session, o.result)) return 1;
+  // The welfare measures report a failure only by a message, which stops the welfare pages.
   CountingUi counting(session.ui);
   Session measuring{counting};
   measuring.model = std::move(session.model);
