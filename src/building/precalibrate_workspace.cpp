@@ -9,6 +9,16 @@
 
 namespace parvane {
 
+RenamedAggregates NamesFromWorkspace(Session& session) {
+  RenamedAggregates renamed;
+  for (const AggregationList list : kAggregationLists) {
+    auto& names = renamed[static_cast<std::size_t>(list)];
+    names = ReadAggregateNames(session, session.workspace.ScratchFolder, list);
+    if (!names) names = ReadAggregateNames(session, session.workspace.DataFolder, list);
+  }
+  return renamed;
+}
+
 PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
                                             const SchemePreparationOptions& options) {
   PreCalibrationOutcome outcome;

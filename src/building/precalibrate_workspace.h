@@ -12,6 +12,11 @@
 
 namespace parvane {
 
+/// The aggregates' names the names files give, looked for in the scratch folder (where the
+/// aggregation window leaves them) and then in the data folder; nothing for a list without
+/// a readable file. Whether they fit the schemes is decided when the schemes are applied.
+RenamedAggregates NamesFromWorkspace(Session& session);
+
 /// What became of a pre-calibration.
 struct PreCalibrationOutcome {
   /// The benchmark is in the model.

@@ -31,12 +31,7 @@ int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   for (CommandInput& input : WorkspaceInputs(session.workspace.ScratchFolder)) inputs.push_back(std::move(input));
   if (OutputReplacesInput(session, {output}, inputs)) return 1;
   SchemePreparationOptions options;
-  // The names the aggregation window leaves in the scratch folder, else any in the data folder.
-  for (const AggregationList list : kAggregationLists) {
-    auto& renamed = options.renamed[static_cast<std::size_t>(list)];
-    renamed = ReadAggregateNames(session, session.workspace.ScratchFolder, list);
-    if (!renamed) renamed = ReadAggregateNames(session, session.workspace.DataFolder, list);
-  }
+  options.renamed = NamesFromWorkspace(session);
   if (!PreCalibrateWorkspace(session, !o.keepScratch, options).built) return 1;
   session.model.DataFileName = output;
   if (!WriteDataFile(session)) return 1;
