@@ -1,15 +1,10 @@
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "app/batch/commands.h"
 #include "app/batch/output_checks.h"
-#include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
-#include "common/file_lookup.h"
-#include "model/benchmark_files.h"
 #include "model/model_file.h"
 #include "shell/paths.h"
 
@@ -22,22 +17,6 @@ struct PrecalibrateOptions {
   bool keepScratch = false;
 };
 
-/// The aggregates' names a names file gives, looked for in the scratch folder (where the
-/// aggregation window leaves them) and then in the data folder. Whether they fit the scheme
-/// is decided when the scheme is applied.
-std::optional<std::vector<std::string>> NamesFromFile(Session& session, const char* fileName) {
-  for (const std::string* folder : {&session.workspace.ScratchFolder, &session.workspace.DataFolder}) {
-    const auto path = FindFileNoCase(*folder, fileName);
-    int count = 0;
-    NameList names;
-    if (!path || !ReadHeadingFile(session, *path, count, names)) continue;
-    std::vector<std::string> out;
-    for (int k = 1; k <= count; ++k) out.push_back(names(k));
-    return out;
-  }
-  return std::nullopt;
-}
-
 int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   session.workspace.DataFolder = EnsureTrailingBackslash(o.data);
   session.workspace.ScratchFolder = EnsureTrailingBackslash(o.scratch);
@@ -47,8 +26,7 @@ int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   for (CommandInput& input : WorkspaceInputs(session.workspace.ScratchFolder)) inputs.push_back(std::move(input));
   if (OutputReplacesInput(session, {output}, inputs)) return 1;
   SchemePreparationOptions options;
-  for (const AggregationList list : kAggregationLists)
-    options.renamed[static_cast<std::size_t>(list)] = NamesFromFile(session, ListInfo(list).namesFile);
+  options.renamed = NamesFromWorkspace(session);
   if (!PreCalibrateWorkspace(session, !o.keepScratch, options)) return 1;
   session.model.DataFileName = output;
   if (!WriteDataFile(session)) return 1;
