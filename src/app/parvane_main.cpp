@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "common/texts.h"
+#include "gui/calibration_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_settings.h"
 #include "gui/sheet_registration.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
   parvane::gui::Workbench bench(std::make_unique<parvane::gui::QtSettingsStore>());
   parvane::gui::MainWindow window(bench);
   parvane::gui::RegisterSheetWindows(window);
+  parvane::gui::RegisterCalibrationWindow(window);
   window.StartUp();
   // Files named on the command line (or by the desktop) open in spreadsheet windows.
   QStringList files = QApplication::arguments();
