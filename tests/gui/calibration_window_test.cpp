@@ -4,6 +4,7 @@
 // ways out (cancelled dialogs, unfinished tables) that must change nothing.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,6 +197,9 @@ class CalibrationWindowTest : public QObject {
   void calibratesTheSampleAsTheBatchToolDoes();
   void cancelledDialogsAndUnfinishedTablesChangeNothing();
   void typingIntoACellRecalibratesItsRow();
+  void menusHaveTheirCaptionsAndShortcuts();
+  void helpLineFollowsThePointerAndTheFocus();
+  void clipboardCommandsWorkOnTheFocusedGrid();
   void clicksDuringTheReplayAreDropped();
   void priceEarningsBoxKeepsItsRange();
   void screenshots();
@@ -352,6 +356,98 @@ void CalibrationWindowTest::typingIntoACellRecalibratesItsRow() {
   QCOMPARE(b.Messages(), QStringList{DoTables({1})});
   QVERIFY(b.t.lastDialogTitle.isEmpty());
   QVERIFY(!std::filesystem::exists(saved));
+}
+
+void CalibrationWindowTest::menusHaveTheirCaptionsAndShortcuts() {
+  CalibrationBench b;
+  CalibrationWindow* w = b.Open();
+  QVERIFY(w);
+  const char* rows[][3] = {
+      {"mnuOpenData", "Aggregated &Data...", "Ctrl+D"},
+      {"mnuOpenAssumptions", "&Assumptions...", "Ctrl+A"},
+      {"mnuSaveAssumptions", "Save Assumptions As...", ""},
+      {"mnuSaveModel", "Save &Calibrated Parameters As...", ""},
+      {"mnuSelectPrinter", "&Select Printer...", ""},
+      {"mnuSelectFont", "Select &Font...", ""},
+      {"mnuPrint", "&Print", "Ctrl+P"},
+      {"mnuClose", "&Close", ""},
+      {"mnuExit", "E&xit", ""},
+      {"mnuCopy", "&Copy", "Ctrl+C"},
+      {"mnuCut", "C&ut", "Ctrl+X"},
+      {"mnuPaste", "&Paste", "Ctrl+V"},
+      {"mnuDelete", "&Delete", "Del"},
+      {"mnuCalculator", "C&alculator", "F9"},
+      {"mnuPage_0", "&Production Functions", ""},
+      {"mnuPage_3", "Income &Tax", ""},
+      {"mnuPage_6", "Demand for &Savings", ""},
+      {"mnuContents", "&Contents", "Ctrl+F1"},
+      {"mnuAbout", "&About", ""},
+  };
+  for (const auto& row : rows) {
+    QAction* action = w->Action(row[0]);
+    QVERIFY2(action, row[0]);
+    QCOMPARE(action->text(), QString(row[1]));
+    QCOMPARE(action->shortcut().toString(), QString(row[2]));
+  }
+  // While the window is in front, the frame's bar shows its menus.
+  QStringList bar;
+  for (QAction* a : b.window.menuBar()->actions()) bar << a->text();
+  QCOMPARE(bar, (QStringList{"&File", "&Edit", "&Calibrate", "&Help"}));
+}
+
+void CalibrationWindowTest::helpLineFollowsThePointerAndTheFocus() {
+  CalibrationBench b;
+  CalibrationWindow* w = OpenSample(b);
+  QVERIFY(w);
+  const auto hover = [&](QWidget* widget) {
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(widget, &enter);
+    return w->HelpLine()->text();
+  };
+  QCOMPARE(hover(w->Button("butAhead")), QString("Click here to view the next page"));
+  QCOMPARE(hover(w->Button("butClose")), QString("Quit the calibration"));
+  QCOMPARE(hover(w->findChild<QLabel*>("Label2")), QString("This is the name of the assumptions file"));
+  QCOMPARE(hover(w->PageView(0)), QString("Edit the elasticity of substitution of capital for labor (Sigma)"));
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(w->PageView(0), &leave);
+  QVERIFY(w->HelpLine()->text().isEmpty());
+  w->Action("mnuPage_3")->trigger();
+  QCOMPARE(hover(w->StateExclusionView()),
+           QString("Enter fractions of saving and capital income excluded from income taxable by S&L governments"));
+  w->Button("butBack")->setFocus();
+  QTRY_COMPARE(w->HelpLine()->text(), QString("Click here to view the previous page"));
+}
+
+void CalibrationWindowTest::clipboardCommandsWorkOnTheFocusedGrid() {
+  CalibrationBench b;
+  b.t.bench.session.workspace.CalculatorFound = true;
+  CalibrationWindow* w = OpenSample(b);
+  QVERIFY(w);
+  GridView* sigma = w->PageView(0);
+  ClickCell(sigma, 1, 1);
+  sigma->setFocus();
+  w->Action("mnuCopy")->trigger();
+  QCOMPARE(QApplication::clipboard()->text(), Shown(sigma, 1, 1));
+
+  // Two columns do not go into the elasticity column.
+  QApplication::clipboard()->setText("0.7\t0.1\r\n");
+  w->Action("mnuPaste")->trigger();
+  QCOMPARE(b.Messages(), QStringList{"Can not edit other than Sigma"});
+  QCOMPARE(b.t.shown.front().icon, MessageIcon::Warning);
+
+  // One column does: the row is calibrated with it.
+  b.t.shown.clear();
+  ClickCell(sigma, 2, 1);
+  QApplication::clipboard()->setText("0.65\r\n");
+  w->Action("mnuPaste")->trigger();
+  QVERIFY(b.t.shown.isEmpty());
+  QCOMPARE(b.Model().model.Sigma(2), 0.65);
+  QCOMPARE(Shown(sigma, 2, 2), Q(FormatPattern(b.Model().model.Delta(2), PageLayout(0).columns[1].format)));
+
+  // The calculator gets the current cell's text.
+  QTest::keyClick(sigma, Qt::Key_F9);
+  QCOMPARE(b.t.started.size(), 1);
+  QCOMPARE(QApplication::clipboard()->text(), QString("0.65"));
 }
 
 void CalibrationWindowTest::clicksDuringTheReplayAreDropped() {
