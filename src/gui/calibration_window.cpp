@@ -123,7 +123,18 @@ CalibrationWindow::CalibrationWindow(MainWindow& main, QWidget* parent)
   Refresh();
 }
 
-CalibrationWindow::~CalibrationWindow() = default;
+// The controller goes before the child widgets: nothing they send while they are taken
+// apart may reach it.
+CalibrationWindow::~CalibrationWindow() {
+  for (QObject* grid : gridOf_.keys()) {
+    auto* view = static_cast<GridView*>(grid);
+    view->onSelect = nullptr;
+    view->keyHandler = nullptr;
+    view->viewport()->removeEventFilter(this);
+  }
+  for (QObject* tracked : tracked_.keys()) tracked->removeEventFilter(this);
+  for (QObject* sender : std::initializer_list<QObject*>{forms_, peText_, peScroll_}) sender->disconnect(this);
+}
 
 QWidget* CalibrationWindow::BuildPage(int page) {
   const CalibrationPageLayout& layout = PageLayout(page);
