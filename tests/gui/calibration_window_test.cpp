@@ -201,7 +201,7 @@ class CalibrationWindowTest : public QObject {
   void helpLineFollowsThePointerAndTheFocus();
   void clipboardCommandsWorkOnTheFocusedGrid();
   void clicksDuringTheReplayAreDropped();
-  void priceEarningsBoxKeepsItsRange();
+  void incomeTaxControls();
   void screenshots();
 
  private:
@@ -472,7 +472,7 @@ void CalibrationWindowTest::clicksDuringTheReplayAreDropped() {
   QVERIFY(!QApplication::overrideCursor());
 }
 
-void CalibrationWindowTest::priceEarningsBoxKeepsItsRange() {
+void CalibrationWindowTest::incomeTaxControls() {
   CalibrationBench b;
   CalibrationWindow* w = OpenSample(b);
   QVERIFY(w);
@@ -487,6 +487,14 @@ void CalibrationWindowTest::priceEarningsBoxKeepsItsRange() {
   w->PERatioScroll()->triggerAction(QAbstractSlider::SliderSingleStepSub);
   QCOMPARE(text->text(), QString("99"));
   QCOMPARE(b.Model().model.PERatio, 99);
+
+  // A click on a functional form chooses the polynomial of that degree; its marginal rates
+  // are no longer typed.
+  QListWidget* forms = w->FunctionalForms();
+  QCOMPARE(forms->count(), b.Model().model.NumHouseholds - 1);
+  QTest::mouseClick(forms->viewport(), Qt::LeftButton, {}, forms->visualItemRect(forms->item(1)).center());
+  QCOMPARE(b.Model().model.IncomeTaxDegree, 2);
+  QVERIFY(b.Model().model.PolynomialIncomeTax);
 
   // From the Calibrate menu the income-tax table comes without the box.
   w->Action("mnuPage_3")->trigger();
