@@ -318,6 +318,8 @@ void CalibrationWindowTest::cancelledDialogsAndUnfinishedTablesChangeNothing() {
   AnswerDescribe(std::nullopt, &describeCaption);
   w->Action("mnuSaveModel")->trigger();  // Describe cancelled
   QCOMPARE(describeCaption, QString("Describe the Calibrated Data Set"));
+  QCOMPARE(b.openTitles.size(), 4);
+  QCOMPARE(b.t.lastDialogTitle, QString("Save Calibrated File As ..."));
 
   QVERIFY(b.t.shown.isEmpty());
   QCOMPARE(Caption(w), caption);
