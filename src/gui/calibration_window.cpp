@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -371,10 +370,8 @@ void CalibrationWindow::Work(const std::function<void()>& work) {
 }
 
 std::optional<QString> CalibrationWindow::AskOpenName(const QString& title, const char* filter,
-                                                      const std::string& folder) {
-  // The dialog starts in the current folder.
-  if (!folder.empty() && QDir(Q(folder)).exists()) QDir::setCurrent(Q(folder));
-  const std::optional<QStringList> names = bench_.dialogs.openFileNames(this, title, QtFilter(filter), false);
+                                                      const std::string& proposed) {
+  const std::optional<QStringList> names = bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
   if (!names || names->isEmpty()) return std::nullopt;
   return names->first();
 }
@@ -388,8 +385,10 @@ std::optional<QString> CalibrationWindow::AskSaveName(const QString& title, cons
 }
 
 void CalibrationWindow::OpenData() {
-  const std::optional<QString> path =
-      AskOpenName(tr("Open Data File As ..."), kDataFilter, bench_.session.workspace.DataFolder);
+  // The data file last read, else the data folder.
+  const Session& s = bench_.session;
+  const std::string& proposed = s.model.DataFileName.empty() ? s.workspace.DataFolder : s.model.DataFileName;
+  const std::optional<QString> path = AskOpenName(tr("Open Data File As ..."), kDataFilter, proposed);
   if (!path) {
     // The first offer cancelled: an empty table 1. Later a cancel changes nothing.
     if (!controller_->DataLoaded()) controller_->ShowCalibrationPage(0);
@@ -402,9 +401,8 @@ void CalibrationWindow::OpenData() {
 
 void CalibrationWindow::OpenAssumptions() {
   if (!controller_->DataLoaded()) return;
-  const std::string proposed = controller_->ProposedAssumptionsPath();
-  const std::optional<QString> path = AskOpenName(tr("Open Assumptions File As ..."), kAssumptionsFilter,
-                                                  QFileInfo(Q(proposed)).absolutePath().toStdString());
+  const std::optional<QString> path =
+      AskOpenName(tr("Open Assumptions File As ..."), kAssumptionsFilter, controller_->ProposedAssumptionsPath());
   if (!path) return;
   Work([this, &path] { controller_->OpenAssumptions(path->toStdString()); });
 }

@@ -83,7 +83,7 @@ class CalibrationWindow : public WorkflowView, public MenuOwner {
   void Work(const std::function<void()>& work);
   std::optional<QString> AskSaveName(const QString& title, const char* filter, const std::string& proposed,
                                      const char* extension);
-  std::optional<QString> AskOpenName(const QString& title, const char* filter, const std::string& folder);
+  std::optional<QString> AskOpenName(const QString& title, const char* filter, const std::string& proposed);
   void CloseWindow();
   void FitToTables();
 

@@ -186,7 +186,7 @@ void SheetWindow::BuildMenus() {
   Add(fileMenu_, "mnuNew", tr("&New"), "Ctrl+N", [this] { manager_.NewSheet(); });
   Add(fileMenu_, "mnuOpen", tr("&Open"), "Ctrl+O", [this, &bench] {
     const std::optional<QStringList> names =
-        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), true);
+        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), QString(), true);
     if (!names) return;
     std::vector<std::string> paths;
     for (const QString& name : *names) paths.push_back(name.toStdString());

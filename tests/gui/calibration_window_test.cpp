@@ -131,11 +131,13 @@ struct CalibrationBench {
   MainWindow window{t.bench};
   QStringList openAnswers;  // one file per open dialog; none left means Cancel
   QStringList openTitles;
+  QStringList openProposed;
 
   CalibrationBench() {
-    t.bench.dialogs.openFileNames = [this](QWidget*, const QString& title, const QString&,
+    t.bench.dialogs.openFileNames = [this](QWidget*, const QString& title, const QString&, const QString& proposed,
                                            bool) -> std::optional<QStringList> {
       openTitles << title;
+      openProposed << proposed;
       if (openAnswers.isEmpty()) return std::nullopt;
       return QStringList{openAnswers.takeFirst()};
     };
@@ -228,6 +230,7 @@ void CalibrationWindowTest::calibratesTheSampleAsTheBatchToolDoes() {
   CalibrationWindow* w = OpenSample(b);
   QVERIFY(w);
   QCOMPARE(b.openTitles, (QStringList{"Open Data File As ...", "Open Assumptions File As ..."}));
+  QCOMPARE(b.openProposed.last(), Q(sample_.folder / "TEST.CAL"));  // in the data file's folder
   QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join(" | ")));
   QCOMPARE(w->findChild<QLabel*>("Label1")->text(), Q("Data: " + sample_.precalibrated));
   QCOMPARE(w->findChild<QLabel*>("Label2")->text(), Q("Assumptions: " + sample_.assumptions));
