@@ -3,6 +3,7 @@
 
 #include "common/texts.h"
 #include "gui/build_registration.h"
+#include "gui/calibration_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_settings.h"
 #include "gui/sheet_registration.h"
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
   parvane::gui::MainWindow window(bench);
   parvane::gui::RegisterSheetWindows(window);
   parvane::gui::RegisterBuildWindows(window);
+  parvane::gui::RegisterCalibrationWindow(window);
   window.StartUp();
   // Files named on the command line (or by the desktop) open in spreadsheet windows.
   QStringList files = QApplication::arguments();

@@ -1,5 +1,6 @@
 #include "calibration/calibration_workbench.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -122,7 +123,10 @@ bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
   pageDone_.fill(false);
   assumptionsFileName_ = path;
   if (const std::string model = SwapExtension(path, ".CAL", ".VZM"); !model.empty()) m.ModelFileName = model;
-  for (int p = 0; p < kCalibrationPageCount; ++p) ShowCalibrationPage(p);
+  for (int p = 0; p < kCalibrationPageCount; ++p) {
+    ShowCalibrationPage(p);
+    session_.ui.Yield();
+  }
   ShowCalibrationPage(0);
   assumptionsShown_ = true;
   return true;
@@ -150,6 +154,7 @@ bool CalibrationWorkbench::SaveCalibratedModel(const std::string& path, const st
   FinishCalibratedModel(m);
   session_.workspace.MatrixDescription.clear();
   m.ModelDescription = description;
+  std::replace_if(m.ModelDescription.begin(), m.ModelDescription.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
   if (!WriteModelFile(session_, path, HeaderFromStore(m))) return false;
   if (const std::string assumptions = SwapExtension(path, ".VZM", ".CAL"); !assumptions.empty())
     assumptionsFileName_ = assumptions;

@@ -60,13 +60,14 @@ class CalibrationWorkbench {
   /// names and shows page 0. On failure (reported) nothing changes.
   bool OpenAggregatedData(const std::string& path);
   /// Replays the assumptions file at `path` over the loaded data and shows every page in
-  /// turn, then page 0. A file for other dimensions is refused with the "Wrong file! "
+  /// turn (letting the window repaint after each), then page 0. A file for other dimensions is refused with the "Wrong file! "
   /// message and, like a file that cannot be read, changes nothing.
   bool OpenAssumptions(const std::string& path);
   /// Writes the current assumptions to `path` once every page is done.
   bool SaveAssumptions(const std::string& path);
   /// Writes the calibrated model to `path`, described by `description`, naming the loaded
-  /// data file as its data, once every page is done.
+  /// data file as its data, once every page is done. The file keeps the description on one
+  /// line, so line breaks in it become blanks.
   bool SaveCalibratedModel(const std::string& path, const std::string& description);
   /// False, after the list of "Do Table n" texts, unless every page is done.
   bool CheckCalibrationComplete();

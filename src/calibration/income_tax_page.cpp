@@ -21,7 +21,10 @@ CalibrationGrid ExclusionGrid() {
   CalibrationGrid grid(2, 2, 1, 0);
   grid.SetText(0, 0, "Saving");
   grid.SetText(0, 1, "Capital income");
-  for (int c = 0; c <= 1; ++c) grid.SetColumnWidth(c, 16 * kTwipsPerCharacter);
+  for (int c = 0; c <= 1; ++c) {
+    grid.SetColumnWidth(c, 16 * kTwipsPerCharacter);
+    grid.SetAlignment(c, TextAlign::Right);  // both columns are numbers; the grid has no name column
+  }
   return grid;
 }
 

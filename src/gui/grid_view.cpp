@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 
 namespace parvane::gui {
 
@@ -125,6 +126,12 @@ void GridView::SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips,
   Refresh();
 }
 
+int GridView::FullWidth() const {
+  const int headings = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+  return headings + horizontalHeader()->length() + 2 * frameWidth() +
+         style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+}
+
 void GridView::PlaceCorner() {
   corner_->setText(grid_ && !numbered_ && grid_->FixedRows() > 0 && grid_->FixedCols() > 0
                        ? QString::fromStdString(grid_->Text(0, 0))
@@ -146,7 +153,14 @@ void GridView::Refresh() {
     const int frozen = colOff ? grid_->ColumnWidth(0) : 0;
     verticalHeader()->setFixedWidth(std::max(24, TwipsToPixels(headerTwips_ + frozen, dpi)));
   } else {
-    verticalHeader()->setFixedWidth(colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0);
+    int headings = colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0;
+    if (colOff && fitRowHeadings_) {
+      const QFontMetrics metrics(verticalHeader()->font());
+      const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+      for (int r = 0; r < grid_->Rows(); ++r)
+        headings = std::max(headings, metrics.horizontalAdvance(QString::fromStdString(grid_->Text(r, 0))) + padding);
+    }
+    verticalHeader()->setFixedWidth(headings);
   }
   horizontalHeader()->setVisible(numbered_ || rowOff > 0);
   verticalHeader()->setVisible(numbered_ || colOff > 0);
@@ -164,33 +178,43 @@ void GridView::Refresh() {
   PlaceCorner();
 }
 
-void GridView::PushSelectionToGrid() {
-  if (syncing_ || !grid_) return;
+std::optional<GridSelection> GridView::UserSelection() const {
+  if (!grid_) return std::nullopt;
   const int rowOff = model_->RowOffset(), colOff = model_->ColOffset();
   const QModelIndexList selected = selectionModel()->selectedIndexes();
-  const QModelIndex current = currentIndex();
-  GridSelection chosen;
   if (selected.isEmpty()) {
-    if (!current.isValid()) return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return std::nullopt;
     const int r = current.row() + rowOff, c = current.column() + colOff;
-    chosen = {r, c, r, c};
-  } else {
-    int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
-    for (const QModelIndex& i : selected) {
-      top = std::min(top, i.row());
-      left = std::min(left, i.column());
-      bottom = std::max(bottom, i.row());
-      right = std::max(right, i.column());
-    }
-    chosen = {top + rowOff, left + colOff, bottom + rowOff, right + colOff};
+    return GridSelection{r, c, r, c};
   }
+  int top = INT_MAX, left = INT_MAX, bottom = -1, right = -1;
+  for (const QModelIndex& i : selected) {
+    top = std::min(top, i.row());
+    left = std::min(left, i.column());
+    bottom = std::max(bottom, i.row());
+    right = std::max(right, i.column());
+  }
+  return GridSelection{top + rowOff, left + colOff, bottom + rowOff, right + colOff};
+}
+
+std::optional<GridCell> GridView::CellAt(const QPoint& viewportPos) const {
+  const QModelIndex index = indexAt(viewportPos);
+  if (!grid_ || !index.isValid()) return std::nullopt;
+  return GridCell{index.row() + model_->RowOffset(), index.column() + model_->ColOffset()};
+}
+
+void GridView::PushSelectionToGrid() {
+  if (syncing_ || !grid_) return;
+  const std::optional<GridSelection> chosen = UserSelection();
+  if (!chosen) return;
   if (onSelect) {
-    onSelect(chosen);
+    onSelect(*chosen);
   } else if (mutable_) {
-    if (chosen.top == chosen.bottom && chosen.left == chosen.right)
-      mutable_->SetCurrent({chosen.top, chosen.left});
+    if (chosen->top == chosen->bottom && chosen->left == chosen->right)
+      mutable_->SetCurrent({chosen->top, chosen->left});
     else
-      mutable_->Select(chosen);
+      mutable_->Select(*chosen);
   }
   emit SelectionChangedByUser();
 }

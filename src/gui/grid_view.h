@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "common/grid.h"
 
@@ -56,12 +57,22 @@ class GridView : public QTableView {
   void SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips = 0, bool frozenRows = false,
                        bool frozenCols = false);
   const Grid* CurrentGrid() const { return grid_; }
+  /// Widens the fixed heading column, where the grid's row names are, to its longest name in
+  /// the view's font; its own width is then the least it gets.
+  void SetFitRowHeadings(bool fit) { fitRowHeadings_ = fit; }
+  /// Width in pixels that shows every column and the row headings without scrolling.
+  int FullWidth() const;
 
   /// Where a selection made by the user goes when the grid is not the view's to change.
   std::function<void(GridSelection)> onSelect;
 
   /// Redraws everything from the grid: texts, widths, alignments, current cell and selection.
   void Refresh();
+
+  /// The view's own selection in grid cells (the current cell when nothing is selected).
+  std::optional<GridSelection> UserSelection() const;
+  /// The grid cell under a point of the viewport, if any.
+  std::optional<GridCell> CellAt(const QPoint& viewportPos) const;
 
   /// The window's key rules: returns true when the key was taken (the view then redraws).
   /// Keys it does not take move the current cell as usual.
@@ -87,6 +98,7 @@ class GridView : public QTableView {
   GridModel* model_;
   QLabel* corner_;
   bool syncing_ = false;
+  bool fitRowHeadings_ = false;
 };
 
 }  // namespace parvane::gui

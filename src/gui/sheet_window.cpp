@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "gui/describe_dialog.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
 #include "gui/shell_dialogs.h"
@@ -39,12 +39,8 @@ SheetWindowDialogs StandardSheetDialogs(MainWindow& main) {
     form.exec();
     return form.SelectedRange();
   };
-  d.describe = [&main](const std::string& description) -> std::optional<std::string> {
-    bool ok = false;
-    const QString text = QInputDialog::getText(main.Bench().ui.FrontWindow(), QObject::tr("Describe the file contents"),
-                                               QObject::tr("Description:"), QLineEdit::Normal, Q(description), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+  d.describe = [&main](const std::string& description) {
+    return AskDescription(main.Bench().ui.FrontWindow(), QObject::tr(kDescribeFileCaption), description);
   };
   return d;
 }
@@ -190,7 +186,7 @@ void SheetWindow::BuildMenus() {
   Add(fileMenu_, "mnuNew", tr("&New"), "Ctrl+N", [this] { manager_.NewSheet(); });
   Add(fileMenu_, "mnuOpen", tr("&Open"), "Ctrl+O", [this, &bench] {
     const std::optional<QStringList> names =
-        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), true);
+        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), QString(), true);
     if (!names) return;
     std::vector<std::string> paths;
     for (const QString& name : *names) paths.push_back(name.toStdString());

@@ -32,13 +32,13 @@ CommonDialogs CommonDialogs::Standard() {
     if (name.isEmpty()) return std::nullopt;
     return name;
   };
-  d.openFileNames = [](QWidget* parent, const QString& title, const QString& filter,
+  d.openFileNames = [](QWidget* parent, const QString& title, const QString& filter, const QString& proposed,
                        bool several) -> std::optional<QStringList> {
     QStringList names;
     if (several) {
-      names = QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+      names = QFileDialog::getOpenFileNames(parent, title, proposed, filter);
     } else {
-      const QString one = QFileDialog::getOpenFileName(parent, title, QString(), filter);
+      const QString one = QFileDialog::getOpenFileName(parent, title, proposed, filter);
       if (!one.isEmpty()) names << one;
     }
     if (names.isEmpty()) return std::nullopt;

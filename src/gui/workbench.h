@@ -26,8 +26,10 @@ struct CommonDialogs {
   std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& filter,
                                        const QString& proposed)>
       saveFileName;
+  /// Starts at `proposed`, a file (its folder, the name proposed) or a folder; empty for
+  /// the dialog's own choice.
   std::function<std::optional<QStringList>(QWidget* parent, const QString& title, const QString& filter,
-                                           bool several)>
+                                           const QString& proposed, bool several)>
       openFileNames;
   /// The print dialog on `printer`; false when cancelled.
   std::function<bool(QWidget* parent, QPrinter& printer)> print;

@@ -39,6 +39,14 @@ TEST_F(WorkbenchTest, NothingTakesEventsBeforeDataAreLoaded) {
   EXPECT_FALSE(workbench.OpenAssumptions(folder / "NONE.CAL"));
 }
 
+TEST_F(WorkbenchTest, ReplayingAssumptionsLetsTheWindowRepaintAfterEveryPage) {
+  OpenData();
+  std::vector<int> pagesAtYield;
+  ui.onYield = [&] { pagesAtYield.push_back(workbench.CalibrationPage()); };
+  ASSERT_TRUE(workbench.OpenAssumptions(WriteTypicalAssumptions()));
+  EXPECT_EQ(pagesAtYield, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+}
+
 // ---- typing ----
 
 TEST_F(WorkbenchTest, FirstCharacterClearsTheSelectedCellsThenTypingAppends) {
@@ -260,6 +268,17 @@ TEST_F(WorkbenchTest, SavedModelSolvesBackToItsBenchmark) {
   SolveStatistics statistics;
   ASSERT_TRUE(SolveEquilibrium(reader, statistics)) << readerUi.OnlyMessage();
   testing::ExpectBenchmarkPrices(reader.model, 1e-5);  // a few solver tolerances
+}
+
+TEST_F(WorkbenchTest, ADescriptionOfSeveralLinesIsSavedOnOneLine) {
+  Calibrate();
+  const std::string model = folder / "MODEL.VZM";
+  ASSERT_TRUE(workbench.SaveCalibratedModel(model, "typical\r\nelasticities\nof 2026"));
+  testing::FakeUi readerUi;
+  Session reader(readerUi);
+  ASSERT_TRUE(ReadModelFile(reader, model)) << readerUi.OnlyMessage();
+  EXPECT_EQ(reader.model.ModelDescription, "typical  elasticities of 2026");
+  EXPECT_EQ(reader.model.DataFileName, dataPath);
 }
 
 TEST_F(WorkbenchTest, NeitherSaveReplacesTheDataFile) {

@@ -2,43 +2,65 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <sstream>
+#include <type_traits>
 
 namespace parvane::testing {
 
 namespace {
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+class Comparison {
+ public:
+  explicit Comparison(double tolerance) : tolerance_(tolerance) {}
 
-template <typename T>
-void ExpectSameArray(const Array1<T>& a, const Array1<T>& b, const char* name) {
-  ASSERT_EQ(a.Upper(), b.Upper()) << name;
-  for (int i = 0; i <= a.Upper(); ++i) {
-    if constexpr (std::is_same_v<T, double>)
-      EXPECT_TRUE(SameBits(a(i), b(i))) << name << "(" << i << "): " << a(i) << " vs " << b(i);
-    else
-      EXPECT_EQ(a(i), b(i)) << name << "(" << i << ")";
+  template <typename T>
+  void Value(const T& e, const T& a, const std::string& name) {
+    if (Agree(e, a)) return;
+    std::ostringstream text;
+    text.precision(17);
+    text << name << ": " << e << " vs " << a;
+    differences.push_back(text.str());
   }
-}
 
-template <typename T>
-void ExpectSameArray(const Array2<T>& a, const Array2<T>& b, const char* name) {
-  ASSERT_EQ(a.UpperRow(), b.UpperRow()) << name;
-  ASSERT_EQ(a.UpperCol(), b.UpperCol()) << name;
-  for (int r = 0; r <= a.UpperRow(); ++r)
-    for (int c = 0; c <= a.UpperCol(); ++c) {
-      if constexpr (std::is_same_v<T, double>)
-        EXPECT_TRUE(SameBits(a(r, c), b(r, c)))
-            << name << "(" << r << "," << c << "): " << a(r, c) << " vs " << b(r, c);
-      else
-        EXPECT_EQ(a(r, c), b(r, c)) << name << "(" << r << "," << c << ")";
+  template <typename T>
+  void Array(const Array1<T>& e, const Array1<T>& a, const char* name) {
+    if (e.Upper() != a.Upper()) return Mismatch(name);
+    for (int i = 0; i <= e.Upper(); ++i) Value(e(i), a(i), std::string(name) + "(" + std::to_string(i) + ")");
+  }
+
+  template <typename T>
+  void Array(const Array2<T>& e, const Array2<T>& a, const char* name) {
+    if (e.UpperRow() != a.UpperRow() || e.UpperCol() != a.UpperCol()) return Mismatch(name);
+    for (int r = 0; r <= e.UpperRow(); ++r)
+      for (int c = 0; c <= e.UpperCol(); ++c)
+        Value(e(r, c), a(r, c), std::string(name) + "(" + std::to_string(r) + "," + std::to_string(c) + ")");
+  }
+
+  std::vector<std::string> differences;
+
+ private:
+  template <typename T>
+  bool Agree(const T& e, const T& a) const {
+    if constexpr (std::is_same_v<T, double>) {
+      if (std::memcmp(&e, &a, sizeof e) == 0) return true;
+      return tolerance_ > 0 && std::abs(e - a) <= tolerance_ * std::max(std::abs(e), std::abs(a));
+    } else {
+      return e == a;
     }
-}
+  }
+  void Mismatch(const char* name) { differences.push_back(std::string(name) + ": different bounds"); }
+
+  double tolerance_;
+};
 
 }  // namespace
 
-void ExpectSameModel(const ModelStore& e, const ModelStore& a) {
-#define PARVANE_SAME(field) ExpectSameArray(e.field, a.field, #field)
+std::vector<std::string> ModelDifferences(const ModelStore& e, const ModelStore& a, double relativeTolerance) {
+  Comparison compare(relativeTolerance);
+#define PARVANE_SAME(field) compare.Array(e.field, a.field, #field)
   PARVANE_SAME(IndustryName); PARVANE_SAME(ConsumerGoodName); PARVANE_SAME(AgentName);
   PARVANE_SAME(GoodCoefficients); PARVANE_SAME(IndustryAccounts);
   PARVANE_SAME(DomesticInputCoef); PARVANE_SAME(ImportedInputCoef);
@@ -55,7 +77,7 @@ void ExpectSameModel(const ModelStore& e, const ModelStore& a) {
   PARVANE_SAME(IncomeTaxFunction); PARVANE_SAME(TaxIntercept); PARVANE_SAME(MarginalTaxRate);
   PARVANE_SAME(AchievedRevenue); PARVANE_SAME(EndogenousTaxFlags);
 #undef PARVANE_SAME
-#define PARVANE_SAME(field) EXPECT_EQ(e.field, a.field) << #field
+#define PARVANE_SAME(field) compare.Value(e.field, a.field, #field)
   PARVANE_SAME(NumIndustries); PARVANE_SAME(NumConsumerGoods); PARVANE_SAME(NumHouseholds);
   PARVANE_SAME(NumAgents); PARVANE_SAME(NumAgentGoods); PARVANE_SAME(NumTaxItems);
   PARVANE_SAME(RateOfReturn); PARVANE_SAME(WageRate); PARVANE_SAME(ExchangeRate);
@@ -66,6 +88,11 @@ void ExpectSameModel(const ModelStore& e, const ModelStore& a) {
   PARVANE_SAME(BenchmarkGNP); PARVANE_SAME(ComputedGNE); PARVANE_SAME(SavingGoodPrice);
   PARVANE_SAME(TaxSystemCode); PARVANE_SAME(ModelDescription);
 #undef PARVANE_SAME
+  return compare.differences;
+}
+
+void ExpectSameModel(const ModelStore& expected, const ModelStore& actual) {
+  for (const std::string& difference : ModelDifferences(expected, actual)) ADD_FAILURE() << difference;
 }
 
 }  // namespace parvane::testing
