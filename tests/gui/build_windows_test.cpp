@@ -20,18 +20,22 @@
 #include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
 #include "building/tax_margins.h"
+#include "calibration/calibration_workbench.h"
 #include "gui/aggregate_dialog.h"
 #include "gui/aggregation_view.h"
 #include "gui/build_registration.h"
+#include "gui/calibration_window.h"
 #include "gui/main_window.h"
 #include "gui/shell_dialogs.h"
 #include "gui/tax_system_view.h"
 #include "gui_fixture.h"
 #include "model/model_file.h"
 #include "support/fake_ui.h"
+#include "support/model_compare.h"
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::AnswerDescribe;
 using parvane::gui::testing::OnNextModal;
 using parvane::gui::testing::TestBench;
 namespace fs = std::filesystem;
@@ -64,6 +68,13 @@ struct BuildBench {
     fs::copy(PARVANE_SAMPLE_DATA, data.toStdString(), fs::copy_options::recursive);
     QDir().mkpath(scratch);
     RegisterBuildWindows(window);
+    RegisterCalibrationWindow(window);
+    t.bench.dialogs.openFileNames = [this](QWidget*, const QString&, const QString&, const QString&,
+                                           bool) -> std::optional<QStringList> {
+      if (openAnswers.isEmpty()) return std::nullopt;
+      return QStringList{openAnswers.takeFirst()};
+    };
+    window.resize(1440, 900);
     window.show();
   }
 
@@ -91,6 +102,7 @@ struct BuildBench {
   }
 
   TestBench t;
+  QStringList openAnswers;  // one file per open dialog; none left means Cancel
   QTemporaryDir dir;
   QString data = dir.path() + "/data";
   QString scratch = dir.path() + "/scratch";
@@ -109,6 +121,7 @@ class BuildWindowsTest : public QObject {
   void continueSendsTheAnalystToTheListWithoutNames();
   void continueBuildsTheDataFileTheBatchToolBuilds();
   void aSpoiledBenchmarkStopsContinueBeforeTheSave();
+  void theSampleFromBenchmarkFilesToACalibratedModel();
 };
 
 void BuildWindowsTest::taxWindowWritesWhatTheBatchToolWrites() {
@@ -315,6 +328,97 @@ void BuildWindowsTest::aSpoiledBenchmarkStopsContinueBeforeTheSave() {
   QVERIFY(b.t.lastDialogTitle.isEmpty());  // no save was offered
   QTRY_VERIFY(!watched);
   QCOMPARE(Snapshot(b.data), before);
+}
+
+// The whole way through the windows, as an analyst goes: the tax system accepted as the
+// sample states it, the sample's schemes with the aggregates named as its names files name
+// them, the data file saved, calibrated with the sample's assumptions table by table, and the
+// model saved. It must be the model the batch tool makes of the same benchmark files.
+void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
+  BuildBench b;
+  auto* tax = b.Open<TaxSystemView>("mnuQuickTax");
+  QVERIFY(tax);
+  QPointer<TaxSystemView> taxWatched(tax);
+  QTest::keyClick(tax, Qt::Key_Return);  // O&K is the form's default button
+  QTRY_VERIFY(!taxWatched);
+
+  auto* aggregation = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(aggregation);
+  auto* aggregates = aggregation->findChild<QListWidget*>("List2");
+  auto* edit = aggregation->findChild<QLineEdit*>("Text1");
+  parvane::testing::FakeUi quiet;
+  Session reader(quiet);
+  for (const AggregationList list : kAggregationLists) {
+    QTest::mouseClick(aggregation->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
+                      Qt::LeftButton);
+    const auto names = ReadAggregateNames(reader, b.data.toStdString() + "/", list);
+    QVERIFY(names && static_cast<int>(names->size()) == aggregates->count());
+    for (int k = 0; k < aggregates->count(); ++k) {
+      const QString wanted = Q((*names)[static_cast<std::size_t>(k)]);
+      if (aggregates->item(k)->text() == wanted) continue;
+      ClickItem(aggregates, k);
+      QTest::keyClicks(edit, wanted);  // the click selected the old name, so typing replaces it
+    }
+    QTest::mouseClick(aggregation->findChild<QPushButton*>("butOK"), Qt::LeftButton);
+  }
+  const QString precalibrated = b.data + "/PRECALIB.CFF";
+  b.t.saveNames.push_back(precalibrated);
+  QPointer<AggregationView> aggregationWatched(aggregation);
+  QTest::mouseClick(aggregation->findChild<QPushButton*>("butContinue"), Qt::LeftButton);
+  QTRY_VERIFY(!aggregationWatched);
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+
+  b.openAnswers = {precalibrated, b.data + "/SAMPLE.CAL"};
+  b.window.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&b.window));
+  QTest::keyClick(&b.window, Qt::Key_F4);
+  QTRY_VERIFY(b.window.findChild<CalibrationWindow*>());
+  CalibrationWindow* calibration = b.window.findChild<CalibrationWindow*>();
+  QTRY_VERIFY(b.openAnswers.size() == 1);  // the data file was offered and opened
+  QTest::keySequence(&b.window, QKeySequence("Ctrl+A"));
+  QVERIFY(b.openAnswers.isEmpty());
+  for (int table = 2; table <= kCalibrationPageCount; ++table)
+    QTest::mouseClick(calibration->Button("butAhead"), Qt::LeftButton);
+  QCOMPARE(calibration->windowTitle(), QStringLiteral("Calibration Table  %1").arg(kCalibrationPageCount));
+  const QString saved = b.dir.path() + "/WINDOW.VZM";
+  b.t.saveNames.push_back(saved);
+  QString describeCaption;
+  AnswerDescribe(QString("Sample economy"), &describeCaption);
+  calibration->Action("mnuSaveModel")->trigger();
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QVERIFY(QFile::exists(saved));
+
+  // The batch tool's pipeline over a fresh copy of the sample: taxes, precalibrate, calibrate.
+  QTemporaryDir batchDir;
+  const std::string data = batchDir.path().toStdString() + "/data/";
+  fs::copy(PARVANE_SAMPLE_DATA, data, fs::copy_options::recursive);
+  fs::create_directories(batchDir.path().toStdString() + "/scratch");
+  parvane::testing::FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = data;
+  batch.workspace.ScratchFolder = batchDir.path().toStdString() + "/scratch/";
+  QVERIFY(ComputeTaxMarginFiles(batch));
+  SchemePreparationOptions options;
+  options.renamed = NamesFromWorkspace(batch);
+  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  batch.model.DataFileName = data + "PRECALIB.CFF";
+  QVERIFY(WriteDataFile(batch));
+  Session calibrating(ui);
+  CalibrationWorkbench workbench(calibrating);
+  const std::string batchModel = batchDir.path().toStdString() + "/BATCH.VZM";
+  QVERIFY(workbench.OpenAggregatedData(data + "PRECALIB.CFF"));
+  QVERIFY(workbench.OpenAssumptions(data + "SAMPLE.CAL"));
+  QVERIFY(workbench.SaveCalibratedModel(batchModel, "Sample economy"));
+
+  Session fromWindow(ui), fromBatch(ui);
+  QVERIFY(ReadModelFile(fromWindow, saved.toStdString()));
+  QVERIFY(ReadModelFile(fromBatch, batchModel));
+  // The one difference allowed: where each pipeline kept its data file.
+  QCOMPARE(Q(fromWindow.model.DataFileName), precalibrated);
+  fromBatch.model.DataFileName = fromWindow.model.DataFileName;
+  const std::vector<std::string> differences =
+      parvane::testing::ModelDifferences(fromBatch.model, fromWindow.model, 1e-12);
+  QVERIFY2(differences.empty(), differences.empty() ? "" : differences.front().c_str());
 }
 
 QTEST_MAIN(BuildWindowsTest)

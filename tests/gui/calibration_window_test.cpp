@@ -39,6 +39,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::AnswerDescribe;
 using parvane::gui::testing::TestBench;
 using parvane::testing::FakeUi;
 using parvane::testing::TempFolder;
@@ -107,23 +108,6 @@ struct SampleWorkspace {
     return all;
   }
 };
-
-/// Answers the Describe dialog once it is up: types `text` and presses OK, or presses Cancel
-/// when there is no text. Its caption goes to `caption`.
-void AnswerDescribe(std::optional<QString> text, QString* caption) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, text, caption] {
-    auto* dialog = qobject_cast<DescribeDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    *caption = dialog->windowTitle();
-    if (text) QTest::keyClicks(dialog->TextBox(), *text);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(text ? "Command2" : "Command1"), Qt::LeftButton);
-  });
-  poll->start();
-}
 
 /// The frame with the calibration window registered and dialogs answered by the test.
 struct CalibrationBench {

@@ -10,6 +10,12 @@
 #include <deque>
 #include <memory>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <optional>
+
+#include "gui/describe_dialog.h"
 #include "gui/workbench.h"
 
 namespace parvane::gui::testing {
@@ -68,6 +74,23 @@ void OnNextModal(Act act, int intervalMs = 10) {
     }
   });
   timer->start();
+}
+
+/// Answers the Describe dialog once it is up: types `text` and presses OK, or presses Cancel
+/// when there is no text. Its caption goes to `caption`.
+inline void AnswerDescribe(std::optional<QString> text, QString* caption) {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, text, caption] {
+    auto* dialog = qobject_cast<DescribeDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    *caption = dialog->windowTitle();
+    if (text) QTest::keyClicks(dialog->TextBox(), *text);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(text ? "Command2" : "Command1"), Qt::LeftButton);
+  });
+  poll->start();
 }
 
 }  // namespace parvane::gui::testing
