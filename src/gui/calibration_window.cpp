@@ -182,7 +182,30 @@ QWidget* CalibrationWindow::BuildIncomeTaxPage() {
   Connect(stateView, CalibrationGridId::StateExclusions);
   Track(stateView, CalibrationControl::StateExclusionGrid, false);
 
-  auto* formFrame = new QGroupBox(tr("F&unctional form"), frame);
+  QWidget* formFrame = BuildFunctionalForms(frame);
+  BuildPERatioBox(frame);
+
+  taxRates_ = new GridView(frame);
+  taxRates_->setObjectName("Grid2");
+  taxRates_->SetFitRowHeadings(true);
+  taxRates_->SetReadOnlyGrid(&controller_->Grid(CalibrationGridId::TaxRates), false);
+  Connect(taxRates_, CalibrationGridId::TaxRates);
+  Track(taxRates_, CalibrationControl::TaxRateGrid, false);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(federal);
+  top->addWidget(state);
+  top->addWidget(formFrame);
+  top->addWidget(peFrame_);
+  top->addStretch(1);
+  auto* layout = new QVBoxLayout(frame);
+  layout->addLayout(top);
+  layout->addWidget(taxRates_, 1);
+  return frame;
+}
+
+QWidget* CalibrationWindow::BuildFunctionalForms(QWidget* parent) {
+  auto* formFrame = new QGroupBox(tr("F&unctional form"), parent);
   forms_ = new QListWidget(formFrame);
   forms_->setObjectName("List1");
   forms_->setMaximumHeight(forms_->fontMetrics().height() * 5);
@@ -193,8 +216,11 @@ QWidget* CalibrationWindow::BuildIncomeTaxPage() {
   });
   Track(formFrame, CalibrationControl::FunctionalForm, false);
   Track(forms_, CalibrationControl::FunctionalForm, false);
+  return formFrame;
+}
 
-  peFrame_ = new QGroupBox(tr("P/E &ratio"), frame);
+void CalibrationWindow::BuildPERatioBox(QWidget* parent) {
+  peFrame_ = new QGroupBox(tr("P/E &ratio"), parent);
   peText_ = new QLineEdit(peFrame_);
   peText_->setObjectName("Text1");
   peText_->setMaximumWidth(peText_->fontMetrics().horizontalAdvance("00000000"));
@@ -217,24 +243,6 @@ QWidget* CalibrationWindow::BuildIncomeTaxPage() {
   });
   Track(peFrame_, CalibrationControl::PERatio, false);
   Track(peText_, CalibrationControl::PERatio, true);
-
-  taxRates_ = new GridView(frame);
-  taxRates_->setObjectName("Grid2");
-  taxRates_->SetFitRowHeadings(true);
-  taxRates_->SetReadOnlyGrid(&controller_->Grid(CalibrationGridId::TaxRates), false);
-  Connect(taxRates_, CalibrationGridId::TaxRates);
-  Track(taxRates_, CalibrationControl::TaxRateGrid, false);
-
-  auto* top = new QHBoxLayout;
-  top->addWidget(federal);
-  top->addWidget(state);
-  top->addWidget(formFrame);
-  top->addWidget(peFrame_);
-  top->addStretch(1);
-  auto* layout = new QVBoxLayout(frame);
-  layout->addLayout(top);
-  layout->addWidget(taxRates_, 1);
-  return frame;
 }
 
 QWidget* CalibrationWindow::BuildButtons() {

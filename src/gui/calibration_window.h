@@ -67,6 +67,8 @@ class CalibrationWindow : public WorkflowView, public MenuOwner {
 
   QWidget* BuildPage(int page);
   QWidget* BuildIncomeTaxPage();
+  QWidget* BuildFunctionalForms(QWidget* parent);
+  void BuildPERatioBox(QWidget* parent);
   QWidget* BuildButtons();
   void BuildMenus();
   QAction* Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
