@@ -35,7 +35,7 @@ const std::string& LargeWorkspace() {
     NullUi ui;
     Session s(ui);
     s.workspace.DataFolder = path;
-    const EconomySpec economy = GeneratedEconomy(kCommodities, kGoods, kHouseholds, 2026);
+    const EconomyDesign economy = GeneratedEconomy(kCommodities, kGoods, kHouseholds, 2026);
     ReducedSizes sizes;
     if (!WriteBenchmarkWorkspace(s, economy, SecondaryProducts(CommodityNames(economy), kIndustries, 1, 2026), path) ||
         !WriteReductionSchemes(s, kIndustries, 1, kGoods, kHouseholds, sizes))

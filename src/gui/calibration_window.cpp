@@ -249,27 +249,27 @@ QWidget* CalibrationWindow::BuildButtons() {
   auto* row = new QWidget(this);
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(0, 0, 0, 0);
-  struct ButtonSpec {
+  struct ButtonEntry {
     const char* name;
     const char* caption;
     CalibrationControl control;
     bool onFocus;
     std::function<void()> run;
   };
-  const ButtonSpec specs[] = {
+  const ButtonEntry entries[] = {
       {"butBack", "&<<", CalibrationControl::BackButton, true, [this] { controller_->ShowPreviousPage(); }},
       {"butAhead", ">&>", CalibrationControl::AheadButton, true, [this] { controller_->ShowNextPage(); }},
       {"butCalc", "C&alculator", CalibrationControl::CalculatorButton, false, [this] { StartCalculator(); }},
       {"butPrint", "&Print", CalibrationControl::PrintButton, true, [this] { Print(); }},
       {"butClose", "&Close", CalibrationControl::CloseButton, true, [this] { CloseWindow(); }},
   };
-  for (const ButtonSpec& spec : specs) {
-    auto* button = new QPushButton(tr(spec.caption), row);
-    button->setObjectName(spec.name);
+  for (const ButtonEntry& entry : entries) {
+    auto* button = new QPushButton(tr(entry.caption), row);
+    button->setObjectName(entry.name);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, run = spec.run] { Run(run); });
-    Track(button, spec.control, spec.onFocus);
-    buttons_.insert(spec.name, button);
+    connect(button, &QPushButton::clicked, this, [this, run = entry.run] { Run(run); });
+    Track(button, entry.control, entry.onFocus);
+    buttons_.insert(entry.name, button);
     box->addWidget(button);
   }
   // The calculator takes the current cell of the grid that has the focus: clicking it must

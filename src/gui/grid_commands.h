@@ -19,7 +19,7 @@ namespace parvane::gui {
 
 struct Workbench;
 
-/// Filter of the grid save dialog: the spec's three formats and CSV.
+/// Filter of the grid save dialog: DIF, WK1 and TXT, and CSV.
 QString GridSaveFilter();
 
 /// Asks for a file (dialog titled `dialogTitle`, proposing `proposed`) and saves the grid in

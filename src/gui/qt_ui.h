@@ -1,5 +1,5 @@
 #pragma once
-// The workbench's Ui: message boxes with the spec'd icons, buttons and titles, the caption of
+// The workbench's Ui: message boxes with their icons, buttons and titles, the caption of
 // the window in front, the busy pointer and the status bar's progress bar.
 
 #include <QPointer>

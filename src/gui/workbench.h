@@ -43,7 +43,7 @@ struct CommonDialogs {
   static CommonDialogs Standard();
 };
 
-/// A spec'd filter ("Text|*.txt|Other|*.o") in Qt's form ("Text (*.txt);;Other (*.o)").
+/// A filter as the program writes it ("Text|*.txt|Other|*.o") in Qt's form ("Text (*.txt);;Other (*.o)").
 QString QtFilter(const std::string& filter);
 
 struct Workbench {

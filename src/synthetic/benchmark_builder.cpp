@@ -14,7 +14,7 @@ namespace {
 using government::kFederal;
 using government::kStateLocal;
 
-double PurchaserPrice(const CompositeSpec& good) {
+double PurchaserPrice(const CompositeDesign& good) {
   double price = 0;
   for (double share : good.composition) price += share * (1 + good.federalTax + good.stateTax);
   return price;
@@ -39,7 +39,7 @@ struct Flows {
 
 class Builder {
  public:
-  Builder(Session& session, const EconomySpec& economy)
+  Builder(Session& session, const EconomyDesign& economy)
       : s_(session), e_(economy), n_(static_cast<int>(economy.industries.size())),
         c_(static_cast<int>(economy.consumerGoods.size())),
         h_(static_cast<int>(economy.households.size())) {}
@@ -66,7 +66,7 @@ class Builder {
   bool CheckShapes() {
     if (n_ < 1 || c_ < 1 || h_ < 1) return Fail("The economy needs industries, consumer goods and households.");
     if (c_ > n_) return Fail("There are more consumer goods than industries.");
-    const auto fits = [this](const CompositeSpec& g) { return static_cast<int>(g.composition.size()) == n_; };
+    const auto fits = [this](const CompositeDesign& g) { return static_cast<int>(g.composition.size()) == n_; };
     bool ok = fits(e_.replacement) && fits(e_.fixedInvestment) && fits(e_.inventoryChange);
     for (const auto& g : e_.consumerGoods) ok = ok && fits(g);
     for (const auto& g : e_.publicGoods) ok = ok && fits(g);
@@ -80,7 +80,7 @@ class Builder {
     const double replacementPrice = PurchaserPrice(e_.replacement);
     unit_.resize(n_);
     for (int i = 0; i < n_; ++i) {
-      const IndustrySpec& ind = e_.industries[i];
+      const IndustryDesign& ind = e_.industries[i];
       double inputCost = 0;
       for (double a : ind.inputs) inputCost += a * (1 + ind.federalInputTax + ind.stateInputTax);
       const double valueAdded = 1 - ind.outputTax - inputCost;
@@ -117,7 +117,7 @@ class Builder {
     }
     const double householdCapital = totalCapital - InventoryCapital();
     for (int h = 0; h < h_; ++h) {
-      const HouseholdSpec& hh = e_.households[h];
+      const HouseholdDesign& hh = e_.households[h];
       f.householdLabor[h] = hh.laborShare * totalLabor;
       f.householdCapital[h] = hh.capitalShare * householdCapital;
       f.grossIncome[h] = f.householdLabor[h] + f.householdCapital[h] * savingGoodPrice_;
@@ -191,7 +191,7 @@ class Builder {
     Flows& f = flows_;
     double worldImports = 0, worldExports = 0;
     for (int i = 0; i < n_; ++i) {
-      const IndustrySpec& ind = e_.industries[i];
+      const IndustryDesign& ind = e_.industries[i];
       for (int j = 0; j < n_; ++j) {
         f.intermediateUse[i] += e_.industries[j].inputs[i] * f.output[j];
         f.replacement[i] += e_.replacement.composition[i] * unit_[j].replacement * f.output[j];
@@ -227,7 +227,7 @@ class Builder {
   }
 
   /// Composite column `col`: its price in row 0 and its make-up in rows 1..n.
-  void SetComposite(int col, const CompositeSpec& good) {
+  void SetComposite(int col, const CompositeDesign& good) {
     ModelStore& m = s_.model;
     m.GoodCoefficients(0, col) = PurchaserPrice(good);
     for (int i = 0; i < n_; ++i) m.GoodCoefficients(i + 1, col) = good.composition[i];
@@ -268,10 +268,10 @@ class Builder {
   /// Sales taxes of government g collected on good i over all its uses.
   double SalesTaxOnGood(int i, int g) const {
     const Flows& f = flows_;
-    const auto rate = [g](const CompositeSpec& c) { return g == kFederal ? c.federalTax : c.stateTax; };
+    const auto rate = [g](const CompositeDesign& c) { return g == kFederal ? c.federalTax : c.stateTax; };
     double tax = 0;
     for (int j = 0; j < n_; ++j) {
-      const IndustrySpec& user = e_.industries[j];
+      const IndustryDesign& user = e_.industries[j];
       tax += user.inputs[i] * f.output[j] * (g == kFederal ? user.federalInputTax : user.stateInputTax);
     }
     for (int k = 0; k < c_; ++k) {
@@ -290,7 +290,7 @@ class Builder {
     ModelStore& m = s_.model;
     const Flows& f = flows_;
     for (int i = 0; i < n_; ++i) {
-      const IndustrySpec& ind = e_.industries[i];
+      const IndustryDesign& ind = e_.industries[i];
       const int r = i + 1;
       const double x = f.output[i], labor = unit_[i].labor * x, capital = unit_[i].capital * x;
       const double capitalIncome = capital * savingGoodPrice_;
@@ -330,7 +330,7 @@ class Builder {
   }
 
   /// Rates of one composite's sales taxes on every component it actually uses.
-  void SetCompositeRates(int item, const CompositeSpec& good) {
+  void SetCompositeRates(int item, const CompositeDesign& good) {
     ModelStore& m = s_.model;
     for (int i = 0; i < n_; ++i) {
       if (good.composition[i] == 0) continue;
@@ -342,7 +342,7 @@ class Builder {
   void FillTaxRates() {
     ModelStore& m = s_.model;
     for (int i = 0; i < n_; ++i) {
-      const IndustrySpec& ind = e_.industries[i];
+      const IndustryDesign& ind = e_.industries[i];
       const int r = i + 1;
       m.FederalTaxRates(r, tax_item::kLabor) = ind.federalLaborTax;
       m.StateTaxRates(r, tax_item::kLabor) = ind.stateLaborTax;
@@ -353,7 +353,7 @@ class Builder {
       if (ind.exports > 0) m.FederalTaxRates(r, tax_item::kExport) = ind.exportTax;
       if (!IsRestOfWorld(i) && flows_.imports[i] > 0) m.FederalTaxRates(r, tax_item::kImport) = ind.importDuty;
       for (int j = 0; j < n_; ++j) {
-        const IndustrySpec& user = e_.industries[j];
+        const IndustryDesign& user = e_.industries[j];
         if (user.inputs[i] == 0) continue;
         m.FederalTaxRates(r, m.IntermediateTaxBase + j + 1) = user.federalInputTax;
         m.StateTaxRates(r, m.IntermediateTaxBase + j + 1) = user.stateInputTax;
@@ -415,7 +415,7 @@ class Builder {
   }
 
   Session& s_;
-  const EconomySpec& e_;
+  const EconomyDesign& e_;
   const int n_, c_, h_;
   double savingGoodPrice_ = 1;
   std::vector<UnitCosts> unit_;
@@ -424,7 +424,7 @@ class Builder {
 
 }  // namespace
 
-bool BuildBenchmark(Session& session, const EconomySpec& economy) {
+bool BuildBenchmark(Session& session, const EconomyDesign& economy) {
   return Builder(session, economy).Run();
 }
 

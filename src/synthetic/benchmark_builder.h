@@ -19,14 +19,14 @@
 namespace parvane {
 
 /// A composite good: its make-up of industry outputs and the sales taxes on them.
-struct CompositeSpec {
+struct CompositeDesign {
   std::string name;
   std::vector<double> composition;  ///< by industry 1..n at index 0..n-1, sums to 1
   double federalTax = 0;            ///< Federal sales-tax rate on every component
   double stateTax = 0;              ///< State/Local sales-tax rate on every component
 };
 
-struct IndustrySpec {
+struct IndustryDesign {
   std::string name;
   std::vector<double> inputs;  ///< intermediate input of each industry's good per unit of output
   double federalInputTax = 0, stateInputTax = 0;  ///< sales taxes on those inputs
@@ -43,7 +43,7 @@ struct IndustrySpec {
   double restOfWorldImports = 0; ///< rest-of-world industry only: its (factor) imports
 };
 
-struct HouseholdSpec {
+struct HouseholdDesign {
   std::string name;
   double laborShare = 0;      ///< share of all labor supplied
   double capitalShare = 0;    ///< share of the capital households own
@@ -55,17 +55,17 @@ struct HouseholdSpec {
   double stateTransfer = 0;   ///< State/Local transfer received, relative to gross income
 };
 
-struct EconomySpec {
-  std::vector<IndustrySpec> industries;
-  std::vector<CompositeSpec> consumerGoods;   ///< C <= n
-  CompositeSpec replacement;                  ///< capital good of every industry
-  CompositeSpec fixedInvestment;
-  CompositeSpec inventoryChange;
-  std::array<CompositeSpec, 4> publicGoods;   ///< Defense, Non-Defense (Federal); Education, Other
+struct EconomyDesign {
+  std::vector<IndustryDesign> industries;
+  std::vector<CompositeDesign> consumerGoods;   ///< C <= n
+  CompositeDesign replacement;                  ///< capital good of every industry
+  CompositeDesign fixedInvestment;
+  CompositeDesign inventoryChange;
+  std::array<CompositeDesign, 4> publicGoods;   ///< Defense, Non-Defense (Federal); Education, Other
   double fixedInvestmentValue = 0;            ///< at purchaser prices
   double inventoryChangeValue = 0;            ///< at purchaser prices
   std::array<double, 4> publicGoodValues{};   ///< at purchaser prices
-  std::vector<HouseholdSpec> households;
+  std::vector<HouseholdDesign> households;
   int tradeIndustry = 0;        ///< 1-based; 0 none
   int restOfWorldIndustry = 0;  ///< 1-based; 0 none
   int peRatio = 25;
@@ -74,6 +74,6 @@ struct EconomySpec {
 /// Fills the session's model with the benchmark of `economy`. False, with a message through
 /// the session's Ui, when the description cannot give a benchmark (negative value added,
 /// household saving or capital, more consumer goods than industries...).
-bool BuildBenchmark(Session& session, const EconomySpec& economy);
+bool BuildBenchmark(Session& session, const EconomyDesign& economy);
 
 }  // namespace parvane

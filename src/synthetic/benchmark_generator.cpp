@@ -248,23 +248,23 @@ class WorkspaceWriter {
 
 }  // namespace
 
-bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const MakeStructure& make,
+bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const MakeStructure& make,
                              const std::string& dataFolder) {
   // The default tax system is a retail sales tax: it does not reach intermediate inputs, so
   // input taxes would come back as taxes on final uses and leave industry costs short.
-  EconomySpec finalUseTaxes = economy;
-  for (IndustrySpec& industry : finalUseTaxes.industries) industry.federalInputTax = industry.stateInputTax = 0;
+  EconomyDesign finalUseTaxes = economy;
+  for (IndustryDesign& industry : finalUseTaxes.industries) industry.federalInputTax = industry.stateInputTax = 0;
   if (!BuildBenchmark(session, finalUseTaxes)) return false;
   return WorkspaceWriter(session, make, dataFolder).Run();
 }
 
-std::vector<std::string> CommodityNames(const EconomySpec& economy) {
+std::vector<std::string> CommodityNames(const EconomyDesign& economy) {
   std::vector<std::string> names;
-  for (const IndustrySpec& industry : economy.industries) names.push_back(industry.name);
+  for (const IndustryDesign& industry : economy.industries) names.push_back(industry.name);
   return names;
 }
 
-bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder) {
+bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const std::string& dataFolder) {
   return WriteBenchmarkWorkspace(session, economy, OneIndustryPerCommodity(CommodityNames(economy)), dataFolder);
 }
 

@@ -18,13 +18,13 @@ namespace parvane {
 /// folds the taxes they place into the use table's indirect business taxes. That tax system
 /// does not reach intermediate inputs, so the economy is built without input taxes. The
 /// session's model holds the built benchmark afterwards. False after a message.
-bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const MakeStructure& make,
+bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const MakeStructure& make,
                              const std::string& dataFolder);
 
 /// The names of the economy's industries, which a written workspace takes as its commodities.
-std::vector<std::string> CommodityNames(const EconomySpec& economy);
+std::vector<std::string> CommodityNames(const EconomyDesign& economy);
 
 /// The same with one industry per commodity: pre-calibration gives the built benchmark back.
-bool WriteBenchmarkWorkspace(Session& session, const EconomySpec& economy, const std::string& dataFolder);
+bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const std::string& dataFolder);
 
 }  // namespace parvane

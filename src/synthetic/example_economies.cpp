@@ -10,15 +10,15 @@ namespace parvane {
 
 namespace {
 
-CompositeSpec Composite(std::string name, std::vector<double> composition, double federalTax,
+CompositeDesign Composite(std::string name, std::vector<double> composition, double federalTax,
                         double stateTax) {
   return {std::move(name), std::move(composition), federalTax, stateTax};
 }
 
-IndustrySpec Industry(std::string name, std::vector<double> inputs, double laborShare,
+IndustryDesign Industry(std::string name, std::vector<double> inputs, double laborShare,
                       double replacementShare, double importShare, double importDuty,
                       double exports) {
-  IndustrySpec ind;
+  IndustryDesign ind;
   ind.name = std::move(name);
   ind.inputs = std::move(inputs);
   ind.laborShare = laborShare;
@@ -38,11 +38,11 @@ IndustrySpec Industry(std::string name, std::vector<double> inputs, double labor
   return ind;
 }
 
-HouseholdSpec Household(std::string name, double laborShare, double capitalShare,
+HouseholdDesign Household(std::string name, double laborShare, double capitalShare,
                         double consumptionRate, std::vector<double> budgetShares,
                         double savingShare, double federalTax, double stateTax,
                         double stateTransfer) {
-  HouseholdSpec hh;
+  HouseholdDesign hh;
   hh.name = std::move(name);
   hh.laborShare = laborShare;
   hh.capitalShare = capitalShare;
@@ -55,8 +55,8 @@ HouseholdSpec Household(std::string name, double laborShare, double capitalShare
   return hh;
 }
 
-EconomySpec SmallEconomy() {
-  EconomySpec e;
+EconomyDesign SmallEconomy() {
+  EconomyDesign e;
   e.industries = {
       Industry("Agriculture and mining", {0.10, 0.15, 0.08, 0.04}, 0.35, 0.25, 0.20, 0.03, 30),
       Industry("Manufacturing", {0.12, 0.25, 0.12, 0.05}, 0.55, 0.30, 0.25, 0.04, 80),
@@ -89,10 +89,10 @@ EconomySpec SmallEconomy() {
   return e;
 }
 
-EconomySpec WorldEconomy() {
-  EconomySpec e = SmallEconomy();
+EconomyDesign WorldEconomy() {
+  EconomyDesign e = SmallEconomy();
   for (auto& ind : e.industries) ind.inputs.push_back(0);
-  IndustrySpec world;
+  IndustryDesign world;
   world.name = "Rest of world";
   world.inputs.assign(5, 0);
   world.laborShare = 0;  // factor income from abroad is capital income
@@ -125,7 +125,7 @@ std::vector<double> RandomComposition(Draw& draw, int n, int trade, int parts) {
 }
 
 /// Classes ordered by income: labor and especially capital income rise, so do tax rates.
-void AddGeneratedHouseholds(EconomySpec& e, int households, int goods, Draw& draw) {
+void AddGeneratedHouseholds(EconomyDesign& e, int households, int goods, Draw& draw) {
   double laborWeights = 0, capitalWeights = 0, savingWeights = 0;
   for (int h = 1; h <= households; ++h) {
     laborWeights += h;
@@ -137,7 +137,7 @@ void AddGeneratedHouseholds(EconomySpec& e, int households, int goods, Draw& dra
     for (double& b : budget) b = draw.Uniform(0.5, 1.5);
     // Rates move with the class's rank from the bottom (0) to the top (1) of the distribution.
     const double rank = static_cast<double>(h) / households;
-    HouseholdSpec hh = Household("Households " + std::to_string(h), h / laborWeights,
+    HouseholdDesign hh = Household("Households " + std::to_string(h), h / laborWeights,
                                  std::pow(h, 2.5) / capitalWeights, 0.98 - 0.24 * rank,
                                  Normalized(budget), std::pow(h, 2.0) / savingWeights,
                                  0.03 + 0.2 * rank, 0.02 + 0.04 * rank, 0.16 - 0.14 * rank);
@@ -148,10 +148,10 @@ void AddGeneratedHouseholds(EconomySpec& e, int households, int goods, Draw& dra
 
 }  // namespace
 
-EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t seed) {
+EconomyDesign GeneratedEconomy(int n, int goods, int households, std::uint64_t seed) {
   const int trade = n - 1;  // 0-based index of the trade sector
   Draw draw(seed);
-  EconomySpec e;
+  EconomyDesign e;
   for (int j = 0; j < n; ++j) {
     std::vector<double> inputs(n, 0);
     const double total = draw.Uniform(0.25, 0.5);
@@ -167,7 +167,7 @@ EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t see
     // Exports follow imports (an industry's domestic use is of a similar size everywhere),
     // so trade is near balance and households save whatever the draw.
     const double exports = traded ? importShare * draw.Uniform(40, 60) : draw.Uniform(0.0, 1.0);
-    IndustrySpec ind = Industry("Industry " + std::to_string(j + 1), inputs, laborShare, replacementShare,
+    IndustryDesign ind = Industry("Industry " + std::to_string(j + 1), inputs, laborShare, replacementShare,
                                 importShare, importDuty, exports);
     e.industries.push_back(std::move(ind));
   }
@@ -192,7 +192,7 @@ EconomySpec GeneratedEconomy(int n, int goods, int households, std::uint64_t see
   return e;
 }
 
-EconomySpec ExampleEconomy(ExampleShape shape) {
+EconomyDesign ExampleEconomy(ExampleShape shape) {
   switch (shape) {
     case ExampleShape::Small: return SmallEconomy();
     case ExampleShape::World: return WorldEconomy();

@@ -16,12 +16,12 @@ enum class ExampleShape {
   Large,  ///< 126 industries, 60 consumer goods, 20 households: the largest aggregation
 };
 
-EconomySpec ExampleEconomy(ExampleShape shape);
+EconomyDesign ExampleEconomy(ExampleShape shape);
 
 /// An economy of any size from a deterministic draw: input structures, factor shares, trade
 /// and taxes of plausible size, a trade sector as the last industry, households ordered by
 /// income. The large example is GeneratedEconomy(126, 60, 20, 2026).
-EconomySpec GeneratedEconomy(int industries, int consumerGoods, int households, std::uint64_t seed);
+EconomyDesign GeneratedEconomy(int industries, int consumerGoods, int households, std::uint64_t seed);
 
 /// "small", "world" or "large".
 std::optional<ExampleShape> ParseExampleShape(std::string_view name);

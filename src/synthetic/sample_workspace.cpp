@@ -32,7 +32,7 @@ std::vector<double> Mix(std::initializer_list<std::pair<Good, double>> parts) {
   return v;
 }
 
-CompositeSpec Composite(const char* name, std::initializer_list<std::pair<Good, double>> parts,
+CompositeDesign Composite(const char* name, std::initializer_list<std::pair<Good, double>> parts,
                         double federalTax = 0, double stateTax = 0) {
   return {name, Mix(parts), federalTax, stateTax};
 }
@@ -62,9 +62,9 @@ constexpr std::array<IndustryLine, kGoodCount - 1> kIndustries{{
     {{.00, .00, .02, .01, .03, .06, .02, .03, .01, .02, .03, .05, .06, .04, 0}, .85, .20, .01, .000, 4, 0, .06, .01},
 }};
 
-IndustrySpec Industry(int k) {
+IndustryDesign Industry(int k) {
   const IndustryLine& line = kIndustries[static_cast<std::size_t>(k)];
-  IndustrySpec ind;
+  IndustryDesign ind;
   ind.name = kGoodNames[static_cast<std::size_t>(k)];
   ind.inputs.assign(line.inputs.begin(), line.inputs.end());
   ind.laborShare = line.laborShare;
@@ -82,8 +82,8 @@ IndustrySpec Industry(int k) {
   return ind;
 }
 
-IndustrySpec RestOfWorld() {
-  IndustrySpec world;
+IndustryDesign RestOfWorld() {
+  IndustryDesign world;
   world.name = kGoodNames[kWorld];
   world.inputs.assign(kGoodCount, 0.0);
   world.laborShare = 0;  // factor income from abroad is capital income
@@ -93,7 +93,7 @@ IndustrySpec RestOfWorld() {
   return world;
 }
 
-void AddConsumerGoods(EconomySpec& e) {
+void AddConsumerGoods(EconomyDesign& e) {
   e.consumerGoods = {
       Composite("Food at home", {{kAgriculture, .15}, {kFood, .60}, {kTrade, .25}}),
       Composite("Food away from home", {{kFood, .25}, {kPersonalServices, .65}, {kTrade, .10}}, 0, .06),
@@ -111,7 +111,7 @@ void AddConsumerGoods(EconomySpec& e) {
   };
 }
 
-void AddInvestmentAndGovernment(EconomySpec& e) {
+void AddInvestmentAndGovernment(EconomyDesign& e) {
   e.replacement = Composite("Capital goods", {{kConstruction, .50}, {kDurables, .40}, {kBusinessServices, .05}, {kTrade, .05}}, 0, .01);
   e.fixedInvestment = Composite("Fixed investment", {{kConstruction, .50}, {kDurables, .35}, {kBusinessServices, .10}, {kTrade, .05}}, 0, .01);
   e.inventoryChange = Composite("Inventory change", {{kAgriculture, .20}, {kFood, .20}, {kNondurables, .30}, {kDurables, .30}});
@@ -156,11 +156,11 @@ constexpr std::array<const char*, 10> kDecileNames{
     "First decile", "Second decile", "Third decile", "Fourth decile", "Fifth decile",
     "Sixth decile", "Seventh decile", "Eighth decile", "Ninth decile", "Tenth decile"};
 
-void AddHouseholds(EconomySpec& e) {
+void AddHouseholds(EconomyDesign& e) {
   for (std::size_t h = 0; h < kDeciles.size(); ++h) {
     const DecileLine& d = kDeciles[h];
     const double rank = static_cast<double>(h) / (kDeciles.size() - 1);
-    HouseholdSpec hh;
+    HouseholdDesign hh;
     hh.name = kDecileNames[h];
     hh.laborShare = d.labor;
     hh.capitalShare = d.capital;
@@ -182,8 +182,8 @@ void AddHouseholds(EconomySpec& e) {
 
 }  // namespace
 
-EconomySpec SampleEconomy() {
-  EconomySpec e;
+EconomyDesign SampleEconomy() {
+  EconomyDesign e;
   for (int k = 0; k < kWorld; ++k) e.industries.push_back(Industry(k));
   e.industries.push_back(RestOfWorld());
   e.tradeIndustry = kTrade + 1;

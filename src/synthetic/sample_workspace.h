@@ -15,7 +15,7 @@
 namespace parvane {
 
 /// The economy, in billions a year; its industries are the workspace's commodities.
-EconomySpec SampleEconomy();
+EconomyDesign SampleEconomy();
 
 /// Which of the fifteen industries make which commodities.
 MakeStructure SampleMake();

@@ -17,7 +17,7 @@
 namespace parvane::testing {
 
 /// Writes the benchmark of `economy` as the pre-calibrated data file `path`.
-inline void WritePrecalibratedData(const EconomySpec& economy, const std::string& folder, const std::string& path) {
+inline void WritePrecalibratedData(const EconomyDesign& economy, const std::string& folder, const std::string& path) {
   FakeUi ui;
   Session builder(ui);
   ASSERT_TRUE(BuildBenchmark(builder, economy)) << ui.OnlyMessage();
@@ -61,7 +61,7 @@ class WorkbenchTest : public ::testing::Test {
   std::string dataPath = folder / "PRECALIB.CFF";
 
   /// Opens the data of `economy` in the workbench.
-  void OpenData(const EconomySpec& economy = ExampleEconomy(ExampleShape::Small)) {
+  void OpenData(const EconomyDesign& economy = ExampleEconomy(ExampleShape::Small)) {
     WritePrecalibratedData(economy, folder.Path(), dataPath);
     ASSERT_TRUE(workbench.OpenAggregatedData(dataPath)) << ui.OnlyMessage();
     ui.messages.clear();

@@ -11,21 +11,21 @@ namespace {
 
 using testing::ShockTest;
 
-struct GoodSpec {
+struct GoodShock {
   const char* text;
   ShockRequest expected;
 };
 
 TEST(ParseShockTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
   const ShockIndexRange all{1, 1, true};
-  const GoodSpec cases[] = {
+  const GoodShock cases[] = {
       {"0:*:1=X*1.1", {0, all, {1, 1}, "X*1.1"}},
       {"20:3-5:2 = X+0.01", {20, {3, 5}, {2, 2}, "X+0.01"}},
       {" 31 : 3 : 1 =25", {31, {3, 3}, {1, 1}, "25"}},
       {"9:3:*=X/2", {9, {3, 3}, all, "X/2"}},
       {"2:*:*=SQR(X)", {2, all, all, "SQR(X)"}},
   };
-  for (const GoodSpec& good : cases) {
+  for (const GoodShock& good : cases) {
     std::string error;
     const std::optional<ShockRequest> shock = ParseShock(good.text, error);
     ASSERT_TRUE(shock) << good.text << ": " << error;
@@ -33,13 +33,13 @@ TEST(ParseShockTest, ReadsTablesIndicesRangesAndStarsAroundTheFormula) {
   }
 }
 
-struct BadSpec {
+struct BadShock {
   const char* text;
   const char* why;  ///< words the error text holds
 };
 
 TEST(ParseShockTest, RefusesMalformedTextSayingWhy) {
-  const BadSpec cases[] = {
+  const BadShock cases[] = {
       {"", "expected TABLE:ROWS:COLS=FORMULA"},
       {"0:*:1", "expected TABLE:ROWS:COLS=FORMULA"},
       {"0:*=X", "expected TABLE:ROWS:COLS=FORMULA"},
@@ -55,7 +55,7 @@ TEST(ParseShockTest, RefusesMalformedTextSayingWhy) {
       {"0:*:1.5=X", "columns must be an index, a range a-b or *"},
       {"0:*:1=  ", "the formula after \"=\" is missing"},
   };
-  for (const BadSpec& bad : cases) {
+  for (const BadShock& bad : cases) {
     std::string error;
     EXPECT_FALSE(ParseShock(bad.text, error)) << bad.text;
     EXPECT_NE(error.find(bad.why), std::string::npos) << bad.text << " gave: " << error;

@@ -40,7 +40,7 @@ TEST(BenchmarkBuilder, ExpenditureEqualsIncomeForEveryShape) {
 }
 
 TEST(BenchmarkBuilder, RefusesMoreConsumerGoodsThanIndustries) {
-  EconomySpec e = ExampleEconomy(ExampleShape::Small);
+  EconomyDesign e = ExampleEconomy(ExampleShape::Small);
   while (e.consumerGoods.size() <= e.industries.size()) e.consumerGoods.push_back(e.consumerGoods[0]);
   for (auto& hh : e.households) hh.budgetShares.resize(e.consumerGoods.size(), 0);
   testing::FakeUi ui;

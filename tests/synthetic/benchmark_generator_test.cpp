@@ -66,7 +66,7 @@ TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
     SCOPED_TRACE(std::to_string(c.commodities) + " commodities, " + std::to_string(c.industries) + " industries");
     testing::FakeUi ui;
     testing::TempFolder folder;
-    const EconomySpec economy = GeneratedEconomy(c.commodities, 6, 5, 7);
+    const EconomyDesign economy = GeneratedEconomy(c.commodities, 6, 5, 7);
     const MakeStructure make = SecondaryProducts(CommodityNames(economy), c.industries, 1, 7);
     Session built(ui);
     ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, make, folder.Path())) << ui.messages.back().text;
@@ -87,14 +87,14 @@ TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
 TEST(BenchmarkGenerator, GoodsImportedForIntermediateUseOnlyPass) {
   testing::FakeUi ui;
   testing::TempFolder folder;
-  const EconomySpec economy = GeneratedEconomy(40, 8, 6, 2026);
+  const EconomyDesign economy = GeneratedEconomy(40, 8, 6, 2026);
   int intermediateOnly = 0;
   for (std::size_t k = 0; k < economy.industries.size(); ++k) {
     bool finalUse = false;
     for (const auto* good : {&economy.replacement, &economy.fixedInvestment, &economy.inventoryChange})
       finalUse |= good->composition[k] > 0;
-    for (const CompositeSpec& good : economy.consumerGoods) finalUse |= good.composition[k] > 0;
-    for (const CompositeSpec& good : economy.publicGoods) finalUse |= good.composition[k] > 0;
+    for (const CompositeDesign& good : economy.consumerGoods) finalUse |= good.composition[k] > 0;
+    for (const CompositeDesign& good : economy.publicGoods) finalUse |= good.composition[k] > 0;
     if (!finalUse && economy.industries[k].importShare > 0) ++intermediateOnly;
   }
   ASSERT_GT(intermediateOnly, 0) << "the draw no longer has the case";
@@ -110,7 +110,7 @@ TEST(BenchmarkGenerator, LongRawListsAreAggregatedByTheSchemesWrittenWithThem) {
   testing::FakeUi ui;
   testing::TempFolder folder;
   const int commodities = kLargestAggregate + 10, industries = kLargestAggregate + 4, households = kLargestAggregate + 2;
-  const EconomySpec economy = GeneratedEconomy(commodities, kLargestAggregate + 1, households, 11);
+  const EconomyDesign economy = GeneratedEconomy(commodities, kLargestAggregate + 1, households, 11);
   Session built(ui);
   built.workspace.DataFolder = folder.Path();
   ReducedSizes sizes;

@@ -39,7 +39,7 @@ int Synthesize(Session& session, const SynthOptions& o) {
   std::filesystem::create_directories(folder, ec);
   session.workspace.DataFolder = folder;
 
-  EconomySpec economy = GeneratedEconomy(commodities, o.pce, o.households, o.seed);
+  EconomyDesign economy = GeneratedEconomy(commodities, o.pce, o.households, o.seed);
   for (int k = 0; k < commodities; ++k)
     if (k + 1 != economy.tradeIndustry) economy.industries[k].name = "Commodity " + std::to_string(k + 1);
   const MakeStructure make = SecondaryProducts(CommodityNames(economy), o.industries, 1, o.seed);
