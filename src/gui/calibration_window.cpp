@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "gui/describe_dialog.h"
+#include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
 #include "gui/long_work.h"
@@ -283,10 +284,7 @@ QPushButton* CalibrationWindow::Button(const QString& name) const { return butto
 
 QAction* CalibrationWindow::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                                 const std::function<void()>& run) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-  connect(action, &QAction::triggered, this, [this, run] { Run(run); });
+  QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
   actions_.insert(name, action);
   return action;
 }

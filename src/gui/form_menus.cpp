@@ -10,18 +10,14 @@
 
 namespace parvane::gui {
 
-namespace {
-
-QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
-                 const std::function<void()>& run) {
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+                     const std::function<void()>& run) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromLatin1(name));
   if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
   QObject::connect(action, &QAction::triggered, menu, run);
   return action;
 }
-
-}  // namespace
 
 QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::function<void()>& print,
                              const std::function<void()>& cancel) {
@@ -30,19 +26,19 @@ QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::functi
   file->setObjectName("mnuFile");
   QMenu* setup = file->addMenu(QObject::tr("Printer &Setup"));
   setup->setObjectName("mnuPrinterSetup");
-  AddItem(setup, "mnuSelectPrinter", QObject::tr("&Select Printer..."), {}, [&bench, owner] { SelectPrinter(bench, owner); });
-  AddItem(setup, "mnuSelectFont", QObject::tr("Select &Font..."), {}, [&bench, owner] { SelectPrintFont(bench, owner); });
-  AddItem(file, "mnuPrint", QObject::tr("&Print"), "Ctrl+P", print);
-  AddItem(file, "mnuCancel", QObject::tr("&Cancel"), {}, cancel);
+  AddMenuItem(setup, "mnuSelectPrinter", QObject::tr("&Select Printer..."), {}, [&bench, owner] { SelectPrinter(bench, owner); });
+  AddMenuItem(setup, "mnuSelectFont", QObject::tr("Select &Font..."), {}, [&bench, owner] { SelectPrintFont(bench, owner); });
+  AddMenuItem(file, "mnuPrint", QObject::tr("&Print"), "Ctrl+P", print);
+  AddMenuItem(file, "mnuCancel", QObject::tr("&Cancel"), {}, cancel);
   file->addSeparator();
-  AddItem(file, "mnuExit", QObject::tr("E&xit"), "Ctrl+Q", [&main] { main.close(); });
+  AddMenuItem(file, "mnuExit", QObject::tr("E&xit"), "Ctrl+Q", [&main] { main.close(); });
 
   auto* help = new QMenu(QObject::tr("&Help"), owner);
   help->setObjectName("mnuHelp");
   QAction* contents =
-      AddItem(help, "mnuContents", QObject::tr("&Contents"), "Ctrl+F1", [&main] { main.Execute(MenuCommand::HelpContents); });
+      AddMenuItem(help, "mnuContents", QObject::tr("&Contents"), "Ctrl+F1", [&main] { main.Execute(MenuCommand::HelpContents); });
   contents->setVisible(!main.HelpFolder().isEmpty());
-  AddItem(help, "mnuAbout", QObject::tr("&About"), {}, [&main] { main.Execute(MenuCommand::About); });
+  AddMenuItem(help, "mnuAbout", QObject::tr("&About"), {}, [&main] { main.Execute(MenuCommand::About); });
   return {file, help};
 }
 

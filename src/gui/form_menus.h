@@ -7,12 +7,19 @@
 #include <QList>
 #include <functional>
 
+class QAction;
 class QMenu;
+class QString;
 class QWidget;
 
 namespace parvane::gui {
 
 class MainWindow;
+
+/// Adds item `caption` to `menu`, named `name` for tests and lookups, with `shortcut` (in
+/// the form "Ctrl+P"; empty for none), running `run` when chosen.
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+                     const std::function<void()>& run);
 
 /// Builds the two menus under `owner`; `print` and `cancel` are the window's own buttons'.
 QList<QMenu*> BuildFormMenus(QWidget* owner, MainWindow& main, const std::function<void()>& print,

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "gui/describe_dialog.h"
+#include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
 #include "gui/shell_dialogs.h"
@@ -160,10 +161,7 @@ Sheet& SheetWindow::Model() const { return *manager_.Table().At(index_); }
 
 QAction* SheetWindow::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                           const std::function<void()>& run) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
-  connect(action, &QAction::triggered, this, [this, run] {
+  QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] {
     run();
     if (manager_.Table().At(index_)) Refresh();
   });
