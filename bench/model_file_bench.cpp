@@ -4,9 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include "common/null_ui.h"
+#include "parse_floor.h"
 
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 
 #include "synthetic/demo_model.h"
@@ -58,22 +57,7 @@ void BM_ParseNumbersOnly(benchmark::State& state) {
   const std::string data = DataFileNameFor(model);
   for (auto _ : state) {
     double sum = 0;
-    for (const std::string& path : {model, data}) {
-      std::string text(std::filesystem::file_size(path), '\0');
-      if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        text.resize(std::fread(text.data(), 1, text.size(), file));
-        std::fclose(file);
-      }
-      const char* p = text.data();
-      const char* end = p + text.size();
-      while (p < end) {
-        const char* q = p;
-        while (q < end && *q != ',' && *q != '\r' && *q != '\n') ++q;
-        double x = 0;
-        if (std::from_chars(p, q, x).ec == std::errc()) sum += x;
-        p = q + 1;
-      }
-    }
+    for (const std::string& path : {model, data}) sum += parvane::bench::ParseNumbersOnce(path);
     benchmark::DoNotOptimize(sum);
   }
 }

@@ -7,12 +7,11 @@
 
 #include <time.h>
 
-#include <charconv>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "common/null_ui.h"
+#include "parse_floor.h"
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
 #include "spreadsheet/sheet_files.h"
@@ -20,6 +19,7 @@
 namespace {
 
 using namespace parvane;
+using parvane::bench::ParseNumbersOnce;
 
 constexpr int kRows = 400, kCols = 300;
 
@@ -49,25 +49,6 @@ const std::string& LargeUsePath() {
     return (folder / "USE.DAT").string();
   }();
   return path;
-}
-
-double ParseNumbersOnce(const std::string& path) {
-  std::string text(std::filesystem::file_size(path), '\0');
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    text.resize(std::fread(text.data(), 1, text.size(), file));
-    std::fclose(file);
-  }
-  double sum = 0;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    const char* q = p;
-    while (q < end && *q != ',' && *q != '\r' && *q != '\n') ++q;
-    double x = 0;
-    if (std::from_chars(p, q, x).ec == std::errc()) sum += x;
-    p = q + 1;
-  }
-  return sum;
 }
 
 /// CPU seconds of this thread: the ratios stay meaningful on a busy machine.
