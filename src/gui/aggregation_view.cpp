@@ -15,6 +15,7 @@
 #include "gui/aggregate_dialog.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
+#include "gui/long_work.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
@@ -169,9 +170,10 @@ void AggregationView::PressContinue() {
     if (!name) return std::nullopt;
     return name->toStdString();
   };
-  setEnabled(false);
-  window_.Continue(killScratch_->isChecked(), ask);
-  setEnabled(true);
+  {
+    const LongWork busy(bench.ui, &main_);
+    window_.Continue(killScratch_->isChecked(), ask);
+  }
   if (!CloseIfDone()) Refresh();
 }
 

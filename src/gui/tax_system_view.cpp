@@ -13,6 +13,7 @@
 
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
+#include "gui/long_work.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
@@ -190,7 +191,11 @@ QWidget* TaxSystemView::BuildLists() {
 }
 
 void TaxSystemView::Activate() {
-  window_.Activate();
+  {
+    // Activation lets pending events run while it prepares the benchmark.
+    const LongWork busy(main_.Bench().ui, &main_);
+    window_.Activate();
+  }
   if (!CloseIfDone()) Refresh();
 }
 
@@ -237,9 +242,10 @@ void TaxSystemView::Help(int index) {
 }
 
 void TaxSystemView::PressOk() {
-  setEnabled(false);
-  window_.Ok();
-  setEnabled(true);
+  {
+    const LongWork busy(main_.Bench().ui, &main_);
+    window_.Ok();
+  }
   CloseIfDone();
 }
 
