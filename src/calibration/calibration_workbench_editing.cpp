@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calibration/calibration_workbench.h"
+#include "common/numbers.h"
 
 namespace parvane {
 
@@ -56,6 +57,7 @@ bool CalibrationWorkbench::SelectionEditable(CalibrationGridId id) const {
 KeyEffect CalibrationWorkbench::KeyPress(CalibrationGridId id, char key) {
   if (!TakesEvents(id)) return KeyEffect::PassedOn;
   CalibrationGrid& grid = MutableGrid(id);
+  key = DecimalKey(key);
   if (key == '<' || key == '>') {
     grid.ChangeSelectedWidths(key == '<' ? -kColumnWidthStep : kColumnWidthStep);
     return KeyEffect::Handled;

@@ -8,6 +8,7 @@
 namespace parvane {
 
 double CellNumber(std::string_view text) {
+  if (const auto value = ParseTypedNumber(text)) return *value;
   for (std::size_t length = text.size(); length > 0; --length)
     if (const auto value = ParseNumber(text.substr(0, length)); value && std::isfinite(*value)) return *value;
   return 0;

@@ -42,8 +42,8 @@ struct GridSelection {
   bool operator==(const GridSelection&) const = default;
 };
 
-/// The number a cell holds, read as far as the text is a number: "" and "." are 0, "1.5x"
-/// is 1.5.
+/// The number a cell holds: the whole text as a typed number ("0,5" is 0.5), else read as far
+/// as the text is a number: "" and "." are 0, "1.5x" is 1.5.
 double CellNumber(std::string_view text);
 
 /// Clipboard text for PasteFromTopLeft: every line end a carriage return (other programs end

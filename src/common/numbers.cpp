@@ -3,8 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
 namespace parvane {
 
@@ -40,6 +38,17 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+std::optional<double> ParseTypedNumber(std::string_view text) {
+  if (const std::optional<double> value = ParseNumber(text)) return value;
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+      text.find('.') != std::string_view::npos)
+    return std::nullopt;
+  std::string withPoint(text);
+  withPoint[comma] = '.';
+  return ParseNumber(withPoint);
+}
+
 bool IsNonFiniteNumber(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
@@ -67,6 +76,15 @@ std::string Str(double x) {
   const auto result = std::to_chars(first, buffer.data() + buffer.size(), x,
                                     std::chars_format::general, 15);
   UpperCaseExponent(first, result.ptr);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string FormatScientific(double x, int decimals) {
+  if (!std::isfinite(x)) return FormatNonFinite(x);
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
+                                    std::chars_format::scientific, decimals);
+  UpperCaseExponent(buffer.data(), result.ptr);
   return std::string(buffer.data(), result.ptr);
 }
 
@@ -99,9 +117,11 @@ std::string FormatPattern(double x, std::string_view pattern) {
     if (c == '0') ++requiredIntDigits;
   const bool grouping = intMarks.find(',') != std::string_view::npos;
 
-  std::vector<char> buffer(400);
-  const int written = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, std::fabs(x));
-  std::string digits(buffer.data(), static_cast<std::size_t>(written > 0 ? written : 0));
+  // to_chars, unlike printf, writes a point whatever locale the application has set.
+  std::array<char, 400> buffer{};
+  const auto written =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x), std::chars_format::fixed, decimals);
+  std::string digits(buffer.data(), written.ec == std::errc() ? written.ptr : buffer.data());
   const std::size_t dot = digits.find('.');
   std::string intDigits = digits.substr(0, dot);
   std::string fracDigits = dot == std::string::npos ? std::string() : digits.substr(dot + 1);

@@ -19,6 +19,16 @@ std::string FormatFileNumber(double x);
 /// no computation of the program can use them. Every reader of numbers goes through here.
 std::optional<double> ParseNumber(std::string_view text);
 
+/// Reads a number a user typed into a cell or box: what ParseNumber reads, and also the same
+/// with one decimal comma in place of the point ("0,5", "-1,5E-3"), as the keyboards of
+/// comma-decimal locales type it. The program shows and writes a point everywhere, whatever the
+/// locale; a text with a comma and a point, or with two commas, is not a number.
+std::optional<double> ParseTypedNumber(std::string_view text);
+
+/// The key a cell or box that holds only numbers takes for `key`: a comma (the decimal key of a
+/// comma-decimal keyboard's keypad) stands for the decimal point.
+constexpr char DecimalKey(char key) { return key == ',' ? '.' : key; }
+
 /// True when `text` has the form of a number but is not finite or out of range ("inf",
 /// "-NaN", "1e999"): lets a message say why it was refused.
 bool IsNonFiniteNumber(std::string_view text);
@@ -30,7 +40,11 @@ std::string FormatNonFinite(double x);
 /// when it is not negative (so " 3", "-0.25", " 1.5E+20").
 std::string Str(double x);
 
-/// Formats `x` with a display pattern: "#" an optional digit, "0" a required digit, "." the
+/// `x` in scientific form with `decimals` digits after the point and an exponent of at least
+/// two digits ("1.234560E+05", "-2.500000E-03"), whatever the process's locale.
+std::string FormatScientific(double x, int decimals);
+
+/// Formats `x` with a display pattern, whatever the process's locale: "#" an optional digit, "0" a required digit, "." the
 /// decimal point, "," (among the integer digits) thousands grouping, every other character
 /// copied. A pattern ending in "%" shows x times 100. The minus sign goes just before the
 /// digits, and a value that rounds to zero shows no sign.

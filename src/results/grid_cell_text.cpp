@@ -10,7 +10,7 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-std::optional<double> WholeNumber(std::string_view text) { return ParseNumber(TrimBlanks(text)); }
+std::optional<double> WholeNumber(std::string_view text) { return ParseTypedNumber(TrimBlanks(text)); }
 
 std::string DoubledQuotes(std::string_view text) {
   std::string out;

@@ -11,7 +11,8 @@ namespace parvane {
 /// `text` without leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view text);
 
-/// The number `text` holds when the whole (trimmed) text is one: "0.5", "-3", "1E+03". A text
+/// The number `text` holds when the whole (trimmed) text is one: "0.5", "-3", "1E+03", or
+/// "0,5" as a comma-decimal keyboard types it (ParseTypedNumber). A text
 /// that only starts with a number ("1,234.50", "12.5%", "3 Persons") is not one: reading its
 /// first digits would write a different number than the grid shows.
 std::optional<double> WholeNumber(std::string_view text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/null_ui.h"
+#include "common/numbers.h"
 #include "results/grid_output.h"
 #include "simulation/shock_table_editor.h"
 #include "tools/expression_evaluator.h"
@@ -40,6 +41,7 @@ std::vector<GridCell> PastedCells(const Grid& grid, GridCell from, std::string_v
 
 KeyEffect ShockTableEditor::KeyPress(char key) {
   Grid& grid = data_.grid;
+  key = DecimalKey(key);
   if (key == '<' || key == '>') {
     grid.ChangeSelectedWidths(key == '<' ? -kColumnWidthStep : kColumnWidthStep);
     grid.freshEntry = false;

@@ -1,7 +1,6 @@
 #include "spreadsheet/sheet.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "common/numbers.h"
 
@@ -153,11 +152,7 @@ void Sheet::LayOutColumns() {
 
 std::string Sheet::Formatted(double value) const {
   if (displayFormat_.empty()) return FormatFileNumber(value);
-  if (displayFormat_ == kScientificFormat) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6E", value);
-    return buffer;
-  }
+  if (displayFormat_ == kScientificFormat) return FormatScientific(value, 6);
   return FormatPattern(value, displayFormat_);
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "common/c_numeric_locale.h"
 #include "common/text_file.h"
 #include "results/grid_cell_text.h"
 
@@ -46,6 +47,7 @@ void WriteXlsxFile(const Grid& grid, const std::string& path) {
   if (grid.Rows() > LXW_ROW_MAX || grid.Cols() > LXW_COL_MAX)
     throw FileError("A worksheet holds at most " + std::to_string(LXW_ROW_MAX) + " rows and " +
                     std::to_string(LXW_COL_MAX) + " columns.");
+  const CNumericLocale cLocale;
   const TemporaryName temporary;
   lxw_workbook* book = workbook_new(temporary.Path().c_str());
   if (!book) throw FileError("The workbook cannot be started.");

@@ -1,8 +1,12 @@
 #include "common/numbers.h"
 
+#include "common/c_numeric_locale.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -47,6 +51,36 @@ TEST(FileNumbers, ReadForms) {
   }
   for (const char* bad : {"", " ", "abc", "1,5", "1.5x", "--1", "1 2", "E5"})
     EXPECT_FALSE(ParseNumber(bad).has_value()) << bad;
+}
+
+TEST(TypedNumbers, ADecimalCommaIsReadAndNothingElseChanges) {
+  struct Case { const char* text; std::optional<double> value; };
+  const Case cases[] = {
+      {"0,5", 0.5},        {"-1,25", -1.25},  {" 3,5E-3 ", 3.5e-3}, {",5", 0.5},
+      {"0.5", 0.5},        {"12", 12},        {"1,2,3", {}},        {"1,234.5", {}},
+      {"0,5x", {}},        {",", {}},         {"1e999", {}},        {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseTypedNumber(c.text), c.value) << c.text;
+  EXPECT_EQ(ParseNumber("0,5"), std::nullopt);  // files keep the point
+}
+
+// The C library code the program links formats numbers with printf, which follows the locale
+// the workbench hands it.
+TEST(CNumericLocale, PrintfWritesAPointWhileItLivesAndTheLocaleComesBack) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the locale de_DE.UTF-8 is missing: run scripts/setup";
+  const auto printed = [] {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 0.5);
+    return std::string(text);
+  };
+  EXPECT_EQ(printed(), "0,5");
+  {
+    const CNumericLocale cLocale;
+    EXPECT_EQ(printed(), "0.5");
+  }
+  EXPECT_EQ(printed(), "0,5");
+  std::setlocale(LC_ALL, before.c_str());
 }
 
 TEST(Str, LeadingBlankUnlessNegativeAndFifteenDigits) {

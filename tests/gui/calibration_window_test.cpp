@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +184,7 @@ class CalibrationWindowTest : public QObject {
   void calibratesTheSampleAsTheBatchToolDoes();
   void cancelledDialogsAndUnfinishedTablesChangeNothing();
   void typingIntoACellRecalibratesItsRow();
+  void decimalCommaAndPointAreTheSameNumber();
   void menusHaveTheirCaptionsAndShortcuts();
   void helpLineFollowsThePointerAndTheFocus();
   void clipboardCommandsWorkOnTheFocusedGrid();
@@ -345,6 +347,28 @@ void CalibrationWindowTest::typingIntoACellRecalibratesItsRow() {
   QCOMPARE(b.Messages(), QStringList{DoTables({1})});
   QVERIFY(b.t.lastDialogTitle.isEmpty());
   QVERIFY(!std::filesystem::exists(saved));
+}
+
+// Run under a comma-decimal locale too (the second registration of these tests): the comma
+// key is the decimal point, and every figure shows a point and nothing after its digits.
+void CalibrationWindowTest::decimalCommaAndPointAreTheSameNumber() {
+  CalibrationBench b;
+  CalibrationWindow* w = OpenSample(b);
+  QVERIFY(w);
+  GridView* sigma = w->PageView(0);
+  const ModelStore& m = b.Model().model;
+  const QRegularExpression figure(R"(^ *-?[0-9]*\.[0-9]+ *$)");
+  for (const auto& [row, typed] : {std::pair{2, "0,5"}, std::pair{3, "0.5"}}) {
+    ClickCell(sigma, row, 1);
+    QTest::keyClicks(sigma, typed);
+    QCOMPARE(Shown(sigma, row, 1), QString("0.5"));
+    QTest::keyClick(sigma, Qt::Key_Return);
+    QCOMPARE(m.Sigma(row), 0.5);
+    for (int col = 2; col < sigma->model()->columnCount() + 1; ++col)
+      if (const QString shown = Shown(sigma, row, col); !shown.isEmpty())
+        QVERIFY2(figure.match(shown).hasMatch(), qPrintable(shown));
+  }
+  QVERIFY(b.t.shown.isEmpty());
 }
 
 void CalibrationWindowTest::menusHaveTheirCaptionsAndShortcuts() {

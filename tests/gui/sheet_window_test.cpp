@@ -60,6 +60,7 @@ class SheetWindowTest : public QObject {
   void menusHaveTheirCaptionsAndShortcuts_data();
   void menusHaveTheirCaptionsAndShortcuts();
   void typingFillsEverySelectedCell();
+  void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
   void opensTheSampleAndSavesIt();
@@ -151,6 +152,33 @@ void SheetWindowTest::typingFillsEverySelectedCell() {
   QTest::keyClick(sheet->View(), Qt::Key_Delete);
   QCOMPARE(Cell(sheet, 1, 1), std::string());
   QCOMPARE(Cell(sheet, 3, 1), std::string("1"));
+}
+
+// Run under a comma-decimal locale too (the second registration of these tests): a number
+// typed with either separator is the same number, shown and saved with a point.
+void SheetWindowTest::decimalCommaAndPointAreTheSameNumber() {
+  Workbench1 w;
+  SheetWindow* sheet = w.Sheet0();
+  SelectCells(sheet->View(), 1, 1, 1, 1);
+  QTest::keyClicks(sheet->View(), "0,5");
+  QTest::keyClick(sheet->View(), Qt::Key_Return);
+  QTest::keyClicks(sheet->View(), "0.5");
+  std::optional<std::pair<int, int>> answer = std::make_pair(6, 3);
+  w.manager->dialogs.form2 = [&](const Form2Request&) { return answer; };
+  sheet->Action("mnuDecimal")->trigger();
+  QCOMPARE(Cell(sheet, 1, 1), std::string(".500"));
+  QCOMPARE(Cell(sheet, 1, 2), std::string(".500"));
+
+  QTemporaryDir dir;
+  w.t.saveNames.push_back(dir.filePath("half.csv"));
+  sheet->Action("mnuSaveAs")->trigger();
+  QFile saved(dir.filePath("half.csv"));
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  saved.readLine();  // the heading row
+  const QList<QByteArray> firstRow = saved.readLine().trimmed().split(',');
+  QVERIFY(firstRow.size() >= 3);
+  QCOMPARE(firstRow[1], QByteArray("0.5"));
+  QCOMPARE(firstRow[2], QByteArray("0.5"));
 }
 
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
