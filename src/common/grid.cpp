@@ -126,11 +126,14 @@ std::string Grid::SelectionText() const {
   return text;
 }
 
-void Grid::SpreadText(std::string_view text, int right, int bottom) {
-  int row = selection_.top, col = selection_.left;
+int Grid::SpreadText(std::string_view text, int right, int bottom) {
+  int row = selection_.top, col = selection_.left, skipped = 0;
   std::string gathered;
   const auto place = [&] {
-    if (row <= bottom && col <= right && Inside(row, col)) At(row, col) = {gathered, std::nullopt};
+    if (row <= bottom && col <= right && Inside(row, col))
+      At(row, col) = {gathered, std::nullopt};
+    else
+      ++skipped;
     gathered.clear();
   };
   for (const char ch : text) {
@@ -145,15 +148,14 @@ void Grid::SpreadText(std::string_view text, int right, int bottom) {
       gathered += ch;
     }
   }
+  return skipped;
 }
 
 void Grid::FillSelection(std::string_view text) {
   SpreadText(text, selection_.right, selection_.bottom);
 }
 
-void Grid::PasteFromTopLeft(std::string_view text) {
-  SpreadText(text, cols_ - 1, rows_ - 1);
-}
+int Grid::PasteFromTopLeft(std::string_view text) { return SpreadText(text, cols_ - 1, rows_ - 1); }
 
 GridSelection Grid::WithoutHeadings(GridSelection s) const {
   s.top = std::max(s.top, fixedRows_);

@@ -119,7 +119,8 @@ class Grid {
   /// Spreads text from the selection's top-left cell: a tab moves a column right, a carriage
   /// return to the next row at the starting column, line feeds are ignored; each cell gets
   /// the text gathered up to its tab or carriage return; cells outside the grid are skipped.
-  void PasteFromTopLeft(std::string_view text);
+  /// Returns how many cells of the text were skipped.
+  int PasteFromTopLeft(std::string_view text);
 
  private:
   struct Cell {
@@ -130,7 +131,8 @@ class Grid {
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
   template <typename Edit>
   void ForEachSelected(Edit edit);
-  void SpreadText(std::string_view text, int right, int bottom);
+  /// Returns how many cells of the text fell outside `right`, `bottom` and the grid.
+  int SpreadText(std::string_view text, int right, int bottom);
 
   int rows_, cols_, fixedRows_, fixedCols_;
   std::vector<Cell> cells_;

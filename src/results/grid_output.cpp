@@ -86,11 +86,9 @@ std::string CopyGridSelection(const Grid& grid) {
   return withLineFeeds;
 }
 
-void PasteIntoGrid(Grid& grid, std::string_view text) {
-  if (text.empty()) return;  // an empty clipboard leaves the current cell as it is
-  std::string ended(text);
-  if (ended.empty() || (ended.back() != '\t' && ended.back() != '\n' && ended.back() != '\r')) ended += '\r';
-  grid.PasteFromTopLeft(ended);
+int PasteIntoGrid(Grid& grid, std::string_view text) {
+  if (text.empty()) return 0;  // an empty clipboard leaves the current cell as it is
+  return grid.PasteFromTopLeft(ClipboardPasteText(text));
 }
 
 void ClearGrid(Grid& grid) { grid.ClearAll(); }

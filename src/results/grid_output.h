@@ -54,11 +54,12 @@ std::vector<TextPage> PrintGrid(const Grid& grid, std::string_view title, std::s
 std::string CopyGridSelection(const Grid& grid);
 
 /// Spreads clipboard text over the grid from the selection's top-left cell: a tab moves to
-/// the next column, a carriage return to the next row at the starting column, a line feed
-/// is ignored; each cell gets the text gathered up to its tab or carriage return, and cells
-/// outside the grid are skipped. A text that does not end with a tab, a line feed or a
-/// carriage return is ended with a carriage return first, so that its last cell is placed.
-void PasteIntoGrid(Grid& grid, std::string_view text);
+/// the next column, a line end to the next row at the starting column; each cell gets the
+/// text gathered up to its tab or line end, and cells outside the grid are skipped. Line ends
+/// may be CR LF, CR or LF (what other programs on this platform put on the clipboard); a text
+/// that does not end with a tab or a line end is ended with one first, so that its last cell
+/// is placed. Returns how many cells of the text were skipped, for the caller to tell.
+int PasteIntoGrid(Grid& grid, std::string_view text);
 
 /// Blanks every cell, headings included, and makes the first cell after the headings
 /// current.

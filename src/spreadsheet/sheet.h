@@ -184,6 +184,8 @@ class Sheet {
   void ToggleFrozenBoth();
 
  private:
+  /// What a paste says when some of the clipboard's cells fell outside the sheet.
+  std::string PasteLeftOutMessage(int cells) const;
   struct UndoState {
     GridSelection rectangle;
     std::string text;

@@ -114,20 +114,26 @@ std::string Sheet::Cut() {
 
 void Sheet::Paste(const std::string& clipboard) {
   if (clipboard.empty()) return;
-  std::string text = clipboard;
-  const char last = text.back();
-  if (last != '\t' && last != '\n' && last != '\r') text += '\r';
+  const std::string text = ClipboardPasteText(clipboard);
   // The undo state covers what the paste can reach: a row for each line, a column for each
   // tab of the first line.
   const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
-  const std::string_view first(text.data(), text.find_first_of("\r\n"));
+  const std::string_view first(text.data(), text.find('\r'));
   const int tabs = static_cast<int>(std::count(first.begin(), first.end(), '\t'));
   const GridSelection s = data_.cells.Selection();
   data_.cells.SetCurrent({s.top, s.left});
   SaveUndoState(std::max(lines - 1, 0), tabs);
   data_.cells.Select(s);
-  PasteIntoGrid(data_.cells, text);
+  const int leftOut = PasteIntoGrid(data_.cells, text);
   record_.changed = true;
+  if (leftOut > 0) session_.ui.Show(PasteLeftOutMessage(leftOut), kSheetMessageTitle, MessageIcon::Information);
+}
+
+std::string Sheet::PasteLeftOutMessage(int cells) const {
+  const bool one = cells == 1;
+  return std::to_string(cells) + (one ? " cell" : " cells") + " of the clipboard did not fit in the sheet and " +
+         (one ? "was" : "were") + " left out." + kCR + "The sheet has " + std::to_string(R()) + " rows and " +
+         std::to_string(C()) + " columns: make it larger with Options, Resize, then paste again.";
 }
 
 void Sheet::SaveUndoState(int extraRows, int extraCols) {

@@ -193,11 +193,29 @@ void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
   QCOMPARE(Cell(sheet, R, C), std::string("2"));
   QCOMPARE(sheet->Model().R(), R);
   QCOMPARE(sheet->Model().C(), C);
+  // What did not fit is named, not dropped in silence.
+  QCOMPARE(w.t.shown.size(), 1);
+  QVERIFY2(w.t.shown[0].text.startsWith("4 cells of the clipboard did not fit in the sheet and were left out."),
+           qPrintable(w.t.shown[0].text));
+  w.t.shown.clear();
   QVERIFY(sheet->Action("mnuUndo")->isEnabled());
   QTest::keyClick(sheet->View(), Qt::Key_U, Qt::ControlModifier);
   QCOMPARE(Cell(sheet, R, C - 1), std::string());
   QCOMPARE(Cell(sheet, R, C), std::string());
   QVERIFY(!sheet->Action("mnuUndo")->isEnabled());
+  // Line ends as other programs on this platform write them: LF, CR LF or CR.
+  for (const QString& text : {QString("1\t2\t3\n4\t5\t6\n7\t8\t9\n"), QString("1\t2\t3\r\n4\t5\t6\r\n7\t8\t9"),
+                              QString("1\t2\t3\r4\t5\t6\r7\t8\t9")}) {
+    QGuiApplication::clipboard()->setText(text);
+    SelectCells(sheet->View(), 2, 1, 2, 1);
+    QTest::keyClick(sheet->View(), Qt::Key_V, Qt::ControlModifier);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) QCOMPARE(Cell(sheet, 2 + r, 1 + c), std::to_string(3 * r + c + 1));
+    QCOMPARE(Cell(sheet, 5, 1), std::string());
+    QVERIFY(w.t.shown.isEmpty());
+    QTest::keyClick(sheet->View(), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(Cell(sheet, 2, 1), std::string());
+  }
   // Copy puts the selection on the clipboard.
   SelectCells(sheet->View(), 1, 1, 1, 1);
   QTest::keyClicks(sheet->View(), "7");
