@@ -45,18 +45,12 @@ bool Sheet::OpenFile(const std::string& path) {
   if (path.empty()) return false;
   // Opening over unsaved changes would lose them without a word.
   if (!SaveChangesFirst("The file has changed.", kConfirmActionTitle)) return false;
-  editText_.clear();
   SheetData read;
-  const bool ok = ReadSheetFile(session_, path, read);
+  // A file that cannot be read leaves the sheet, its record and its undo states as they were.
+  if (!ReadSheetFile(session_, path, read)) return false;
+  editText_.clear();
   data_ = std::move(read);
   undo_.clear();
-  if (!ok) {
-    record_ = SheetRecord{};
-    record_.changed = true;  // what was read is not the file
-    caption_ = kSheetCaption + Str(index_);
-    LayOutColumns();
-    return false;
-  }
   record_ = SheetRecord{path, false, false, false, false};
   caption_ = path;
   if (recent_) recent_->AddRecentFile(path);
@@ -119,7 +113,8 @@ bool Sheet::SaveUnderChosenName() {
     record_.untitled = false;
     record_.changed = false;
   }
-  if (recent_) recent_->AddRecentFile(*name);
+  // The recent-file items open files; a format the sheet only writes would fail there.
+  if (recent_ && SheetReadable(SheetFormatOf(*name))) recent_->AddRecentFile(*name);
   return true;
 }
 

@@ -52,12 +52,14 @@ bool SheetWindows::OpenRecent(int index, int item) {
   return path && sheet->OpenFile(*path);
 }
 
-void SheetWindows::Activate(int index, const SettingsStore& settings) {
+void SheetWindows::Activate(int index, SettingsStore& settings) {
   Sheet* sheet = At(index);
   if (!sheet) return;
   sheet->Activate();
+  if (recentRead_) Deactivate(settings);
   recent_ = RecentFileList(kRecentDataLast);
   recent_.LoadRecentFiles(settings, kRecentDataSection);
+  recentRead_ = true;
 }
 
 void SheetWindows::Deactivate(SettingsStore& settings) { recent_.SaveRecentFiles(settings, kRecentDataSection); }

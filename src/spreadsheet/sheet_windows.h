@@ -37,8 +37,9 @@ class SheetWindows {
   bool OpenRecent(int index, int item);
 
   RecentFileList& Recent() { return recent_; }
-  /// Window `index` comes to the front: its sheet is activated and the list read.
-  void Activate(int index, const SettingsStore& settings);
+  /// Window `index` comes to the front: its sheet is activated and the list read, after the
+  /// list of the window that was in front is stored (so a file that window opened stays listed).
+  void Activate(int index, SettingsStore& settings);
   /// The window in front goes back or closes: the list is stored.
   void Deactivate(SettingsStore& settings);
 
@@ -46,6 +47,7 @@ class SheetWindows {
   Session& session_;
   SheetDialogs dialogs_;
   RecentFileList recent_;
+  bool recentRead_ = false;  ///< recent_ holds the stored list and what was opened since
   std::array<std::unique_ptr<Sheet>, kMaxSheets> sheets_;
 };
 

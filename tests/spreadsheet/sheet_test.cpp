@@ -246,11 +246,26 @@ TEST_F(SheetTest, OpeningSetsTheRecordAndFreezesTheTitles) {
   EXPECT_EQ(ui.OnlyMessage(), "The file has changed.\r\rSave it now?");
   EXPECT_EQ(sheet.Cells().Text(1, 1), "9");
   ui.scriptedAnswers = {MessageAnswer::No};
-  // A failed read keeps what was read but no file name.
+  // A failed read changes nothing: the sheet, its name, its unsaved change and its undo.
   const std::string bad = folder.MakeFile("bad.txt", " 0 , 0 ,kept\r\nnonsense\r\n");
   EXPECT_FALSE(sheet.OpenFile(bad));
-  EXPECT_EQ(sheet.Cells().Text(0, 0), "kept");
-  EXPECT_TRUE(sheet.Record().fileName.empty());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "9");
+  EXPECT_EQ(sheet.Cells().Text(0, 0), "");
+  EXPECT_EQ(sheet.Caption(), path);
+  EXPECT_EQ(sheet.Record().fileName, path);
+  EXPECT_TRUE(sheet.Record().changed);
+  EXPECT_TRUE(sheet.UndoAvailable());
+}
+
+TEST_F(SheetTest, AWorkbookSavedIsNotOfferedToOpenAgain) {
+  RecentFileList recent(4);
+  Sheet withRecent{session, 2, Dialogs(), &recent};
+  savedNames = {folder / "w.xlsx", folder / "w.csv"};
+  ASSERT_TRUE(withRecent.SaveAs());
+  EXPECT_FALSE(recent.ItemVisible(0));
+  ASSERT_TRUE(withRecent.SaveAs());
+  EXPECT_EQ(recent.Item(0), folder / "w.csv");
+  EXPECT_FALSE(recent.ItemVisible(1));
 }
 
 TEST_F(SheetTest, EraseAndCloseAskBeforeLosingChanges) {
@@ -311,6 +326,21 @@ TEST(SheetWindows, SixteenAtMostAndClosedIndicesAreReused) {
   windows.Deactivate(settings);
   EXPECT_EQ(settings.Get(kRecentDataSection, "File0"), b);
   EXPECT_EQ(settings.Get(kRecentDataSection, "File1"), a);
+}
+
+TEST(SheetWindows, AFileOpenedInOneWindowStaysListedWhenAnotherComesUp) {
+  FakeUi ui;
+  Session session(ui);
+  SheetWindows windows(session);
+  MemorySettingsStore settings;
+  TempFolder folder;
+  const std::string a = folder.MakeFile("fd.csv", "1\r\n");
+  ASSERT_NE(windows.NewSheet(), nullptr);
+  windows.Activate(0, settings);
+  ASSERT_TRUE(windows.OpenFiles(0, {a}));
+  ASSERT_NE(windows.NewSheet(), nullptr);
+  windows.Activate(1, settings);
+  EXPECT_EQ(windows.Recent().Item(0), a);
 }
 
 }  // namespace
