@@ -74,12 +74,42 @@ Grid RangeGrid(const Grid& cells, const SheetSaveRange& range) {
   return grid;
 }
 
+/// Asks before a benchmark matrix saves cells whose text is not one finite number ("abc",
+/// "1e400", "12%") as 0, naming them; true when there are none or the analyst says Yes.
+bool NonNumbersMaySaveAsZero(Session& session, const Grid& cells, const std::vector<int>& rows,
+                             const std::vector<int>& cols) {
+  constexpr int kCellsNamed = 10;
+  std::string named;
+  int count = 0;
+  for (const int r : rows)
+    for (const int c : cols) {
+      const std::string_view text = TrimBlanks(cells.Text(r, c));
+      if (cells.Number(r, c) || text.empty() || WholeNumber(text)) continue;
+      if (++count <= kCellsNamed)
+        named += std::string(kCR) + "Row " + std::to_string(r) + ", column " + std::to_string(c) + ": \"" +
+                 std::string(text.substr(0, 40)) + "\"";
+    }
+  if (count == 0) return true;
+  if (count > kCellsNamed) named += std::string(kCR) + "and " + std::to_string(count - kCellsNamed) + " more";
+  const std::string question = (count == 1 ? "This cell is not a number and would be saved as 0:"
+                                           : "These cells are not numbers and would be saved as 0:") +
+                               named + kCRCR + "Save anyway?";
+  return session.ui.Show(question, session.workspace.MessageTitle, MessageIcon::Question, MessageButtons::YesNo) ==
+         MessageAnswer::Yes;
+}
+
 bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, const SheetSaveRange& range,
                  const SheetWriteOptions& options) {
   if (!Valid_FileName(path)) {
     session.ui.Show(kInvalidDatNameMessage, "", MessageIcon::None);
     return false;
   }
+  std::vector<int> rows, cols;
+  for (const int r : range.rows)
+    if (r >= 1) rows.push_back(r);
+  for (const int c : range.cols)
+    if (c >= 1) cols.push_back(c);
+  if (!NonNumbersMaySaveAsZero(session, sheet.cells, rows, cols)) return false;
   std::string description = sheet.description;
   if (options.describe) {
     session.workspace.MatrixDescription = sheet.description;
@@ -88,11 +118,6 @@ bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, co
     if (!described) return false;
     description = *described;
   }
-  std::vector<int> rows, cols;
-  for (const int r : range.rows)
-    if (r >= 1) rows.push_back(r);
-  for (const int c : range.cols)
-    if (c >= 1) cols.push_back(c);
   Matrix matrix(static_cast<int>(rows.size()), static_cast<int>(cols.size()));
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t j = 0; j < cols.size(); ++j)
@@ -162,7 +187,7 @@ bool Valid_FileName(const std::string& path) {
 
 double SheetCellValue(const Grid& cells, int r, int c) {
   if (const std::optional<double> number = cells.Number(r, c)) return *number;
-  return CellNumber(TrimBlanks(cells.Text(r, c)));
+  return WholeNumber(cells.Text(r, c)).value_or(0);
 }
 
 SheetSaveRange SheetSaveRange::Whole(const Grid& cells) {

@@ -102,7 +102,8 @@ bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet,
 bool WriteSheetHeadings(Session& session, const std::string& path, const Grid& cells, const SheetSaveRange& range);
 
 /// The value a cell stands for: the number it was set with while its text still shows it,
-/// otherwise its text read as far as it is a number (text that is not one gives 0).
+/// otherwise its text when the whole of it is one finite number (WholeNumber), otherwise 0.
+/// A benchmark matrix save asks before it writes such a 0 (the cells are named).
 double SheetCellValue(const Grid& cells, int r, int c);
 
 // The readers of each layout, for the reader above and for fuzzing. Each takes a path that

@@ -203,6 +203,29 @@ TEST_F(SheetTest, SavingAsAnUnknownDatNameIsRefused) {
   EXPECT_TRUE(sheet.Record().untitled);
 }
 
+TEST_F(SheetTest, AMatrixSaveNamesTheCellsThatAreNotNumbersAndAsks) {
+  ASSERT_TRUE(sheet.Resize(2, 3));
+  const char* typed[][3] = {{"abc", "1e400", "0,5"}, {"5", "", "1.5x"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      sheet.Click({r + 1, c + 1});
+      Type(typed[r][c]);
+    }
+  ui.scriptedAnswers = {MessageAnswer::No};
+  savedNames = {folder / "USE.DAT"};
+  EXPECT_FALSE(sheet.SaveAs());
+  EXPECT_EQ(ui.OnlyMessage(),
+            "These cells are not numbers and would be saved as 0:\rRow 1, column 1: \"abc\"\r"
+            "Row 1, column 2: \"1e400\"\rRow 2, column 3: \"1.5x\"\r\rSave anyway?");
+  EXPECT_FALSE(std::filesystem::exists(folder / "USE.DAT"));
+
+  ui.messages.clear();
+  ui.scriptedAnswers = {MessageAnswer::Yes};
+  savedNames = {folder / "USE.DAT"};
+  ASSERT_TRUE(sheet.SaveAs());
+  EXPECT_EQ(ReadFileBytes(folder / "USE.DAT"), "\r\n2,3\r\n0\r\n0\r\n0.5\r\n5\r\n0\r\n0\r\n");
+}
+
 TEST_F(SheetTest, SaveTakesTheNameOnceWrittenAndARangeSaveLeavesTheSheetUnsaved) {
   sheet.Click({1, 1});
   Type("5");
