@@ -181,11 +181,18 @@ bool ShowScheme(Session& session, AggregationList list, SchemeDisplay& display) 
   shown.scheme = scheme;
   shown.ignoredReason = std::move(ignored);
   // Only the list's own items are shown: the personal-tax entries of the goods have no names.
+  // An aggregate is named after the item heading it, unless the workspace's names file names
+  // exactly as many aggregates (the rule pre-calibration applies).
   const std::vector<int> heads = Heads(scheme);
+  int retained = 0;
+  for (int i = 1; i <= count; ++i) retained += heads[static_cast<std::size_t>(i)] == i;
+  std::optional<std::vector<std::string>> proposed = WorkspaceAggregateNames(session, list);
+  if (proposed && static_cast<int>(proposed->size()) != retained) proposed.reset();
   for (int i = 1; i <= count; ++i) {
     if (heads[static_cast<std::size_t>(i)] != i) continue;
-    shown.structure.push_back(ToUpperAscii(names(i)));
-    shown.aggregates.push_back(names(i));
+    const std::string& name = proposed ? (*proposed)[shown.aggregates.size()] : names(i);
+    shown.structure.push_back(ToUpperAscii(name));
+    shown.aggregates.push_back(name);
     for (int j = 1; j <= count; ++j)
       if (j != i && heads[static_cast<std::size_t>(j)] == i)
         shown.structure.push_back("   " + ToLowerAscii(names(j)));
@@ -222,6 +229,11 @@ std::optional<std::vector<std::string>> ReadAggregateNames(Session& session, con
   std::vector<std::string> out;
   for (int k = 1; k <= count; ++k) out.push_back(names(k));
   return out;
+}
+
+std::optional<std::vector<std::string>> WorkspaceAggregateNames(Session& session, AggregationList list) {
+  if (auto names = ReadAggregateNames(session, session.workspace.ScratchFolder, list)) return names;
+  return ReadAggregateNames(session, session.workspace.DataFolder, list);
 }
 
 PreparedSchemes PrepareSchemesForPreCalibration(Session& session,

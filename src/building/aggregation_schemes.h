@@ -130,6 +130,11 @@ bool WriteAggregateNames(Session& session, const SchemeDisplay& display);
 std::optional<std::vector<std::string>> ReadAggregateNames(Session& session, const std::string& folder,
                                                            AggregationList list);
 
+/// The names proposed for a list's aggregates: its names file in the scratch folder (the
+/// window's last "&OK"), else the one in the data folder (names that came with the data).
+/// Both the window and the batch tool take names from here, so both build the same model.
+std::optional<std::vector<std::string>> WorkspaceAggregateNames(Session& session, AggregationList list);
+
 /// Names the user gave the retained aggregates of each list (indexed by AggregationList),
 /// in order; a list without names, or whose names no longer match the number of
 /// aggregates, uses the names of the items heading the aggregates.

@@ -11,11 +11,8 @@ namespace parvane {
 
 RenamedAggregates NamesFromWorkspace(Session& session) {
   RenamedAggregates renamed;
-  for (const AggregationList list : kAggregationLists) {
-    auto& names = renamed[static_cast<std::size_t>(list)];
-    names = ReadAggregateNames(session, session.workspace.ScratchFolder, list);
-    if (!names) names = ReadAggregateNames(session, session.workspace.DataFolder, list);
-  }
+  for (const AggregationList list : kAggregationLists)
+    renamed[static_cast<std::size_t>(list)] = WorkspaceAggregateNames(session, list);
   return renamed;
 }
 

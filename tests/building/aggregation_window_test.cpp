@@ -60,13 +60,15 @@ TEST(AggregationWindow, ContinueBuildsAndSavesWhatThePipelineBuilds) {
   EXPECT_EQ(w.proposedPath, w.data / "PRECALIB.CFF");
   EXPECT_EQ(w.session.model.DataFileName, path);
 
-  // The same inputs through the batch tool's path.
+  // The same inputs through the batch tool's path, names files included.
   TempFolder scratch;
   FakeUi ui;
   Session batch(ui);
   batch.workspace.DataFolder = w.data.Path();
   batch.workspace.ScratchFolder = scratch.Path();
-  ASSERT_TRUE(PreCalibrateWorkspace(batch, true).built) << ui.messages.back().text;
+  SchemePreparationOptions options;
+  options.renamed = NamesFromWorkspace(batch);
+  ASSERT_TRUE(PreCalibrateWorkspace(batch, true, options).built) << ui.messages.back().text;
 
   batch.model.DataFileName = w.out / "BATCH.CFF";
   ASSERT_TRUE(WriteDataFile(batch));
@@ -77,6 +79,9 @@ TEST(AggregationWindow, ContinueBuildsAndSavesWhatThePipelineBuilds) {
   ASSERT_TRUE(OpenDataFile(fromBatch, batch.model.DataFileName)) << ui.messages.back().text;
   fromBatch.model.DataFileName = path;
   testing::ExpectSameModel(fromBatch.model, fromWindow.model);
+  // The names came with the data (HHNAMES.SCR), not from one member of each aggregate.
+  EXPECT_EQ(fromWindow.model.AgentName(1), "First quintile");
+  EXPECT_EQ(fromWindow.model.AgentName(5), "Fifth quintile");
 }
 
 TEST(AggregationWindow, ContinueSendsTheAnalystToTheFirstListWithoutItsNames) {
