@@ -14,7 +14,7 @@
 
 namespace parvane {
 
-inline constexpr char kTaxWindowCaption[] = "Specify the Indirect Tax Sytem";
+inline constexpr char kTaxWindowCaption[] = "Specify the Indirect Tax System";
 inline constexpr char kTaxFrameCaption[] = "Indirect Tax Margin Specifications";
 inline constexpr char kFormNotPrinted[] = "The form could not be printed";
 inline constexpr int kTaxHelpCount = 15;

@@ -1,5 +1,5 @@
 #pragma once
-// The indirect tax window ("Specify the Indirect Tax Sytem"): the option groups of both
+// The indirect tax window ("Specify the Indirect Tax System"): the option groups of both
 // governments, the six exemption lists, the status line and the O&K, &Print and &Cancel
 // buttons, drawn from and forwarded to the core's TaxSystemWindow.
 

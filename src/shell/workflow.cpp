@@ -4,7 +4,7 @@ namespace parvane {
 
 std::string_view WorkflowCaption(WorkflowWindow window) {
   switch (window) {
-    case WorkflowWindow::TaxSystem: return "Specify the Indirect Tax Sytem";
+    case WorkflowWindow::TaxSystem: return "Specify the Indirect Tax System";
     case WorkflowWindow::Aggregation: return "The Aggregation Schemes";
     case WorkflowWindow::Calibration: return "Calibration";
     case WorkflowWindow::Simulation: return "Simulation";
@@ -32,8 +32,7 @@ std::vector<MenuItem> ShellMenus(MenuHost host) {
   items.push_back({"mnuCalibrate", "&Calibrate", "F4", MenuCommand::Calibrate, 2});
   items.push_back({"mnuSim", "&Simulate", "F5", MenuCommand::Simulate, 1});
   items.push_back({"mnuView", "&View Results", "F6", MenuCommand::ViewResults, 1});
-  // The spreadsheet's caption has always read this way; users know the item by it.
-  items.push_back({"mnuCompare", main ? "&Compare Results" : "&Compare Resuls", "", MenuCommand::None, 1});
+  items.push_back({"mnuCompare", "&Compare Results", "", MenuCommand::None, 1});
   items.push_back({"mnuStatic", "&Static", "", MenuCommand::CompareStatic, 2});
   items.push_back({"mnuDynamic", "&Dynamic", "", MenuCommand::CompareDynamic, 2});
   if (!main) {

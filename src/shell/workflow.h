@@ -19,7 +19,7 @@ namespace parvane {
 enum class WorkflowWindow { TaxSystem, Aggregation, Calibration, Simulation, SimSetup, Results, Compare, DynamicCompare };
 inline constexpr int kNumWorkflowWindows = 8;
 
-/// Caption of a workflow window ("Specify the Indirect Tax Sytem", "Calibration", ...).
+/// Caption of a workflow window ("Specify the Indirect Tax System", "Calibration", ...).
 std::string_view WorkflowCaption(WorkflowWindow window);
 
 /// What a menu item does.

@@ -199,7 +199,7 @@ TEST(TaxMargins, MarginFilesCarryTheirDescriptions) {
   TaxBenchmark b;
   b.WriteScratchFiles();
   TaxMarginInputs in = b.Inputs();
-  b.ui.caption = "Specify the Indirect Tax Sytem";
+  b.ui.caption = "Specify the Indirect Tax System";
   ASSERT_TRUE(WriteTaxMarginFiles(b.session, in)) << b.ui.OnlyMessage();
   const std::pair<const char*, const char*> expected[] = {
       {"USETAXF.DAT", "Federal tax margins on inputs"},
@@ -217,7 +217,7 @@ TEST(TaxMargins, MarginFilesCarryTheirDescriptions) {
   }
   EXPECT_EQ(ReadFileBytes(b.data / "Indirect.Tax"), std::string(kDefaultTaxSystemCode) + "\r\n");
   // The progress captions are gone and the pointer is normal again.
-  EXPECT_EQ(b.ui.caption, "Specify the Indirect Tax Sytem");
+  EXPECT_EQ(b.ui.caption, "Specify the Indirect Tax System");
   EXPECT_FALSE(b.ui.busy);
   EXPECT_NE(std::find(b.ui.captionHistory.begin(), b.ui.captionHistory.end(),
                       "Calculating Federal tax margins on PCE"),

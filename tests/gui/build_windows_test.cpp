@@ -128,7 +128,7 @@ void BuildWindowsTest::taxWindowWritesWhatTheBatchToolWrites() {
   BuildBench b;
   auto* view = b.Open<TaxSystemView>("mnuQuickTax");
   QVERIFY(view);
-  QCOMPARE(view->windowTitle(), QString("Specify the Indirect Tax Sytem"));
+  QCOMPARE(view->windowTitle(), QString("Specify the Indirect Tax System"));
   // The sample's code file: sales taxes, GNP base, destination principle for both.
   for (int g = 0; g < 2; ++g) {
     QVERIFY(view->findChild<QRadioButton*>(QStringLiteral("Option_%1_0_2").arg(g))->isChecked());

@@ -92,7 +92,7 @@ void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
       {"mnuCalibrate", "&Calibrate", "F4"},
       {"mnuSim", "&Simulate", "F5"},
       {"mnuView", "&View Results", "F6"},
-      {"mnuCompare", "&Compare Resuls", ""},
+      {"mnuCompare", "&Compare Results", ""},
       {"mnuStatic", "&Static", ""},
       {"mnuDynamic", "&Dynamic", ""},
       {"mnuFreezeRows", "Column &Headings", "Ctrl+H"},

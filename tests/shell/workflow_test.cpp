@@ -75,7 +75,7 @@ TEST(ShellMenus, SpreadsheetRepeatsModelAndHelpAndAddsWindow) {
   EXPECT_EQ(names(MenuHost::Spreadsheet), (std::vector<std::string>{"mnuModel", "mnuWindow", "mnuHelp"}));
   for (const MenuItem& item : ShellMenus(MenuHost::Spreadsheet))
     if (item.name == "mnuCompare") {
-      EXPECT_EQ(item.caption, "&Compare Resuls");
+      EXPECT_EQ(item.caption, "&Compare Results");
     }
 }
 
