@@ -87,6 +87,11 @@ void SheetManager::SyncViews() {
     auto* view = new SheetWindow(*this, i);
     views_.insert(i, view);
     QMdiSubWindow* sub = main_.AddDocument(view);
+    // The frame's own Close takes the platform's close keys, Ctrl+W among them, and with the
+    // sheet's File > Close on Ctrl+W as well Qt runs neither; the frame keeps Ctrl+F4.
+    for (QAction* action : sub->systemMenu()->actions())
+      if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     // At least 9000 by 4096 twips; it starts at 9000 by 5835.
     const int dpi = sub->logicalDpiX();
     sub->setMinimumSize(TwipsToPixels(9000, dpi) / 2, TwipsToPixels(4096, dpi) / 2);
@@ -219,7 +224,9 @@ void SheetWindow::BuildMenus() {
   Add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V", [this] { Model().Paste(ClipboardText().toStdString()); });
   Add(edit, "mnuDelete", tr("&Delete"), "", [this] { Model().DeleteSelection(); });
   Add(edit, "mnuErase", tr("&Erase"), "", [this] { Model().Erase(); });
-  Add(edit, "mnuUndo", tr("&Undo"), "Ctrl+U", [this] { Model().UndoLast(); });
+  // Ctrl+U as the spreadsheet always had it, and the desktop's undo key as well.
+  Add(edit, "mnuUndo", tr("&Undo"), "Ctrl+U", [this] { Model().UndoLast(); })
+      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence::Undo});
   Add(edit, "mnuGoto", tr("&Go to"), "Ctrl+G", [this] {
     Form2Request request{tr("Go to"), tr("Goto to row"), tr("Goto to column"), std::max(0, grid_->rowAt(0)),
                          std::max(0, grid_->columnAt(0)), 0, Model().R(), 0, Model().C()};

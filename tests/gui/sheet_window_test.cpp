@@ -60,6 +60,7 @@ class SheetWindowTest : public QObject {
   void menusHaveTheirCaptionsAndShortcuts_data();
   void menusHaveTheirCaptionsAndShortcuts();
   void typingFillsEverySelectedCell();
+  void ctrlWClosesTheSheetInFront();
   void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
@@ -181,6 +182,17 @@ void SheetWindowTest::decimalCommaAndPointAreTheSameNumber() {
   QCOMPARE(firstRow[2], QByteArray("0.5"));
 }
 
+void SheetWindowTest::ctrlWClosesTheSheetInFront() {
+  Workbench1 w;
+  w.Activate();
+  w.window.Action("mnuNew")->trigger();
+  QTRY_VERIFY(w.manager->View(1));
+  SheetWindow* second = w.manager->View(1);
+  QTest::keyClick(second->View(), Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY(!w.manager->View(1));
+  QVERIFY(w.manager->View(0));
+}
+
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
   Workbench1 w;
   w.Activate();
@@ -213,7 +225,7 @@ void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
       for (int c = 0; c < 3; ++c) QCOMPARE(Cell(sheet, 2 + r, 1 + c), std::to_string(3 * r + c + 1));
     QCOMPARE(Cell(sheet, 5, 1), std::string());
     QVERIFY(w.t.shown.isEmpty());
-    QTest::keyClick(sheet->View(), Qt::Key_U, Qt::ControlModifier);
+    QTest::keyClick(sheet->View(), Qt::Key_Z, Qt::ControlModifier);  // the desktop's undo key
     QCOMPARE(Cell(sheet, 2, 1), std::string());
   }
   // Copy puts the selection on the clipboard.
