@@ -5,6 +5,7 @@
 // included, and numbers rows and columns by their positions in the grid. Writers go through
 // SafeFileWriter, so a failed save leaves the previous file as it was; they throw FileError.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,12 @@ void PutTxtFile(const Grid& grid, SafeFileWriter& out);
 void PutDifFile(const Grid& grid, SafeFileWriter& out);
 void PutCsvFile(const Grid& grid, SafeFileWriter& out);
 
-/// The WK1 parts of a save, added to a set of files; returns their names. Throws FileError
-/// when `options.keepEveryColumn` and the grid needs more files than kWk1MaxFiles.
+/// The WK1 parts of a save, added to a set of files; returns their names. `starting` is
+/// told each part's name before it is built. Throws FileError when
+/// `options.keepEveryColumn` and the grid needs more files than kWk1MaxFiles.
 std::vector<std::string> AddWk1Files(FileSetWriter& files, const Grid& grid, const std::string& path,
-                                     const Wk1Options& options);
+                                     const Wk1Options& options,
+                                     const std::function<void(const std::string&)>& starting = {});
 
 /// The file(s) of one grid in `format` added to a set of files.
 void AddGridFiles(FileSetWriter& files, const Grid& grid, GridFileFormat format, const std::string& path,

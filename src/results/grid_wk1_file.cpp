@@ -143,7 +143,7 @@ std::string Wk1Worksheet(const Grid& grid, int firstCol, int count, const Wk1Opt
 }
 
 std::vector<std::string> AddWk1Files(FileSetWriter& files, const Grid& grid, const std::string& path,
-                                     const Wk1Options& options) {
+                                     const Wk1Options& options, const std::function<void(const std::string&)>& starting) {
   if (options.keepEveryColumn && Wk1FileCount(grid) > kWk1MaxFiles)
     throw FileError("The sheet has " + std::to_string(grid.Cols()) + " columns; " + std::to_string(kWk1MaxFiles) +
                     " WK1 files hold " + std::to_string(kWk1MaxFiles * kWk1ColumnsPerFile) +
@@ -151,7 +151,9 @@ std::vector<std::string> AddWk1Files(FileSetWriter& files, const Grid& grid, con
   const std::vector<std::string> names = Wk1FileNames(grid, path);
   for (std::size_t k = 0; k < names.size(); ++k) {
     const int first = static_cast<int>(k) * kWk1ColumnsPerFile;
-    files.Add(names[k]).Bytes(Wk1Worksheet(grid, first, std::min(kWk1ColumnsPerFile, grid.Cols() - first), options));
+    SafeFileWriter& out = files.Add(names[k]);
+    if (starting) starting(names[k]);
+    out.Bytes(Wk1Worksheet(grid, first, std::min(kWk1ColumnsPerFile, grid.Cols() - first), options));
   }
   return names;
 }
@@ -161,8 +163,8 @@ std::vector<std::string> WriteWk1Files(const Grid& grid, const std::string& path
   // Every file is complete on disk before the first replaces its target, so a failure
   // leaves all the earlier files of the save as they were.
   FileSetWriter files;
-  const std::vector<std::string> names = AddWk1Files(files, grid, path, options);
-  ui.SetCaption("Saving " + names.front() + "... ");
+  const std::vector<std::string> names =
+      AddWk1Files(files, grid, path, options, [&ui](const std::string& name) { ui.SetCaption("Saving " + name + "... "); });
   files.Commit();
   if (Wk1FileCount(grid) > kWk1MaxFiles)
     ui.Show("Saved" + Str(kWk1ColumnsPerFile) + " columns in 9 files.  Will save no more.", messageTitle,
