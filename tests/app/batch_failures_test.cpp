@@ -347,6 +347,19 @@ TEST_F(BatchFailures, OutputsNeverReplaceInputsAndBadValuesAreRefusedWhole) {
       {"errors of an empty name", [](BatchFailures&) { return std::string("errors ''"); }, "needs a file or folder name"},
       {"results into an empty name",
        [](BatchFailures& t) { return "results " + Quoted(t.folder / "M.VZM") + " -o ''"; }, "needs a file or folder name"},
+      // A failed command leaves no output: not the pages made before the failure showed.
+      {"results whose welfare measures fail, to files",
+       [](BatchFailures& t) {
+         t.BreakWelfare();
+         return "results " + Quoted(t.folder / "M.VZM") + " --page 0 -o " + Quoted(t.folder / "R.csv");
+       },
+       "is not written: the tables of this result were made with the errors shown"},
+      {"a comparison whose welfare measures fail, to files",
+       [](BatchFailures& t) {
+         t.BreakWelfare();
+         return "compare " + Quoted(t.folder / "OUT.VZM") + " " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "C.csv");
+       },
+       "is not written: the tables of this comparison were made with the errors shown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

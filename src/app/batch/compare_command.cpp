@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/batch/commands.h"
+#include "app/batch/counting_ui.h"
 #include "app/batch/grid_printing.h"
 #include "app/batch/output_checks.h"
 #include "comparison/dynamic_comparison.h"
@@ -30,14 +31,17 @@ int Compare(Session& session, const CompareOptions& o) {
   const std::vector<int> pages = PagesAsked(session, o.page, kComparePageCount);
   if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
   MemorySettingsStore settings;  // the user's last files are not this command's business
-  StaticComparison comparison(session, settings, o.base, o.alternative);
+  CountingUi counting(session.ui);
+  Session counted(counting);
+  counted.workspace = session.workspace;
+  StaticComparison comparison(counted, settings, o.base, o.alternative);
   comparison.SelectPercentages(o.percent);
   if (comparison.Run() != StaticComparison::Outcome::Compared) return 1;
   std::vector<NamedGrid> grids;
   for (const int page : pages) grids.push_back({TableTitle(page), comparison.PageGrid(page), std::to_string(page)});
   std::vector<CommandInput> inputs = ModelPairInputs(o.base, "the base case");
   for (CommandInput& input : ModelPairInputs(o.alternative, "the alternative case")) inputs.push_back(std::move(input));
-  return PutTables(session, grids, o.output, inputs, "this comparison");
+  return PutTables(session, grids, o.output, inputs, "this comparison", counting.problems);
 }
 
 struct DynamicCompareOptions {
@@ -50,7 +54,10 @@ int CompareDynamic(Session& session, const DynamicCompareOptions& o) {
   if (!CheckGridOutput(session, o.output)) return 1;
   // Only the files of one finished base case and of its finished scenario are compared.
   if (!CheckFinishedRun(session, EnsureTrailingBackslash(o.folder), true)) return 1;
-  DynamicComparison comparison(session);
+  CountingUi counting(session.ui);
+  Session counted(counting);
+  counted.workspace = session.workspace;
+  DynamicComparison comparison(counted);
   comparison.SetFolder(o.folder);
   if (comparison.Run() != DynamicComparison::Outcome::Compared) return 1;
   const std::vector<NamedGrid> grids = {
@@ -58,7 +65,8 @@ int CompareDynamic(Session& session, const DynamicCompareOptions& o) {
       {"Present Values", comparison.PresentValueGrid(), "present_values"},
       {"Marginal Cost of Taxes", comparison.MarginalCostGrid(), "marginal_cost"},
   };
-  return PutTables(session, grids, o.output, SequenceInputs(session.workspace.DynamicFolder), "this comparison");
+  return PutTables(session, grids, o.output, SequenceInputs(counted.workspace.DynamicFolder), "this comparison",
+                   counting.problems);
 }
 
 }  // namespace

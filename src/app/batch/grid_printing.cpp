@@ -149,7 +149,7 @@ void WriteGridFiles(const std::vector<NamedGrid>& grids, const GridOutputOptions
 }  // namespace
 
 int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& o,
-              const std::vector<CommandInput>& inputs, const std::string& what) {
+              const std::vector<CommandInput>& inputs, const std::string& what, int problems) {
   if (!CheckGridOutput(session, o)) return 1;
   const Form form = Chosen(o);
   if (o.output.empty()) {
@@ -159,11 +159,17 @@ int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridO
       for (std::size_t k = 0; k < grids.size(); ++k) std::cout << (k > 0 ? "\r\n" : "") << FileForm(grids[k].grid, form);
       std::cout << std::flush;
     }
-    return ReportNotComputed(session, grids, what) ? 0 : 1;
+    return ReportNotComputed(session, grids, what) && problems == 0 ? 0 : 1;
   }
-  // A failed command leaves no file: figures that cannot be computed stop the save.
-  if (!ReportNotComputed(session, grids, what)) return 1;
+  // A failed command leaves no file: figures that cannot be computed, or a warning on the
+  // way, stop the save.
   if (OutputReplacesInput(session, FilesWritten(grids, o, form), inputs)) return 1;
+  if (!ReportNotComputed(session, grids, what)) return 1;
+  if (problems > 0) {
+    session.ui.Show(o.output + " is not written: the tables of " + what + " were made with the errors shown.",
+                    session.workspace.MessageTitle, MessageIcon::Warning);
+    return 1;
+  }
   try {
     WriteGridFiles(grids, o, form);
   } catch (const FileError& e) {

@@ -38,10 +38,10 @@ bool CheckGridOutput(Session& session, const GridOutputOptions& options);
 /// its caption) on standard output or into the output file; in a spreadsheet form on
 /// standard output, or into the output file (one grid) or FILE_suffix.ext (several). Every
 /// file of a save is checked against `inputs` (no file written may replace one) and written
-/// as one unit. Figures that show kNotComputedMark fail the command (naming `what`); to a
-/// file, nothing is written then.
+/// as one unit. Figures that show kNotComputedMark fail the command (naming `what`), as do
+/// `problems` warnings shown while the grids were made; to a file, nothing is written then.
 int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options,
-              const std::vector<CommandInput>& inputs, const std::string& what);
+              const std::vector<CommandInput>& inputs, const std::string& what, int problems);
 
 /// The pages `asked` names: a number 0 .. count - 1, or "all" for every page; empty after a
 /// message saying what --page may be.

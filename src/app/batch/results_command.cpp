@@ -52,7 +52,8 @@ int ShowResults(Session& session, const ResultsOptions& o) {
   std::vector<NamedGrid> grids;
   for (const int page : pages)
     grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
-  return PutTables(session, grids, o.output, ModelPairInputs(o.result, "the result file"), "this result");
+  return PutTables(session, grids, o.output, ModelPairInputs(o.result, "the result file"), "this result",
+                   counting.problems);
 }
 
 void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {

@@ -1,0 +1,126 @@
+// Kills parvane-batch with SIGKILL at random moments of dynamic runs (base cases with
+// --replace and scenarios, over one folder), many times, and asks the readers after each
+// kill: compare-dynamic must either compare one whole base case and its whole scenario or
+// refuse with a message; a scenario must either follow a whole base case or refuse. Too
+// slow and too dependent on timing for the test suite; run it by hand:
+//
+//   dynamic_kill_trial PARVANE-BATCH FOLDER [TRIALS]
+//
+// It exits 0 when no reader took a sequence that was not whole, and a final base case and
+// scenario run and compare.
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kLastPeriod = 6;
+
+pid_t Start(const std::vector<std::string>& args, bool quietErrors = true) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (!std::freopen("/dev/null", "w", stdout) || (quietErrors && !std::freopen("/dev/null", "w", stderr))) _exit(127);
+    ::execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool Run(const std::vector<std::string>& args) {
+  int status = 0;
+  ::waitpid(Start(args), &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// How many periods 0, 1, ... of `prefix` the folder holds as model and data file.
+int Periods(const std::string& folder, const std::string& prefix) {
+  int p = 0;
+  for (;; ++p) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%03d", prefix.c_str(), p);
+    if (::access((folder + name + ".VZM").c_str(), F_OK) != 0 || ::access((folder + name + ".CFF").c_str(), F_OK) != 0)
+      return p;
+  }
+}
+
+long Microseconds(std::chrono::steady_clock::duration d) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: dynamic_kill_trial PARVANE-BATCH FOLDER [TRIALS]\n";
+    return 2;
+  }
+  const std::string batch = argv[1], folder = std::string(argv[2]) + "/", runs = folder + "runs/";
+  const int trials = argc > 3 ? std::atoi(argv[3]) : 30;
+  const std::string model = folder + "M.VZM";
+  if (!Run({batch, "example-model", "--shape", "small", "-o", model})) return std::cerr << "example-model failed\n", 2;
+  const std::vector<std::string> base{batch, "dynamic", "base", model, "--folder", runs, "--periods",
+                                      std::to_string(kLastPeriod), "--replace"};
+  const std::vector<std::string> scenario{batch, "dynamic", "scenario", model, "--folder", runs, "--shock", "0:*:1=X*1.1"};
+  const std::vector<std::string> compare{batch, "compare-dynamic", runs};
+
+  // How long each run takes: kills are spread over that time.
+  const auto t0 = std::chrono::steady_clock::now();
+  if (!Run(base)) return std::cerr << "the base case failed\n", 2;
+  const auto t1 = std::chrono::steady_clock::now();
+  if (!Run(scenario)) return std::cerr << "the scenario failed\n", 2;
+  const auto t2 = std::chrono::steady_clock::now();
+  if (!Run(compare)) return std::cerr << "the comparison failed\n", 2;
+  const long baseTime = Microseconds(t1 - t0), scenarioTime = Microseconds(t2 - t1);
+
+  std::mt19937 random(20261);
+  int baseKills = 0, scenarioKills = 0, finished = 0, compared = 0, refused = 0, notWhole = 0, scenarioRefused = 0;
+  for (int t = 0; t < trials; ++t) {
+    const bool killBase = random() % 2 == 0;
+    const long window = killBase ? baseTime : scenarioTime;
+    const pid_t pid = Start(killBase ? base : scenario);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<unsigned long>(window * 11 / 10 + 1)));
+    const bool killed = ::kill(pid, SIGKILL) == 0;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!killed || !WIFSIGNALED(status)) ++finished;
+    (killBase ? baseKills : scenarioKills) += 1;
+
+    // The readers' answers: a comparison accepted must have seen whole sequences.
+    if (Run(compare)) {
+      ++compared;
+      if (Periods(runs, "BASE_") != kLastPeriod + 1 || Periods(runs, "SCEN_") != kLastPeriod + 1) ++notWhole;
+    } else {
+      ++refused;
+    }
+    if (Periods(runs, "BASE_") != kLastPeriod + 1 && killBase) {
+      // A scenario after a killed base case must refuse (it has no finished base to follow).
+      int scenarioStatus = 0;
+      const pid_t follow = Start(scenario);
+      ::waitpid(follow, &scenarioStatus, 0);
+      if (WIFEXITED(scenarioStatus) && WEXITSTATUS(scenarioStatus) != 0) ++scenarioRefused;
+      else ++notWhole;
+    }
+  }
+  const bool recovered = Run(base) && Run(scenario) && Run(compare);
+  std::cout << trials << " kills (" << baseKills << " of base cases over about " << baseTime / 1000 << " ms, "
+            << scenarioKills << " of scenarios over about " << scenarioTime / 1000 << " ms; " << finished
+            << " runs finished before the kill): the comparison compared " << compared << " folders and refused "
+            << refused << "; " << scenarioRefused << " scenarios refused to follow a killed base case; " << notWhole
+            << " sequences taken that were not whole; a final run and comparison "
+            << (recovered ? "worked" : "FAILED") << ".\n";
+  return notWhole == 0 && recovered ? 0 : 1;
+}
