@@ -1,6 +1,6 @@
-// Kills parvane-batch with SIGKILL at random moments of dynamic runs (base cases with
-// --replace and scenarios, over one folder), many times, and asks the readers after each
-// kill: compare-dynamic must either compare one whole base case and its whole scenario or
+// Kills parvane-batch with SIGKILL at random moments of dynamic runs (a base case with
+// --replace or a scenario, over a folder holding a whole earlier pair), many times, and asks
+// the readers after each kill: compare-dynamic must either compare one whole base case and its whole scenario or
 // refuse with a message; a scenario must either follow a whole base case or refuse. Too
 // slow and too dependent on timing for the test suite; run it by hand:
 //
@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
   std::mt19937 random(20261);
   int baseKills = 0, scenarioKills = 0, finished = 0, compared = 0, refused = 0, notWhole = 0, scenarioRefused = 0;
   for (int t = 0; t < trials; ++t) {
+    // Each kill falls on a folder that holds a whole base case and scenario, which the
+    // killed run replaces.
+    if (!Run(base) || !Run(scenario)) return std::cerr << "a run to start from failed\n", 2;
     const bool killBase = random() % 2 == 0;
     const long window = killBase ? baseTime : scenarioTime;
     const pid_t pid = Start(killBase ? base : scenario);
