@@ -28,11 +28,36 @@ bool FolderHoldsFiles(const std::string& folder) {
   return false;
 }
 
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+bool IsSequenceFile(const fs::directory_entry& entry) {
+  const std::string extension = Lower(entry.path().extension().string());
+  std::error_code ignored;
+  return (extension == ".vzm" || extension == ".cff") && entry.is_regular_file(ignored);
+}
+
 }  // namespace
 
-bool HoldsSequenceFiles(const std::string& folder) { return HoldsRunFiles(folder); }
+bool HoldsSequenceFiles(const std::string& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (IsSequenceFile(*it)) return true;
+  return false;
+}
 
-void EmptySequenceFolder(const std::string& folder) { RemoveRunFiles(folder, false); }
+void EmptySequenceFolder(const std::string& folder) {
+  // The run records go first, so that no reader takes what a stopped clearing leaves for
+  // a finished run.
+  RemoveRunFiles(folder, false);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ignored;
+    if (IsSequenceFile(*it)) fs::remove(it->path(), ignored);
+  }
+}
 
 DynamicSetupDialog::DynamicSetupDialog(Session& session, SimulationState& state)
     : session_(session), state_(state) {}

@@ -66,12 +66,12 @@ class DynamicSetupDialog {
   int spin_ = 0;
 };
 
-/// True when the folder holds a file of a dynamic run (BASE_nnn, SCEN_nnn model and data
-/// files, the runs' records; see IsRunFileName).
+/// True when the folder holds a model or data file (*.vzm, *.cff in any letter case).
 bool HoldsSequenceFiles(const std::string& folder);
 
-/// The folder's dynamic-run files are removed, the records first; errors are ignored.
-/// Other files stay: a model the user keeps there is not a run's file.
+/// The folder's run records, then its model and data files (*.vzm, *.cff in any letter
+/// case) are removed; errors are ignored. Other files stay. (The batch tool's --replace
+/// removes only the files of runs; see ClearRunFiles.)
 void EmptySequenceFolder(const std::string& folder);
 
 }  // namespace parvane

@@ -97,6 +97,17 @@ TEST_F(DynamicRunFiles, ARunNeverRemovesOrOverwritesTheModelItStartsFrom) {
   }
 }
 
+TEST_F(DynamicRunFiles, TheComparisonNeverWritesOverTheRunItReads) {
+  for (const char* name : {"BASE_000.VZM", "SCEN_002.CFF", "SCEN_RUN.TXT"}) {
+    SCOPED_TRACE(name);
+    const std::string before = ReadFileBytes(runs + name);
+    const BatchRun run = RunBatch(folder, "compare-dynamic " + Quoted(runs) + " --format text -o " + Quoted(runs + name));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("a file of the dynamic run"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFileBytes(runs + name), before);
+  }
+}
+
 /// What a killed, mixed or hand-changed folder looks like to the readers: refused, with a
 /// message, by the comparison (and by a scenario where the base case is the problem).
 TEST_F(DynamicRunFiles, ReadersRefuseSequencesThatAreNotOneFinishedRun) {

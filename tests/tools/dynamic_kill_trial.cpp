@@ -23,28 +23,14 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
+
 namespace {
 
+using trial::Run;
+using trial::Start;
+
 constexpr int kLastPeriod = 6;
-
-pid_t Start(const std::vector<std::string>& args, bool quietErrors = true) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    if (!std::freopen("/dev/null", "w", stdout) || (quietErrors && !std::freopen("/dev/null", "w", stderr))) _exit(127);
-    ::execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-bool Run(const std::vector<std::string>& args) {
-  int status = 0;
-  ::waitpid(Start(args), &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 /// How many periods 0, 1, ... of `prefix` the folder holds as model and data file.
 int Periods(const std::string& folder, const std::string& prefix) {

@@ -52,8 +52,9 @@ int ShowResults(Session& session, const ResultsOptions& o) {
   std::vector<NamedGrid> grids;
   for (const int page : pages)
     grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
-  return PutTables(session, grids, o.output, ModelPairInputs(o.result, "the result file"), "this result",
-                   counting.problems);
+  std::vector<CommandInput> inputs = ModelPairInputs(o.result, "the result file");
+  inputs.push_back({session.model.DataFileName, "the data file the result names"});
+  return PutTables(session, grids, o.output, inputs, "this result", counting.problems);
 }
 
 void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {
