@@ -63,7 +63,7 @@ bool ReadBaseSettings(Session& session, const DynamicOptions& o, DynamicSettings
   double periods = 0, ratio = 0, growth = 0;
   // A growth rate of -1 or less would leave nothing to grow from.
   if (!ReadNumberOption(session, "--periods", o.periods, 0, kMaxPeriods, periods) ||
-      !ReadNumberOption(session, "--ratio", o.ratio, 0, 1, ratio) ||
+      !ReadNumberOption(session, "--ratio", o.ratio, 0, 1, ratio, "The biological growth ratio must be between 0 and 1") ||
       (!o.growth.empty() && !ReadNumberOption(session, "--growth", o.growth, -1, 1e6, growth)))
     return false;
   if (growth <= -1) {

@@ -41,11 +41,15 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
 }
 
 bool ReadNumberOption(Session& session, const std::string& name, const std::string& text, double minimum,
-                      double maximum, double& value) {
+                      double maximum, double& value, const std::string& outOfRange) {
   const std::optional<double> number = ReadPlainNumber(text);
   if (number && *number >= minimum && *number <= maximum) {
     value = *number;
     return true;
+  }
+  if (number && !outOfRange.empty()) {
+    session.ui.Show(outOfRange, session.workspace.MessageTitle, MessageIcon::Warning);
+    return false;
   }
   session.ui.Show(name + " must be a number from " + FormatFileNumber(minimum) + " to " + FormatFileNumber(maximum) +
                       ", not \"" + text + "\".",

@@ -27,8 +27,9 @@ bool CollectControls(Session& session, const ControlOptions& options, Simulation
 
 /// Reads `text`, the value of option `name`, as a plain decimal number from `minimum` to
 /// `maximum` (no hexadecimal, no "nan" or "inf", nothing after the number). False after a
-/// message saying what the option takes.
+/// message saying what the option takes (`outOfRange`, when given, for a number outside the
+/// range).
 bool ReadNumberOption(Session& session, const std::string& name, const std::string& text, double minimum,
-                      double maximum, double& value);
+                      double maximum, double& value, const std::string& outOfRange = {});
 
 }  // namespace parvane::batch
