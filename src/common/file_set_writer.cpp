@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "common/file_lookup.h"
+
 namespace parvane {
 
 namespace {
@@ -14,6 +16,11 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 SafeFileWriter& FileSetWriter::Add(const std::string& path) {
+  // Two files of one save under one name (in any letter case, as the readers look names up)
+  // would leave only the last.
+  for (const auto& file : files_)
+    if (EqualNoCase(file->Path(), path))
+      throw FileError("Two files of this save would be named " + path + "; nothing is written.");
   files_.push_back(std::make_unique<SafeFileWriter>(path));
   return *files_.back();
 }

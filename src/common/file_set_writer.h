@@ -21,7 +21,8 @@ class FileSetWriter {
   FileSetWriter& operator=(const FileSetWriter&) = delete;
 
   /// A new file of the set, to fill before Commit. Throws FileError when its temporary
-  /// file cannot be made (see SafeFileWriter).
+  /// file cannot be made (see SafeFileWriter) or another file of the set has its name (in
+  /// any letter case).
   SafeFileWriter& Add(const std::string& path);
 
   /// Writes and syncs every file, then renames each over its target and syncs the folders.
