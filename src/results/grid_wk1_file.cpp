@@ -63,6 +63,20 @@ std::uint8_t FormatByte(std::string_view format) {
   }
 }
 
+/// The format that shows a number as `shown` does: fixed ("F" + d) or percent ("P" + d) with
+/// the decimals the text shows; none for any other text (scientific, "not computed").
+std::uint8_t ShownFormatByte(std::string_view shown) {
+  const bool percent = !shown.empty() && shown.back() == '%';
+  if (percent) shown.remove_suffix(1);
+  if (!shown.empty() && shown.front() == '-') shown.remove_prefix(1);
+  const std::size_t point = shown.find('.');
+  if (shown.empty() || shown.find_first_not_of("0123456789,.") != std::string_view::npos ||
+      (point != std::string_view::npos && shown.find('.', point + 1) != std::string_view::npos))
+    return kNoFormat;
+  const std::size_t decimals = point == std::string_view::npos ? 0 : shown.size() - point - 1;
+  return FormatByte((percent ? "P" : "F") + std::to_string(decimals));
+}
+
 /// Width in characters of a grid column: its twips over the digit width, plus one.
 std::uint8_t ColumnChars(int twips, int digitWidthTwips) {
   const int chars = std::max(twips, 0) / std::max(digitWidthTwips, 1) + 1;
@@ -115,11 +129,14 @@ std::string Wk1Worksheet(const Grid& grid, int firstCol, int count, const Wk1Opt
     for (int row = 0; row < grid.Rows(); ++row) {
       const std::string_view text = TrimBlanks(grid.Text(row, col));
       if (text.empty()) continue;
-      // The number in full where the cell carries one; the text shows it rounded.
+      // The number in full where the cell carries one; where its text shows it rounded, the
+      // display becomes the cell's format (unless the sheet gives one format to every number).
       std::optional<double> value = grid.Number(row, col);
+      const bool rounded = value && std::isfinite(*value) && text != FormatFileNumber(*value);
       if (!value || !std::isfinite(*value)) value = WholeNumber(text);
       if (value && *value != 0) {
-        std::string body = CellHead(numberFormat, j, row);
+        const std::uint8_t format = rounded && options.numberFormat.empty() ? ShownFormatByte(text) : numberFormat;
+        std::string body = CellHead(format, j, row);
         PutDouble(body, *value);
         PutRecord(out, kNumber, body);
       } else {

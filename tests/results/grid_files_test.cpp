@@ -217,6 +217,7 @@ TEST(GridFiles, NumbersAreStoredInFullWhateverTheyShow) {
   double stored = 0;
   std::memcpy(&stored, number->body.data() + 5, sizeof stored);
   EXPECT_EQ(stored, kValue);
+  EXPECT_EQ(static_cast<unsigned char>(number->body[0]), 3) << "shown with three decimals, as in the grid";
 }
 
 /// Column numbers of every cell record of a WK1 file, with the text of its row-0 label.
