@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     status = run(session);
   } catch (const std::exception& e) {
     // A fault the command did not foresee still ends with a message, not an abort.
-    ui.Show(std::string("The command stopped: ") + e.what(), "Error", MessageIcon::Error);
+    session.ui.Show(std::string("The command stopped: ") + e.what(), "Error", MessageIcon::Error);
     return 1;
   }
   // A step that reports a failure only by its message must still fail the command.
