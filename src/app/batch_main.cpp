@@ -33,7 +33,14 @@ int main(int argc, char** argv) {
   batch::TerminalUi ui(std::cerr);
   Session session(ui);
   if (!run) return 2;
-  const int status = run(session);
+  int status = 1;
+  try {
+    status = run(session);
+  } catch (const std::exception& e) {
+    // A fault the command did not foresee still ends with a message, not an abort.
+    session.ui.Show(std::string("The command stopped: ") + e.what(), "Error", MessageIcon::Error);
+    return 1;
+  }
   // A step that reports a failure only by its message must still fail the command.
   return status == 0 && ui.Problems() > 0 ? 1 : status;
 }

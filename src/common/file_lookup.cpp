@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -40,6 +41,21 @@ std::optional<std::string> FindPathNoCase(const std::string& path) {
   const fs::path p(path);
   if (!p.has_filename()) return std::nullopt;
   return FindFileNoCase(p.parent_path().string(), p.filename().string());
+}
+
+std::optional<FileIdentity> ResolvedFile(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    const std::optional<std::string> found = FindPathNoCase(path);
+    if (!found || ::stat(found->c_str(), &st) != 0) return std::nullopt;
+  }
+  return FileIdentity{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<FileIdentity> first = ResolvedFile(a);
+  return first && first == ResolvedFile(b);
 }
 
 }  // namespace parvane

@@ -17,6 +17,22 @@ std::optional<std::string> FindFileNoCase(const std::string& folder, const std::
 /// file name is matched without regard to case.
 std::optional<std::string> FindPathNoCase(const std::string& path);
 
+/// Where a file lives: the device and inode it resolves to after following links.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// The file a reader of `path` opens: the path itself when it exists, otherwise the file
+/// FindPathNoCase finds (so "use.dat" is USE.DAT where only that exists). Nothing when there
+/// is no such file.
+std::optional<FileIdentity> ResolvedFile(const std::string& path);
+
+/// True when both paths lead a reader to the same existing file (links, "..", another
+/// letter case of the name).
+bool SameFile(const std::string& a, const std::string& b);
+
 /// Upper-case copy of an ASCII text (other bytes unchanged).
 std::string ToUpperAscii(std::string text);
 

@@ -133,6 +133,10 @@ class SafeFileWriter {
   void Commit();
 
   const std::string& Path() const { return path_; }
+  /// The temporary file beside the target, for a library that writes a file only by its
+  /// name: what it writes there is published by Commit like the collected text (which then
+  /// must be empty).
+  const std::string& TemporaryPath() const { return tempPath_; }
 
  private:
   std::string path_;

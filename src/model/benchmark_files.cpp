@@ -117,15 +117,19 @@ bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& c
   });
 }
 
+void PutDataMatrix(SafeFileWriter& out, const std::string& description, int rows, int cols, const Matrix& matrix) {
+  CheckWriteCount(rows, matrix.UpperRow(), "rows");
+  CheckWriteCount(cols, matrix.UpperCol(), "columns");
+  out.Line(OneLine(description));
+  out.Line(std::to_string(rows) + "," + std::to_string(cols));
+  for (int i = 1; i <= rows; ++i)
+    for (int j = 1; j <= cols; ++j) out.Value(matrix(i, j));
+}
+
 bool WriteDataMatrix(Session& session, const std::string& path, int rows, int cols,
                      const Matrix& matrix) {
   return WriteFile(session, path, kFileSaveTitle, [&](SafeFileWriter& out) {
-    CheckWriteCount(rows, matrix.UpperRow(), "rows");
-    CheckWriteCount(cols, matrix.UpperCol(), "columns");
-    out.Line(OneLine(session.workspace.MatrixDescription));
-    out.Line(std::to_string(rows) + "," + std::to_string(cols));
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= cols; ++j) out.Value(matrix(i, j));
+    PutDataMatrix(out, session.workspace.MatrixDescription, rows, cols, matrix);
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/text_file.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -32,6 +33,10 @@ bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& c
 /// Writes `MatrixDescription`, "r,c" and the values row by row, one a line. False after a
 /// "File save..." warning. The previous file stays until the new one is complete.
 bool WriteDataMatrix(Session& session, const std::string& path, int rows, int cols, const Matrix& matrix);
+
+/// The lines of a matrix file (description, "r,c", the values) into a file being written;
+/// throws FileError.
+void PutDataMatrix(SafeFileWriter& out, const std::string& description, int rows, int cols, const Matrix& matrix);
 
 /// Reads a heading or names file into names 1..count. False after a "File read ..." warning.
 bool ReadHeadingFile(Session& session, const std::string& path, int& count, NameList& names);

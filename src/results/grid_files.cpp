@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/file_set_writer.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "results/grid_cell_text.h"
@@ -19,19 +20,27 @@ GridFileFormat GridFormatOf(std::string_view fileName) {
   return GridFileFormat::None;
 }
 
-void WriteTxtFile(const Grid& grid, const std::string& path) {
-  SafeFileWriter out(path);
+namespace {
+
+/// The number a cell holds in full: the number it carries, else its text read as a number.
+std::optional<double> CellValue(const Grid& grid, int r, int c, std::string_view cell) {
+  const std::optional<double> number = grid.Number(r, c);
+  if (number && std::isfinite(*number)) return number;
+  return cell.empty() ? 0.0 : WholeNumber(cell);
+}
+
+}  // namespace
+
+void PutTxtFile(const Grid& grid, SafeFileWriter& out) {
   for (int c = 0; c < grid.Cols(); ++c)
     for (int r = 0; r < grid.Rows(); ++r) {
       const std::string text = OneLine(TrimBlanks(grid.Text(r, c)));
       if (text.empty()) continue;
       out.Line(" " + std::to_string(r) + " , " + std::to_string(c) + " ," + text);
     }
-  out.Commit();
 }
 
-void WriteDifFile(const Grid& grid, const std::string& path) {
-  SafeFileWriter out(path);
+void PutDifFile(const Grid& grid, SafeFileWriter& out) {
   const auto text = [&](std::string_view s) { out.Line("\"" + DoubledQuotes(OneLine(s)) + "\""); };
   out.Line("TABLE");
   out.Line("0,1");
@@ -50,23 +59,22 @@ void WriteDifFile(const Grid& grid, const std::string& path) {
     out.Line("BOT");
     for (int c = 0; c < grid.Cols(); ++c) {
       const std::string_view cell = TrimBlanks(grid.Text(r, c));
-      const std::optional<double> value = cell.empty() ? 0.0 : WholeNumber(cell);
+      const std::optional<double> value = CellValue(grid, r, c, cell);
       if (r == 0 || c == 0 || !value) {
         out.Line("1,0");
         text(cell);
       } else {
-        out.Line("0," + Str(*value).substr(*value < 0 ? 0 : 1));
+        // The number in full, as CSV has it: the display pattern only rounds what is shown.
+        out.Line("0," + out.NumberText(*value));
         out.Line("V");
       }
     }
   }
   out.Line("-1,0");
   out.Line("EOD");
-  out.Commit();
 }
 
-void WriteCsvFile(const Grid& grid, const std::string& path) {
-  SafeFileWriter out(path);
+void PutCsvFile(const Grid& grid, SafeFileWriter& out) {
   for (int r = 0; r < grid.Rows(); ++r) {
     std::string record;
     for (int c = 0; c < grid.Cols(); ++c) {
@@ -84,7 +92,35 @@ void WriteCsvFile(const Grid& grid, const std::string& path) {
     }
     out.Bytes(record + "\r\n");
   }
-  out.Commit();
+}
+
+void AddGridFiles(FileSetWriter& files, const Grid& grid, GridFileFormat format, const std::string& path,
+                  const Wk1Options& wk1) {
+  switch (format) {
+    case GridFileFormat::Txt: PutTxtFile(grid, files.Add(path)); break;
+    case GridFileFormat::Dif: PutDifFile(grid, files.Add(path)); break;
+    case GridFileFormat::Csv: PutCsvFile(grid, files.Add(path)); break;
+    case GridFileFormat::Wk1: AddWk1Files(files, grid, path, wk1); break;
+    case GridFileFormat::None: break;
+  }
+}
+
+void WriteTxtFile(const Grid& grid, const std::string& path) {
+  FileSetWriter files;
+  AddGridFiles(files, grid, GridFileFormat::Txt, path, {});
+  files.Commit();
+}
+
+void WriteDifFile(const Grid& grid, const std::string& path) {
+  FileSetWriter files;
+  AddGridFiles(files, grid, GridFileFormat::Dif, path, {});
+  files.Commit();
+}
+
+void WriteCsvFile(const Grid& grid, const std::string& path) {
+  FileSetWriter files;
+  AddGridFiles(files, grid, GridFileFormat::Csv, path, {});
+  files.Commit();
 }
 
 }  // namespace parvane

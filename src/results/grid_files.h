@@ -5,11 +5,13 @@
 // included, and numbers rows and columns by their positions in the grid. Writers go through
 // SafeFileWriter, so a failed save leaves the previous file as it was; they throw FileError.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/grid.h"
+#include "common/text_file.h"
 #include "common/ui.h"
 
 namespace parvane {
@@ -31,7 +33,12 @@ struct Wk1Options {
   /// The spreadsheet's number format ("F2", "C0", "P1", ...; empty for none): sets the
   /// format byte of every number.
   std::string numberFormat;
+  /// True: a grid wider than kWk1MaxFiles files is refused before anything is written;
+  /// false: the columns beyond the last file are dropped with an information message.
+  bool keepEveryColumn = false;
 };
+
+class FileSetWriter;
 
 /// One line per non-empty cell, column by column and within a column row by row:
 /// " r , c ,text" with the text trimmed.
@@ -47,8 +54,31 @@ void WriteDifFile(const Grid& grid, const std::string& path);
 void WriteCsvFile(const Grid& grid, const std::string& path);
 
 /// The names of the WK1 files of a save to `path`: the name without its extension + ".wk1",
-/// then for file k = 2..9 that name with its last character replaced by the digit k.
+/// then for file k = 2..9 that name with its last character replaced by the digit k (the
+/// digit added instead when the name ends in a digit 2..9, so parts never share a name).
 std::string Wk1FileName(const std::string& path, int fileNumber);
+
+/// How many WK1 files the whole grid needs (may exceed kWk1MaxFiles).
+int Wk1FileCount(const Grid& grid);
+
+/// The files a WK1 save of `grid` to `path` writes.
+std::vector<std::string> Wk1FileNames(const Grid& grid, const std::string& path);
+
+/// The cell forms of the TXT, DIF and CSV writers, into a file being written.
+void PutTxtFile(const Grid& grid, SafeFileWriter& out);
+void PutDifFile(const Grid& grid, SafeFileWriter& out);
+void PutCsvFile(const Grid& grid, SafeFileWriter& out);
+
+/// The WK1 parts of a save, added to a set of files; returns their names. `starting` is
+/// told each part's name before it is built. Throws FileError when
+/// `options.keepEveryColumn` and the grid needs more files than kWk1MaxFiles.
+std::vector<std::string> AddWk1Files(FileSetWriter& files, const Grid& grid, const std::string& path,
+                                     const Wk1Options& options,
+                                     const std::function<void(const std::string&)>& starting = {});
+
+/// The file(s) of one grid in `format` added to a set of files.
+void AddGridFiles(FileSetWriter& files, const Grid& grid, GridFileFormat format, const std::string& path,
+                  const Wk1Options& wk1);
 
 /// WK1: the grid split into files of at most 254 columns (at most 9 files), each numbering
 /// its columns from 0. Shows "Saving <file>... " in the caption while each file is written,

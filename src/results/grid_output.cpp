@@ -1,5 +1,6 @@
 #include "results/grid_output.h"
 
+#include "common/file_set_writer.h"
 #include "common/text_file.h"
 #include "common/texts.h"
 #include "shell/dialog_errors.h"
@@ -11,9 +12,14 @@ namespace {
 void WriteGridFile(Session& session, const Grid& grid, GridFileFormat format, const std::string& path,
                    const GridSaveOptions& options) {
   switch (format) {
-    case GridFileFormat::Txt: WriteTxtFile(grid, path); break;
-    case GridFileFormat::Dif: WriteDifFile(grid, path); break;
-    case GridFileFormat::Csv: WriteCsvFile(grid, path); break;
+    case GridFileFormat::Txt:
+    case GridFileFormat::Dif:
+    case GridFileFormat::Csv: {
+      FileSetWriter files;
+      AddGridFiles(files, grid, format, path, options.wk1);
+      files.Commit();
+      break;
+    }
     case GridFileFormat::Wk1:
       WriteWk1Files(grid, path, options.wk1, session.ui, session.workspace.MessageTitle);
       break;

@@ -1,10 +1,11 @@
 #include "results/grid_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
+#include "common/file_set_writer.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "results/grid_cell_text.h"
@@ -62,6 +63,20 @@ std::uint8_t FormatByte(std::string_view format) {
   }
 }
 
+/// The format that shows a number as `shown` does: fixed ("F" + d) or percent ("P" + d) with
+/// the decimals the text shows; none for any other text (scientific, "not computed").
+std::uint8_t ShownFormatByte(std::string_view shown) {
+  const bool percent = !shown.empty() && shown.back() == '%';
+  if (percent) shown.remove_suffix(1);
+  if (!shown.empty() && shown.front() == '-') shown.remove_prefix(1);
+  const std::size_t point = shown.find('.');
+  if (shown.empty() || shown.find_first_not_of("0123456789,.") != std::string_view::npos ||
+      (point != std::string_view::npos && shown.find('.', point + 1) != std::string_view::npos))
+    return kNoFormat;
+  const std::size_t decimals = point == std::string_view::npos ? 0 : shown.size() - point - 1;
+  return FormatByte((percent ? "P" : "F") + std::to_string(decimals));
+}
+
 /// Width in characters of a grid column: its twips over the digit width, plus one.
 std::uint8_t ColumnChars(int twips, int digitWidthTwips) {
   const int chars = std::max(twips, 0) / std::max(digitWidthTwips, 1) + 1;
@@ -81,11 +96,24 @@ std::string Wk1FileName(const std::string& path, int fileNumber) {
   const std::string extension = hasExtension && GridFormatOf(path) == GridFileFormat::Wk1 ? path.substr(dot) : ".wk1";
   if (fileNumber <= 1) return stem + extension;
   const char digit = static_cast<char>('0' + fileNumber);
-  if (stem.size() > nameStart)
+  // A name ending in a digit 2..9 would give a later part the first part's name (Q2 and its
+  // second part Q2): the digit is added then, so no two parts share a name.
+  const bool endsInPartDigit = stem.size() > nameStart && stem.back() >= '2' && stem.back() <= '9';
+  if (stem.size() > nameStart && !endsInPartDigit)
     stem.back() = digit;
   else
     stem += digit;  // a bare extension has no last character to replace
   return stem + extension;
+}
+
+int Wk1FileCount(const Grid& grid) {
+  return std::max(1, (grid.Cols() + kWk1ColumnsPerFile - 1) / kWk1ColumnsPerFile);
+}
+
+std::vector<std::string> Wk1FileNames(const Grid& grid, const std::string& path) {
+  std::vector<std::string> names;
+  for (int file = 1; file <= std::min(Wk1FileCount(grid), kWk1MaxFiles); ++file) names.push_back(Wk1FileName(path, file));
+  return names;
 }
 
 std::string Wk1Worksheet(const Grid& grid, int firstCol, int count, const Wk1Options& options) {
@@ -101,9 +129,14 @@ std::string Wk1Worksheet(const Grid& grid, int firstCol, int count, const Wk1Opt
     for (int row = 0; row < grid.Rows(); ++row) {
       const std::string_view text = TrimBlanks(grid.Text(row, col));
       if (text.empty()) continue;
-      const std::optional<double> value = WholeNumber(text);
+      // The number in full where the cell carries one; where its text shows it rounded, the
+      // display becomes the cell's format (unless the sheet gives one format to every number).
+      std::optional<double> value = grid.Number(row, col);
+      const bool rounded = value && std::isfinite(*value) && text != FormatFileNumber(*value);
+      if (!value || !std::isfinite(*value)) value = WholeNumber(text);
       if (value && *value != 0) {
-        std::string body = CellHead(numberFormat, j, row);
+        const std::uint8_t format = rounded && options.numberFormat.empty() ? ShownFormatByte(text) : numberFormat;
+        std::string body = CellHead(format, j, row);
         PutDouble(body, *value);
         PutRecord(out, kNumber, body);
       } else {
@@ -126,26 +159,31 @@ std::string Wk1Worksheet(const Grid& grid, int firstCol, int count, const Wk1Opt
   return out;
 }
 
+std::vector<std::string> AddWk1Files(FileSetWriter& files, const Grid& grid, const std::string& path,
+                                     const Wk1Options& options, const std::function<void(const std::string&)>& starting) {
+  if (options.keepEveryColumn && Wk1FileCount(grid) > kWk1MaxFiles)
+    throw FileError("The sheet has " + std::to_string(grid.Cols()) + " columns; " + std::to_string(kWk1MaxFiles) +
+                    " WK1 files hold " + std::to_string(kWk1MaxFiles * kWk1ColumnsPerFile) +
+                    ". Save it as .CSV or .XLSX; nothing is written.");
+  const std::vector<std::string> names = Wk1FileNames(grid, path);
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const int first = static_cast<int>(k) * kWk1ColumnsPerFile;
+    SafeFileWriter& out = files.Add(names[k]);
+    if (starting) starting(names[k]);
+    out.Bytes(Wk1Worksheet(grid, first, std::min(kWk1ColumnsPerFile, grid.Cols() - first), options));
+  }
+  return names;
+}
+
 std::vector<std::string> WriteWk1Files(const Grid& grid, const std::string& path, const Wk1Options& options,
                                        Ui& ui, std::string_view messageTitle) {
   // Every file is complete on disk before the first replaces its target, so a failure
   // leaves all the earlier files of the save as they were.
-  std::vector<std::unique_ptr<SafeFileWriter>> writers;
-  std::vector<std::string> names;
-  int col = 0;
-  for (int file = 1; file <= kWk1MaxFiles && col < grid.Cols(); ++file) {
-    const int count = std::min(kWk1ColumnsPerFile, grid.Cols() - col);
-    names.push_back(Wk1FileName(path, file));
-    writers.push_back(std::make_unique<SafeFileWriter>(names.back()));
-    writers.back()->Bytes(Wk1Worksheet(grid, col, count, options));
-    col += count;
-  }
-  for (std::size_t k = 0; k < writers.size(); ++k) {
-    ui.SetCaption("Saving " + names[k] + "... ");
-    writers[k]->Write();
-  }
-  for (const auto& writer : writers) writer->Publish();
-  if (col < grid.Cols())
+  FileSetWriter files;
+  const std::vector<std::string> names =
+      AddWk1Files(files, grid, path, options, [&ui](const std::string& name) { ui.SetCaption("Saving " + name + "... "); });
+  files.Commit();
+  if (Wk1FileCount(grid) > kWk1MaxFiles)
     ui.Show("Saved" + Str(kWk1ColumnsPerFile) + " columns in 9 files.  Will save no more.", messageTitle,
             MessageIcon::Information);
   return names;

@@ -1,13 +1,12 @@
 #include "simulation/dynamic_run.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/model_file.h"
 #include "model/session.h"
+#include "simulation/dynamic_run_files.h"
 #include "simulation/period_advance.h"
 
 namespace parvane {
@@ -102,8 +101,8 @@ bool RunDynamicBaseCase(Session& session, SimulationState& state, RunSettings& s
   d.GrowthRate.assign(static_cast<std::size_t>(last) + 1, 0.0);
   d.BaseRevenue.Redim(last, 1);
   const std::string folder = session.workspace.DynamicFolder;
-  std::error_code ignored;
-  std::filesystem::remove(folder + kBaseCaseRecordName, ignored);  // a record of an earlier base case
+  // An earlier run's record goes before any of its files is replaced, and with it the files.
+  if (!ClearRunFiles(session, folder, false)) return false;
   settings.description = "Base Case";
   if (!ApplyRunSettings(session, settings)) return false;
   const std::string startedFrom = session.model.ModelFileName;
@@ -124,10 +123,13 @@ bool RunDynamicScenario(Session& session, SimulationState& state, RunSettings& s
                         const DynamicRunObserver& observer) {
   const RunScope scope(session);
   const DynamicSettings& d = state.dynamic;
+  // An earlier scenario's record and files go first, so no later period of it outlives this run.
+  if (!ClearRunFiles(session, session.workspace.DynamicFolder, true)) return false;
   if (!ApplyRunSettings(session, settings)) return false;
   if (!RunSequence(session, kScenario, d.NumPeriods, settings, observer,
                    [&](int p) { return PrepareScenarioPeriod(session, d, p); }))
     return false;
+  if (!SaveScenarioRecord(session, session.workspace.DynamicFolder, d.NumPeriods)) return false;
   session.ui.Show(std::string("Alternative scenario results are saved in ") + session.workspace.DynamicFolder + kCR +
                       "and in files ending with " + SequenceFileName("", kScenarioPrefix, d.NumPeriods),
                   "Dynamic Simulation", MessageIcon::Information);

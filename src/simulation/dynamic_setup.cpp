@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "model/session.h"
 #include "shell/paths.h"
+#include "simulation/dynamic_run_files.h"
 #include "simulation/period_advance.h"
 #include "tools/expression_evaluator.h"
 
@@ -48,6 +49,9 @@ bool HoldsSequenceFiles(const std::string& folder) {
 }
 
 void EmptySequenceFolder(const std::string& folder) {
+  // The run records go first, so that no reader takes what a stopped clearing leaves for
+  // a finished run.
+  RemoveRunFiles(folder, false);
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code ignored;

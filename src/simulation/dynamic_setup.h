@@ -69,8 +69,9 @@ class DynamicSetupDialog {
 /// True when the folder holds a model or data file (*.vzm, *.cff in any letter case).
 bool HoldsSequenceFiles(const std::string& folder);
 
-/// The folder's model and data files (*.vzm, *.cff in any letter case) are removed; errors
-/// are ignored. Other files stay.
+/// The folder's run records, then its model and data files (*.vzm, *.cff in any letter
+/// case) are removed; errors are ignored. Other files stay. (The batch tool's --replace
+/// removes only the files of runs; see ClearRunFiles.)
 void EmptySequenceFolder(const std::string& folder);
 
 }  // namespace parvane

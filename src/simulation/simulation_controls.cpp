@@ -1,6 +1,8 @@
 #include "simulation/simulation_controls.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "common/numbers.h"
 #include "common/text_file.h"
@@ -79,9 +81,10 @@ bool AddRegime(SimulationControls& controls, std::string_view value, std::string
 }
 
 bool AddTolerance(SimulationControls& controls, std::string_view value, std::string& error) {
-  const std::optional<double> tolerance = ParseNumber(value);
-  if (!tolerance || *tolerance <= 0) {
-    error = "the tolerance must be a positive number, not \"" + std::string(Trim(value)) + "\"";
+  const std::optional<double> tolerance = ReadPlainNumber(value);
+  if (!tolerance || *tolerance < kSmallestTolerance || *tolerance > kLargestTolerance) {
+    error = "the tolerance must be a number from 1e-14 to 0.01 (a larger one accepts markets that do not clear), "
+            "not \"" + std::string(Trim(value)) + "\"";
     return false;
   }
   controls.tolerance = *tolerance;
@@ -92,6 +95,10 @@ bool AddTolerance(SimulationControls& controls, std::string_view value, std::str
 /// control (and its line) rather than when the table is already changed. Failures that
 /// depend on the cell's value (a root of a negative number) can only show then.
 bool FormulaReadable(const std::string& formula, std::string& error) {
+  if (const std::optional<std::string> problem = FormulaTextProblem(formula)) {
+    error = "the formula \"" + formula + "\" cannot be read: " + *problem;
+    return false;
+  }
   const ExpressionResult result = EvaluateFormula(formula, 1.0);
   switch (result.error) {
     case ExpressionError::NoFunction:
@@ -131,7 +138,85 @@ bool CheckInstruments(Session& session, const SimulationControls& controls, RunS
   return true;
 }
 
+/// Names a formula may hold besides X: constants, the operators written as letters
+/// (5C2, 5P2, the exponent D) and the functions, which must be followed by "(".
+constexpr const char* kFormulaConstants[] = {"E", "PI", "PHI", "C", "P", "D"};
+constexpr const char* kFormulaFunctions[] = {
+    "SIN", "COS", "TAN", "CSC", "SEC", "COT", "ARCSIN", "ASIN", "ARCCOS", "ACOS", "ARCTAN", "ATN", "ARCCOT",
+    "ACOT", "ARCCSC", "ACSC", "ARCSEC", "ASEC", "SINH", "CSCH", "COSH", "SECH", "TANH", "COTH", "ARCSINH",
+    "ASINH", "ARCCOSH", "ACOSH", "ARCTANH", "ATANH", "ARCCOTH", "ACOTH", "ARCCSCH", "ACSCH", "ARCSECH", "ASECH",
+    "LN", "LOG", "ABS", "INT", "EXP", "SQR"};
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+std::string At(std::size_t index) { return " at position " + std::to_string(index + 1); }
+
 }  // namespace
+
+std::optional<double> ReadPlainNumber(std::string_view text) {
+  text = Trim(text);
+  std::size_t k = 0;
+  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+  int digits = 0;
+  while (k < text.size() && IsDigitChar(text[k])) ++k, ++digits;
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    while (k < text.size() && IsDigitChar(text[k])) ++k, ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    const std::size_t exponent = k;
+    while (k < text.size() && IsDigitChar(text[k])) ++k;
+    if (k == exponent) return std::nullopt;
+  }
+  if (k != text.size()) return std::nullopt;
+  const std::optional<double> value = ParseNumber(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> FormulaTextProblem(std::string_view formula) {
+  for (std::size_t k = 0; k < formula.size();) {
+    const char c = formula[k];
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) {
+      if (c == '\t') {
+        ++k;
+        continue;
+      }
+      return "a control or non-ASCII character (code " + std::to_string(byte) + ")" + At(k);
+    }
+    if (c == ',') return "a comma" + At(k) + "; write decimals with a point (1.1)";
+    if (IsDigitChar(c) || c == '.') {
+      const std::size_t start = k;
+      int points = 0;
+      while (k < formula.size() && (IsDigitChar(formula[k]) || formula[k] == '.')) points += formula[k++] == '.';
+      if (points > 1) return "a number with two decimal points" + At(start);
+      continue;
+    }
+    if (IsLetter(c)) {
+      const std::size_t start = k;
+      std::string name;
+      while (k < formula.size() && IsLetter(formula[k])) name += static_cast<char>(std::toupper(static_cast<unsigned char>(formula[k++])));
+      std::size_t next = k;
+      while (next < formula.size() && formula[next] == ' ') ++next;
+      const bool call = next < formula.size() && (formula[next] == '(' || formula[next] == '[' || formula[next] == '{');
+      bool known = name == "X";
+      for (const char* constant : kFormulaConstants) known = known || name == constant;
+      if (call)
+        for (const char* function : kFormulaFunctions) known = known || name == function;
+      if (!known) return "\"" + std::string(formula.substr(start, k - start)) + "\" is not X, a constant or a function" + At(start);
+      continue;
+    }
+    if (std::string_view("+-*/\\^|!%()[]{} ").find(c) == std::string_view::npos)
+      return "the character '" + std::string(1, c) + "'" + At(k);
+    ++k;
+  }
+  return std::nullopt;
+}
 
 bool AddControl(SimulationControls& controls, std::string_view keyword, std::string_view value, std::string& error) {
   const std::string key = Lower(Trim(keyword));
@@ -172,7 +257,13 @@ bool ReadScenarioFile(Session& session, const std::string& path, SimulationContr
       const std::string_view keyword = content.substr(0, blank);
       const std::string_view value = blank == std::string_view::npos ? std::string_view() : content.substr(blank + 1);
       std::string error;
-      if (!AddControl(read, keyword, value, error)) {
+      const auto control = std::find_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+      });
+      if (control != text.end())
+        error = "a control character (code " + std::to_string(static_cast<unsigned char>(*control)) +
+                ") at position " + std::to_string(control - text.begin() + 1);
+      if (!error.empty() || !AddControl(read, keyword, value, error)) {
         session.ui.Show(path + kCR + "Line " + std::to_string(line) + ": " + error, kFileErrorTitle,
                         MessageIcon::Warning);
         return false;

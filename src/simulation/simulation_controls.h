@@ -47,6 +47,25 @@ struct SimulationControls {
   std::optional<SolveMethod> method;
 };
 
+/// The tolerances a run accepts. Above the largest, a "solution" leaves markets visibly
+/// out of balance (a tolerance of 1e308 stops at the first pass with labor demand 0.27 %
+/// above supply); below the smallest, rounding of the accounts' sums decides, not the
+/// iteration.
+inline constexpr double kSmallestTolerance = 1e-14;
+inline constexpr double kLargestTolerance = 1e-2;
+
+/// `text` as a plain decimal number: an optional sign, digits with at most one point, an
+/// optional exponent, blanks around it; finite. Nothing for anything else ("0x10", "nan",
+/// "1,1", "2junk").
+std::optional<double> ReadPlainNumber(std::string_view text);
+
+/// Why a formula's text cannot be taken whole, with the 1-based position of the first
+/// character that is refused (a decimal comma, a control character, a name that is no
+/// function, constant or X, a number with two points); nothing when it can. The evaluator
+/// itself is lenient (it skips what it does not know), so a formula typed in a control is
+/// checked here first.
+std::optional<std::string> FormulaTextProblem(std::string_view formula);
+
 /// Adds the control `keyword` (shock, instrument, regime, border, description, tolerance,
 /// method)
 /// with its `value` to `controls`. False with `error` saying what is wrong.

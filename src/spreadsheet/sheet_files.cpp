@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/file_lookup.h"
+#include "common/file_set_writer.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "common/texts.h"
@@ -98,6 +99,76 @@ bool NonNumbersMaySaveAsZero(Session& session, const Grid& cells, const std::vec
          MessageAnswer::Yes;
 }
 
+/// A heading file a matrix save writes: its name, description line and names.
+struct HeadingList {
+  std::string name;
+  std::string description;
+  std::vector<std::string> names;
+};
+
+/// The heading files of .DAT file `path` with the names of the included rows and columns.
+std::vector<HeadingList> SheetHeadingLists(const std::string& path, const Grid& cells, const SheetSaveRange& range) {
+  const HeadingFiles files = HeadingFilesFor(path);
+  if (files.columns.empty() || files.rows.empty()) return {};
+  HeadingList columns{files.columns, "", {}}, rows{files.rows, "", {}};
+  for (const int c : range.cols)
+    if (c >= 1) columns.names.push_back(cells.Text(0, c));
+  for (const int r : range.rows)
+    if (r >= 1) rows.names.push_back(cells.Text(r, 0));
+  std::vector<HeadingList> lists{columns, rows};
+  if (const ExtraRows extra = ExtraRowsFor(path); extra.file) {
+    std::vector<std::string>& rowNames = lists[1].names;
+    const std::size_t k = std::min<std::size_t>(kExtraRowCount, rowNames.size());
+    HeadingList last{extra.file, extra.description, {rowNames.end() - static_cast<std::ptrdiff_t>(k), rowNames.end()}};
+    rowNames.resize(rowNames.size() - k);
+    lists.push_back(std::move(last));
+  }
+  return lists;
+}
+
+/// The heading file of the save: the one the readers find, in any letter case.
+std::string HeadingTarget(const std::string& path, const std::string& name) {
+  const std::string folder = FolderPart(path);
+  return FindFileNoCase(folder.empty() ? "./" : folder, name).value_or(folder + name);
+}
+
+/// How many names a heading file holds; nothing when it is missing or unreadable.
+std::optional<int> HeadingCount(const std::string& path) {
+  try {
+    ValueReader in(path);
+    in.Line();
+    return in.Count(0, 32767, "the number of names");
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+/// Other matrix files read the same heading files (COMMODTY.HDG serves USE, MAKE, FAMEX...):
+/// a save that would change how many names one holds asks first. False when the user said
+/// No.
+bool HeadingCountsAgreed(Session& session, const std::string& path, const std::vector<HeadingList>& lists) {
+  for (const HeadingList& list : lists) {
+    const std::string target = HeadingTarget(path, list.name);
+    const std::optional<int> held = HeadingCount(target);
+    if (!held || *held == static_cast<int>(list.names.size())) continue;
+    const MessageAnswer answer = session.ui.Show(
+        target + " holds" + Str(*held) + " names, which other matrix files read too; this save would leave" +
+            Str(static_cast<double>(list.names.size())) + "." + kCR + "Replace it?",
+        session.workspace.MessageTitle, MessageIcon::Question, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes) return false;
+  }
+  return true;
+}
+
+void AddHeadingFiles(FileSetWriter& files, const std::string& path, const std::vector<HeadingList>& lists) {
+  for (const HeadingList& list : lists) {
+    SafeFileWriter& out = files.Add(HeadingTarget(path, list.name));
+    out.Line(OneLine(list.description));
+    out.Value(static_cast<double>(list.names.size()));
+    for (const std::string& item : list.names) out.Line(OneLine(item));
+  }
+}
+
 bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, const SheetSaveRange& range,
                  const SheetWriteOptions& options) {
   if (!Valid_FileName(path)) {
@@ -122,11 +193,21 @@ bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, co
   for (std::size_t i = 0; i < rows.size(); ++i)
     for (std::size_t j = 0; j < cols.size(); ++j)
       matrix(static_cast<int>(i) + 1, static_cast<int>(j) + 1) = SheetCellValue(sheet.cells, rows[i], cols[j]);
+  const std::vector<HeadingList> headings = SheetHeadingLists(path, sheet.cells, range);
+  if (!HeadingCountsAgreed(session, path, headings)) return false;
+  // The matrix and its heading files are one unit: new data never sits beside old names.
+  try {
+    FileSetWriter files;
+    PutDataMatrix(files.Add(path), description, static_cast<int>(rows.size()), static_cast<int>(cols.size()), matrix);
+    AddHeadingFiles(files, path, headings);
+    files.Commit();
+  } catch (const FileError& e) {
+    session.ui.Show(path + kCR + e.what(), kFileSaveTitle, MessageIcon::Warning);
+    return false;
+  }
   sheet.description = description;
   session.workspace.MatrixDescription = description;
-  if (!WriteDataMatrix(session, path, static_cast<int>(rows.size()), static_cast<int>(cols.size()), matrix))
-    return false;
-  return WriteSheetHeadings(session, path, sheet.cells, range);
+  return true;
 }
 
 /// Writes the workbook, with the retry after a write error that every grid save offers.
@@ -266,37 +347,26 @@ bool LoadSheetHeadings(Session& session, const std::string& path, Grid& cells) {
 }
 
 bool WriteSheetHeadings(Session& session, const std::string& path, const Grid& cells, const SheetSaveRange& range) {
-  const HeadingFiles files = HeadingFilesFor(path);
-  if (files.columns.empty() || files.rows.empty()) return true;
-  const std::string folder = FolderPart(path);
-  std::vector<std::string> colNames, rowNames, extraNames;
-  for (const int c : range.cols)
-    if (c >= 1) colNames.push_back(cells.Text(0, c));
-  for (const int r : range.rows)
-    if (r >= 1) rowNames.push_back(cells.Text(r, 0));
-  const ExtraRows extra = ExtraRowsFor(path);
-  if (extra.file) {
-    const std::size_t k = std::min<std::size_t>(kExtraRowCount, rowNames.size());
-    extraNames.assign(rowNames.end() - static_cast<std::ptrdiff_t>(k), rowNames.end());
-    rowNames.resize(rowNames.size() - k);
+  try {
+    FileSetWriter files;
+    AddHeadingFiles(files, path, SheetHeadingLists(path, cells, range));
+    files.Commit();
+  } catch (const FileError& e) {
+    session.ui.Show(path + kCR + e.what(), kFileSaveTitle, MessageIcon::Warning);
+    return false;
   }
-  const auto write = [&](const std::string& name, const std::string& description,
-                         const std::vector<std::string>& list) {
-    const std::string target = FindFileNoCase(folder.empty() ? "./" : folder, name).value_or(folder + name);
-    try {
-      SafeFileWriter out(target);
-      out.Line(OneLine(description));
-      out.Value(static_cast<double>(list.size()));
-      for (const std::string& item : list) out.Line(OneLine(item));
-      out.Commit();
-    } catch (const FileError& e) {
-      session.ui.Show(target + kCR + e.what(), kFileSaveTitle, MessageIcon::Warning);
-      return false;
-    }
-    return true;
-  };
-  return write(files.columns, "", colNames) && write(files.rows, "", rowNames) &&
-         (!extra.file || write(extra.file, extra.description, extraNames));
+  return true;
+}
+
+std::vector<std::string> SheetFilesWritten(const std::string& path) {
+  std::vector<std::string> paths{path};
+  const HeadingFiles files = HeadingFilesFor(path);
+  if (files.columns.empty() || files.rows.empty()) return paths;
+  const std::string folder = FolderPart(path);
+  paths.push_back(folder + files.columns);
+  paths.push_back(folder + files.rows);
+  if (const ExtraRows extra = ExtraRowsFor(path); extra.file) paths.push_back(folder + extra.file);
+  return paths;
 }
 
 bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet, const SheetSaveRange& range,
@@ -313,7 +383,7 @@ bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet,
         const bool whole = format == SheetFormat::Dif && options.difWritesWholeSheet;
         const Grid grid = RangeGrid(sheet.cells, whole ? SheetSaveRange::Whole(sheet.cells) : range);
         GridSaveOptions save;
-        save.wk1 = {options.digitWidthTwips, options.numberFormat};
+        save.wk1 = {options.digitWidthTwips, options.numberFormat, options.wk1KeepsEveryColumn};
         save.recovery = options.recovery;
         return SaveGrid(session, grid, path, save);
       }

@@ -78,6 +78,8 @@ struct SheetWriteOptions {
   SaveErrorRecovery recovery;
   /// A DIF save writes the whole sheet, whatever the range; false writes the range.
   bool difWritesWholeSheet = true;
+  /// A WK1 save of more columns than its files hold is refused (true) or cut with a message.
+  bool wk1KeepsEveryColumn = false;
   /// The "Describe the file contents" dialog of a .DAT save: gets the sheet's description
   /// and returns the one to write, or nothing when it was cancelled (nothing is written).
   /// Unset: the description is kept.
@@ -100,6 +102,10 @@ bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet,
 /// three included rows go to VA.HDG ("Primary factors") or PERSTAX.HDG ("Non-commodity
 /// expenditures") instead. False after a "File save..." message.
 bool WriteSheetHeadings(Session& session, const std::string& path, const Grid& cells, const SheetSaveRange& range);
+
+/// The files a save to .DAT file `path` writes: the matrix file and its heading files (just
+/// `path` for other names).
+std::vector<std::string> SheetFilesWritten(const std::string& path);
 
 /// The value a cell stands for: the number it was set with while its text still shows it,
 /// otherwise its text when the whole of it is one finite number (WholeNumber), otherwise 0.

@@ -48,6 +48,15 @@ std::string ReadAll(const std::string& path) {
 /// A number as the sheet shows it; a value that is not a number (Lotus NA and ERR) as text.
 std::string NumberText(double v) { return std::isfinite(v) ? FormatFileNumber(v) : FormatNonFinite(v); }
 
+/// A cell's number, which must be finite: "nan" or "inf" would become text in every save
+/// and 0 in a matrix file.
+double FiniteAt(double value, std::size_t at) {
+  if (!std::isfinite(value))
+    throw FileError("The cell at byte " + std::to_string(at) + " holds " + FormatNonFinite(value) +
+                    ", which is not a finite number.");
+  return value;
+}
+
 }  // namespace
 
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
@@ -98,14 +107,14 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
       }
       case kNumber:
         need(13);
-        cells.Set(U16(body + 3), U16(body + 1), NumberText(Double(body + 5)));
+        cells.Set(U16(body + 3), U16(body + 1), NumberText(FiniteAt(Double(body + 5), at)));
         break;
       case kFormula: {
         need(15);
         // The formula's own length must fit in the record too, though only the value is used.
         if (U16(body + 13) > length - 15u)
           throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
-        cells.Set(U16(body + 3), U16(body + 1), NumberText(Double(body + 5)));
+        cells.Set(U16(body + 3), U16(body + 1), NumberText(FiniteAt(Double(body + 5), at)));
         break;
       }
       case kLabel: {

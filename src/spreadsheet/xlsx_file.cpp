@@ -1,14 +1,8 @@
 #include "spreadsheet/xlsx_file.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "common/c_numeric_locale.h"
 #include "common/text_file.h"
@@ -17,25 +11,6 @@
 namespace parvane {
 
 namespace {
-
-/// The temporary file libxlsxwriter writes (it wants a name), removed when done.
-class TemporaryName {
- public:
-  TemporaryName() {
-    const char* dir = std::getenv("TMPDIR");
-    path_ = std::string(dir && *dir ? dir : "/tmp") + "/parvane-xlsx-XXXXXX";
-    const int fd = mkstemp(path_.data());
-    if (fd < 0) throw FileError("Cannot create a temporary file for the workbook.", {errno, std::generic_category()});
-    close(fd);
-  }
-  ~TemporaryName() { std::remove(path_.c_str()); }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void Check(lxw_error error) {
   if (error != LXW_NO_ERROR) throw FileError(std::string("The workbook cannot be written: ") + lxw_strerror(error));
@@ -48,8 +23,10 @@ void WriteXlsxFile(const Grid& grid, const std::string& path) {
     throw FileError("A worksheet holds at most " + std::to_string(LXW_ROW_MAX) + " rows and " +
                     std::to_string(LXW_COL_MAX) + " columns.");
   const CNumericLocale cLocale;
-  const TemporaryName temporary;
-  lxw_workbook* book = workbook_new(temporary.Path().c_str());
+  // libxlsxwriter writes by name: into the save's own temporary file beside the target,
+  // which a killed save leaves for the next save into that folder to clear.
+  SafeFileWriter out(path);
+  lxw_workbook* book = workbook_new(out.TemporaryPath().c_str());
   if (!book) throw FileError("The workbook cannot be started.");
   lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
   try {
@@ -77,11 +54,6 @@ void WriteXlsxFile(const Grid& grid, const std::string& path) {
     throw;
   }
   Check(workbook_close(book));
-  std::ifstream in(temporary.Path(), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw FileError("The workbook written cannot be read back.");
-  SafeFileWriter out(path);
-  out.Bytes(bytes);
   out.Commit();
 }
 

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -221,6 +223,152 @@ TEST_F(BatchFailures, EveryCommandExitsNonZeroWithAMessageAndWritesNothing) {
     fs::copy(PARVANE_SAMPLE_DATA, data);
     for (const char* name : {"M.VZM", "M.CFF"}) fs::copy_file(*model_ / name, folder / name, fs::copy_options::overwrite_existing);
     ReplaceLine(folder / "M.VZM", 1, folder / "M.CFF");
+  }
+}
+
+/// A worksheet of one number cell (row 1, `column`) holding `value`, as a WK1 file's bytes.
+std::string Wk1WithNumber(double value, int column = 1) {
+  const auto u16 = [](int v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
+  std::string number = std::string(1, '\x7F') + u16(column) + u16(1);
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int k = 0; k < 8; ++k) number += static_cast<char>((bits >> (8 * k)) & 0xFF);
+  return u16(0) + u16(2) + u16(1030) + u16(14) + u16(13) + number + u16(1) + u16(0);
+}
+
+/// A cell list with "a" at (0, 0) and "b" at (0, column).
+std::string CellsUpToColumn(int column) { return "0,0,a\r\n0," + std::to_string(column) + ",b\r\n"; }
+
+/// Commands that would write over one of their inputs (by another name, letter case or
+/// link, or through a file the save writes besides the one named), take a value only in
+/// part, or get an empty name: each is refused before anything is written.
+TEST_F(BatchFailures, OutputsNeverReplaceInputsAndBadValuesAreRefusedWhole) {
+  struct Case {
+    const char* name;
+    std::function<std::string(BatchFailures&)> arguments;  ///< after preparing what it needs
+    const char* message;                                    ///< expected within standard error
+  };
+  const auto solve = [](BatchFailures& t, const std::string& controls) {
+    return "solve " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "NEW.VZM") + " " + controls;
+  };
+  const auto dynamicBase = [](BatchFailures& t, const std::string& options) {
+    return "dynamic base " + Quoted(t.folder / "M.VZM") + " --folder " + Quoted(t.folder / "runs") + " " + options;
+  };
+  const Case cases[] = {
+      {"results as text onto the result",
+       [](BatchFailures& t) { return "results " + Quoted(t.folder / "M.VZM") + " --page 2 --format text -o " + Quoted(t.folder / "M.VZM"); },
+       "would replace the result file"},
+      {"results as text onto the result's data file",
+       [](BatchFailures& t) { return "results " + Quoted(t.folder / "M.VZM") + " --page 2 --format text -o " + Quoted(t.folder / "M.CFF"); },
+       "would replace the data file of the result file"},
+      {"results onto a link to the result",
+       [](BatchFailures& t) {
+         fs::create_symlink(t.folder / "M.VZM", t.folder / "L.VZM");
+         return "results " + Quoted(t.folder / "M.VZM") + " --page 2 --format text -o " + Quoted(t.folder / "L.VZM");
+       },
+       "would replace the result file"},
+      {"errors onto the result",
+       [](BatchFailures& t) { return "errors " + Quoted(t.folder / "M.VZM") + " --format text -o " + Quoted(t.folder / "M.VZM"); },
+       "would replace the result file"},
+      {"welfare onto the result's data file",
+       [](BatchFailures& t) { return "welfare " + Quoted(t.folder / "M.VZM") + " --format text -o " + Quoted(t.folder / "M.CFF"); },
+       "would replace the data file"},
+      {"compare onto the alternative",
+       [](BatchFailures& t) {
+         return "compare " + Quoted(t.folder / "M.VZM") + " " + Quoted(t.folder / "OUT.VZM") + " --page 0 --format text -o " +
+                Quoted(t.folder / "OUT.VZM");
+       },
+       "would replace the alternative case"},
+      {"convert onto the input in another letter case",
+       [](BatchFailures& t) { return "convert " + Quoted(t.data + "USE.DAT") + " " + Quoted(t.data + "use.dat") + " --range 0:0-2:2"; },
+       "would replace the input"},
+      {"convert whose second worksheet part is the input",
+       [](BatchFailures& t) {
+         t.folder.MakeFile("A2.WK1", Wk1WithNumber(5, 599));
+         return "convert " + Quoted(t.folder / "A2.WK1") + " " + Quoted(t.folder / "A1.WK1");
+       },
+       "would replace the input"},
+      {"convert of more columns than nine worksheets hold",
+       [](BatchFailures& t) {
+         t.folder.MakeFile("HUGE.TXT", CellsUpToColumn(2300));
+         return "convert " + Quoted(t.folder / "HUGE.TXT") + " " + Quoted(t.folder / "HUGE.WK1");
+       },
+       "Save it as .CSV or .XLSX; nothing is written."},
+      {"convert that would shorten the heading files other matrices read",
+       [](BatchFailures& t) {
+         fs::create_directory(t.folder / "copy");
+         for (const char* name : {"INDUSTRY.HDG", "COMMODTY.HDG", "VA.HDG"}) fs::copy_file(t.data + name, t.folder / "copy/" + name);
+         return "convert " + Quoted(t.data + "USE.DAT") + " " + Quoted(t.folder / "copy/USE.DAT") + " --range 0:0-2:2";
+       },
+       "names, which other matrix files read too"},
+      {"convert whose heading file cannot be written",
+       [](BatchFailures& t) {
+         fs::create_directories(t.folder / "unit/COMMODTY.HDG");
+         fs::copy_file(t.data + "MAKE.DAT", t.folder / "unit/USE.DAT");
+         return "convert " + Quoted(t.data + "USE.DAT") + " " + Quoted(t.folder / "unit/USE.DAT");
+       },
+       "It is a folder"},
+      {"convert of a worksheet holding nan",
+       [](BatchFailures& t) {
+         t.folder.MakeFile("NAN.WK1", Wk1WithNumber(std::nan("")));
+         return "convert " + Quoted(t.folder / "NAN.WK1") + " " + Quoted(t.folder / "NAN.CSV");
+       },
+       "which is not a finite number"},
+      {"convert of a worksheet holding inf",
+       [](BatchFailures& t) {
+         t.folder.MakeFile("INF.WK1", Wk1WithNumber(HUGE_VAL));
+         return "convert " + Quoted(t.folder / "INF.WK1") + " " + Quoted(t.folder / "INF.TXT");
+       },
+       "which is not a finite number"},
+      {"a decimal comma in a shock", [&](BatchFailures& t) { return solve(t, "--shock '0:*:1=X*1,1'"); },
+       "a comma at position 4"},
+      {"junk after a number in a shock", [&](BatchFailures& t) { return solve(t, "--shock '0:*:1=X*1.1junk'"); },
+       "\"junk\" is not X, a constant or a function at position 6"},
+      {"a NUL in a scenario file",
+       [&](BatchFailures& t) {
+         return solve(t, "--scenario " + Quoted(t.folder.MakeFile("NUL.SCN", std::string("shock 0:*:1 = X*1.1\0\r\n", 22))));
+       },
+       "Line 1: a control character (code 0) at position 20"},
+      {"a tolerance of nan", [&](BatchFailures& t) { return solve(t, "--tolerance nan"); },
+       "the tolerance must be a number from 1e-14 to 0.01"},
+      {"a tolerance in hexadecimal", [&](BatchFailures& t) { return solve(t, "--tolerance 0x10"); },
+       "the tolerance must be a number from 1e-14 to 0.01"},
+      {"a tolerance no solution can mean", [&](BatchFailures& t) { return solve(t, "--tolerance 1e308"); },
+       "a larger one accepts markets that do not clear"},
+      {"an empty scenario name", [&](BatchFailures& t) { return solve(t, "--scenario ''"); }, "needs a file or folder name"},
+      {"a ratio of nan", [&](BatchFailures& t) { return dynamicBase(t, "--ratio nan"); },
+       "--ratio must be a number from 0 to 1, not \"nan\""},
+      {"periods in hexadecimal", [&](BatchFailures& t) { return dynamicBase(t, "--periods 0x10"); },
+       "--periods must be a number from 0 to 125"},
+      {"an empty dynamic folder",
+       [](BatchFailures& t) { return "dynamic base " + Quoted(t.folder / "M.VZM") + " --folder ''"; },
+       "needs a file or folder name"},
+      {"results of an empty name", [](BatchFailures&) { return std::string("results ''"); }, "needs a file or folder name"},
+      {"errors of an empty name", [](BatchFailures&) { return std::string("errors ''"); }, "needs a file or folder name"},
+      {"results into an empty name",
+       [](BatchFailures& t) { return "results " + Quoted(t.folder / "M.VZM") + " -o ''"; }, "needs a file or folder name"},
+      // A failed command leaves no output: not the pages made before the failure showed.
+      {"results whose welfare measures fail, to files",
+       [](BatchFailures& t) {
+         t.BreakWelfare();
+         return "results " + Quoted(t.folder / "M.VZM") + " --page 0 -o " + Quoted(t.folder / "R.csv");
+       },
+       "is not written: the tables of this result were made with the errors shown"},
+      {"a comparison whose welfare measures fail, to files",
+       [](BatchFailures& t) {
+         t.BreakWelfare();
+         return "compare " + Quoted(t.folder / "OUT.VZM") + " " + Quoted(t.folder / "M.VZM") + " -o " + Quoted(t.folder / "C.csv");
+       },
+       "is not written: the tables of this comparison were made with the errors shown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string arguments = c.arguments(*this);
+    const auto before = Listing(folder.Path());
+    const BatchRun run = RunBatch(folder, arguments);
+    EXPECT_NE(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Changes(before, Listing(folder.Path())), "");
   }
 }
 

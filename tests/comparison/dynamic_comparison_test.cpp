@@ -236,9 +236,11 @@ TEST_F(DynamicRunComparison, AFileOfOtherDimensionsStopsTheComparison) {
   EXPECT_EQ(ui.OnlyMessage(), kDynamicDimensionsDiffer);
   EXPECT_FALSE(c.CanSave());
 
+  // The batch tool refuses the mixed folder sooner: the scenario's record does not vouch
+  // for the file put in its place.
   const testing::BatchRun batch = RunBatch(mixed, "compare-dynamic " + Quoted(mixed.Path()));
   EXPECT_NE(batch.status, 0);
-  EXPECT_NE(batch.err.find("Solutions can  not be compared"), std::string::npos) << batch.err;
+  EXPECT_NE(batch.err.find("SCEN_002.VZM is not the file this scenario saved"), std::string::npos) << batch.err;
 }
 
 TEST_F(DynamicRunComparison, TheBatchToolSavesTheThreeGrids) {

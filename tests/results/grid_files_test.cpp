@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -92,7 +93,7 @@ TEST(DifFile, HeaderThenRowsOfStringAndNumberCells) {
   const std::string expected =
       "TABLE\r\n0,1\r\n\"EXCEL\"\r\nVECTORS\r\n0,3\r\n\"\"\r\nTUPLES\r\n0,3\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
       "-1,0\r\nBOT\r\n1,0\r\n\"Sector\"\r\n1,0\r\n\"Labor\"\r\n1,0\r\n\"Capital\"\r\n"
-      "-1,0\r\nBOT\r\n1,0\r\n\"Farms\"\r\n0,0.2512\r\nV\r\n0,-1500\r\nV\r\n"
+      "-1,0\r\nBOT\r\n1,0\r\n\"Farms\"\r\n0,0.2512345\r\nV\r\n0,-1500\r\nV\r\n"
       "-1,0\r\nBOT\r\n1,0\r\n\"Mines\"\r\n0,0\r\nV\r\n0,1E+20\r\nV\r\n"
       "-1,0\r\nEOD\r\n";
   EXPECT_EQ(ReadFileBytes(folder / "t.dif"), expected);
@@ -193,6 +194,30 @@ TEST(Wk1File, NamesOfTheSplitFiles) {
   EXPECT_EQ(Wk1FileName("/data/results.wk1", 9), "/data/result9.wk1");
   EXPECT_EQ(Wk1FileName("/data.d/x.wk1", 3), "/data.d/3.wk1");
   EXPECT_EQ(Wk1FileName("/data/.wk1", 2), "/data/2.wk1");
+  // A name ending in a part's digit keeps it and the part's digit follows, so no part is
+  // named as another.
+  EXPECT_EQ(Wk1FileName("/data/Q2.WK1", 2), "/data/Q22.WK1");
+  EXPECT_EQ(Wk1FileName("/data/A9.wk1", 3), "/data/A93.wk1");
+  EXPECT_EQ(Wk1FileName("/data/A1.wk1", 2), "/data/A2.wk1");
+}
+
+/// DIF and WK1 store numbers in full, as CSV does: the display pattern only rounds what
+/// the grid shows.
+TEST(GridFiles, NumbersAreStoredInFullWhateverTheyShow) {
+  TempFolder folder;
+  constexpr double kValue = 22.862390398625934;
+  Grid grid(2, 2, 1, 1);
+  grid.SetText(0, 1, "Welfare");
+  grid.SetNumber(1, 1, kValue, " 22.862 ");
+  WriteDifFile(grid, folder / "g.dif");
+  EXPECT_NE(ReadFileBytes(folder / "g.dif").find("\r\n0,22.862390398625934\r\nV\r\n"), std::string::npos);
+  const std::vector<Wk1Record> records = ReadWk1(Wk1Worksheet(grid, 0, 2, {}));
+  const auto number = std::find_if(records.begin(), records.end(), [](const Wk1Record& r) { return r.type == 14; });
+  ASSERT_NE(number, records.end());
+  double stored = 0;
+  std::memcpy(&stored, number->body.data() + 5, sizeof stored);
+  EXPECT_EQ(stored, kValue);
+  EXPECT_EQ(static_cast<unsigned char>(number->body[0]), 3) << "shown with three decimals, as in the grid";
 }
 
 /// Column numbers of every cell record of a WK1 file, with the text of its row-0 label.

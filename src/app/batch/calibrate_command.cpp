@@ -49,9 +49,9 @@ void AddCalibrateCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand(
       "calibrate", "Calibrate a pre-calibrated data file with an assumptions file and save the model");
   auto options = std::make_shared<CalibrateOptions>();
-  command->add_option("data", options->data, "Aggregated data file (.CFF)")->required();
-  command->add_option("--assumptions", options->assumptions, "Assumptions file (.CAL)")->required();
-  command->add_option("-o,--output", options->output, "Calibrated model file to write (.VZM)")->required();
+  command->add_option("data", options->data, "Aggregated data file (.CFF)")->required()->check(kFileName);
+  command->add_option("--assumptions", options->assumptions, "Assumptions file (.CAL)")->required()->check(kFileName);
+  command->add_option("-o,--output", options->output, "Calibrated model file to write (.VZM)")->required()->check(kFileName);
   command->add_option("--description", options->description, "Description of the calibrated data set");
   command->add_flag("--print", options->print, "Print every calibration table after saving");
   command->callback([&run, options] { run = [options](Session& s) { return Calibrate(s, *options); }; });

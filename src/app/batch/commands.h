@@ -9,6 +9,12 @@
 
 namespace parvane::batch {
 
+/// Refuses an empty text where a file or folder name is asked for: "" would otherwise mean
+/// the current folder, standard output, or no file at all.
+inline const CLI::Validator kFileName(
+    [](std::string& value) { return value.empty() ? std::string("needs a file or folder name, not an empty text") : std::string(); },
+    "NAME");
+
 /// Runs the chosen command with a fresh session; set by each command's callback.
 using CommandRunner = std::function<int(Session&)>;
 

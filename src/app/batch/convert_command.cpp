@@ -11,7 +11,7 @@
 #include "app/batch/counting_ui.h"
 #include "app/batch/output_checks.h"
 #include "common/numbers.h"
-#include "model/benchmark_files.h"
+#include "results/grid_files.h"
 #include "spreadsheet/sheet.h"
 #include "spreadsheet/sheet_files.h"
 
@@ -31,16 +31,11 @@ std::optional<GridSelection> ParseRange(const std::string& text) {
   return GridSelection{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
 }
 
-/// The heading files a .DAT name reads or writes beside it.
-std::vector<std::string> HeadingPaths(const std::string& path) {
-  const HeadingFiles files = HeadingFilesFor(path);
-  if (files.columns.empty()) return {};
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::vector<std::string> paths{folder + files.columns, folder + files.rows};
-  if (files.rows == "COMMODTY.HDG") paths.push_back(folder + "VA.HDG");
-  if (files.rows == "PCECAT.HDG") paths.push_back(folder + "PERSTAX.HDG");
-  return paths;
+/// Every file the save writes: a .DAT name's heading files, a wide worksheet's parts.
+std::vector<std::string> FilesWritten(const std::string& output, const SheetSaveRange& saved) {
+  if (SheetFormatOf(output) != SheetFormat::Wk1) return SheetFilesWritten(output);
+  const Grid shape(std::max<int>(saved.rows.size(), 1), std::max<int>(saved.cols.size(), 1), 0, 0);
+  return Wk1FileNames(shape, output);
 }
 
 int Convert(Session& outer, const ConvertOptions& o) {
@@ -66,15 +61,6 @@ int Convert(Session& outer, const ConvertOptions& o) {
   if (!o.range.empty() && !(range = ParseRange(o.range)))
     return refuse("--range must be R1:C1-R2:C2 (sheet rows and columns from 0), not \"" + o.range + "\".");
 
-  std::vector<CommandInput> inputs{{o.input, "the input"}};
-  for (const std::string& heading : HeadingPaths(o.input)) inputs.push_back({heading, "a heading file of the input"});
-  std::vector<std::string> outputs{o.output};
-  for (const std::string& heading : HeadingPaths(o.output)) outputs.push_back(heading);
-  // Nothing written may replace the input or its headings. Heading files the output shares
-  // with the input (USE.DAT to CFT.DAT) are rewritten with the names read from them.
-  if (OutputReplacesInput(session, outputs, {inputs.front()}) || OutputReplacesInput(session, {o.output}, inputs))
-    return 1;
-
   SheetData sheet;
   if (!ReadSheetFile(session, o.input, sheet) || ui.problems > 0) return 1;
   SheetSaveRange saved = SheetSaveRange::Whole(sheet.cells);
@@ -85,8 +71,20 @@ int Convert(Session& outer, const ConvertOptions& o) {
                     " and columns 0 to" + Str(sheet.cells.Cols() - 1) + ".");
     saved = SheetSaveRange::Rectangle(sheet.cells, *range);
   }
+  // Nothing written may replace the input or its headings. Heading files the output shares
+  // with the input (USE.DAT to CFT.DAT) are rewritten with the names read from them, so only
+  // the output's own files are held against the input's headings.
+  const std::vector<std::string> inputFiles = SheetFilesWritten(o.input);
+  std::vector<CommandInput> inputs{{o.input, "the input"}};
+  for (std::size_t k = 1; k < inputFiles.size(); ++k) inputs.push_back({inputFiles[k], "a heading file of the input"});
+  const std::vector<std::string> outputs = FilesWritten(o.output, saved);
+  std::vector<std::string> dataOutputs = outputs;
+  if (SheetFormatOf(o.output) == SheetFormat::Dat) dataOutputs.resize(1);
+  if (OutputReplacesInput(session, outputs, {inputs.front()}) || OutputReplacesInput(session, dataOutputs, inputs))
+    return 1;
   SheetWriteOptions options;
   options.difWritesWholeSheet = false;  // the range asked for is what the user wants
+  options.wk1KeepsEveryColumn = true;   // a batch save never drops columns
   if (!WriteSheetFile(session, o.output, sheet, saved, options) || ui.problems > 0) return 1;
   std::cout << "Wrote " << o.output << ": " << saved.rows.size() << " rows, " << saved.cols.size() << " columns\n";
   return 0;
@@ -98,9 +96,9 @@ void AddConvertCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand(
       "convert", "Convert a sheet file (.DAT/.SQR/.AGG/.TXT/.PRN/.DIF/.WK1/.CSV) to the layout of OUT's extension");
   auto o = std::make_shared<ConvertOptions>();
-  command->add_option("input", o->input, "Sheet file to read")->required();
+  command->add_option("input", o->input, "Sheet file to read")->required()->check(kFileName);
   command->add_option("output", o->output, "File to write: .DAT (with its heading files), .TXT, .DIF, .WK1, .CSV, .XLSX")
-      ->required();
+      ->required()->check(kFileName);
   command->add_option("--range", o->range, "Only sheet rows R1..R2 and columns C1..C2, as R1:C1-R2:C2");
   command->callback([&run, o] { run = [o](Session& s) { return Convert(s, *o); }; });
 }

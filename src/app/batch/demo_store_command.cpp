@@ -28,7 +28,7 @@ void AddDemoStoreCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand(
       "demo-store", "Write a model file pair whose every stored value is set (not an economy)");
   auto options = std::make_shared<DemoOptions>();
-  command->add_option("-o,--output", options->output, "Model file to write (.VZM)")->required();
+  command->add_option("-o,--output", options->output, "Model file to write (.VZM)")->required()->check(kFileName);
   command->add_option("--industries", options->industries, "n")->check(CLI::Range(1, 10000));
   command->add_option("--goods", options->goods, "C")->check(CLI::Range(1, 10000));
   command->add_option("--households", options->households, "H")->check(CLI::Range(1, 30000));

@@ -33,7 +33,7 @@ void AddExampleModelCommand(CLI::App& app, CommandRunner& run) {
   auto options = std::make_shared<ExampleOptions>();
   command->add_option("--shape", options->shape, "small, world (with a rest-of-world industry) or large")
       ->check(CLI::IsMember({"small", "world", "large"}));
-  command->add_option("-o,--output", options->output, "Model file to write (.VZM)")->required();
+  command->add_option("-o,--output", options->output, "Model file to write (.VZM)")->required()->check(kFileName);
   command->callback([&run, options] { run = [options](Session& s) { return WriteExample(s, *options); }; });
 }
 

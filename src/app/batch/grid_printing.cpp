@@ -4,6 +4,8 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/batch/commands.h"
+#include "common/file_set_writer.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
 #include "common/text_table.h"
@@ -79,12 +81,11 @@ std::string FileForm(const Grid& grid, Form form) {
 
 }  // namespace
 
-void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options) {
+void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options, const std::string& pagesHelp) {
   command.add_option("--format", options.format,
                      "text (aligned tables, the default on standard output), txt, dif, wk1 or csv; with -o the "
                      "default is the format of FILE's extension");
-  command.add_option("-o,--output", options.output,
-                     "Write to FILE (several tables go to FILE_<name>.ext) instead of standard output");
+  command.add_option("-o,--output", options.output, pagesHelp)->check(kFileName);
 }
 
 bool CheckGridOutput(Session& session, const GridOutputOptions& o) {
@@ -103,32 +104,79 @@ bool CheckGridOutput(Session& session, const GridOutputOptions& o) {
   return true;
 }
 
-bool PutGrids(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& o) {
-  if (!CheckGridOutput(session, o)) return false;
-  const Form form = Chosen(o);
-  try {
-    if (form == Form::Text) {
-      if (o.output.empty()) {
-        std::cout << AlignedText(grids) << std::flush;
-        return true;
-      }
-      SafeFileWriter file(o.output);
-      file.Bytes(AlignedText(grids));
-      file.Commit();
-      return true;
+namespace {
+
+/// Every file a save of the grids writes: one per grid (FILE_suffix.ext when there are
+/// several), each worksheet in as many parts as its columns need.
+std::vector<std::string> FilesWritten(const std::vector<NamedGrid>& grids, const GridOutputOptions& o, Form form) {
+  if (form == Form::Text) return {o.output};
+  std::vector<std::string> files;
+  for (const NamedGrid& g : grids) {
+    const std::string name = grids.size() > 1 ? OutputName(o.output, g.suffix) : o.output;
+    if (form != Form::Wk1) {
+      files.push_back(name);
+      continue;
     }
-    if (o.output.empty()) {
+    for (const std::string& part : Wk1FileNames(g.grid, name)) files.push_back(part);
+  }
+  return files;
+}
+
+GridFileFormat FileFormat(Form form) {
+  switch (form) {
+    case Form::Txt: return GridFileFormat::Txt;
+    case Form::Dif: return GridFileFormat::Dif;
+    case Form::Wk1: return GridFileFormat::Wk1;
+    default: return GridFileFormat::Csv;
+  }
+}
+
+/// The grids into their files as one unit: every page on disk before any replaces its
+/// target, so a failure leaves no page of the save.
+void WriteGridFiles(const std::vector<NamedGrid>& grids, const GridOutputOptions& o, Form form) {
+  FileSetWriter files;
+  if (form == Form::Text) {
+    files.Add(o.output).Bytes(AlignedText(grids));
+  } else {
+    Wk1Options wk1;
+    wk1.keepEveryColumn = true;
+    for (const NamedGrid& g : grids)
+      AddGridFiles(files, g.grid, FileFormat(form), grids.size() > 1 ? OutputName(o.output, g.suffix) : o.output, wk1);
+  }
+  files.Commit();
+}
+
+}  // namespace
+
+int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& o,
+              const std::vector<CommandInput>& inputs, const std::string& what, int problems) {
+  if (!CheckGridOutput(session, o)) return 1;
+  const Form form = Chosen(o);
+  if (o.output.empty()) {
+    if (form == Form::Text) {
+      std::cout << AlignedText(grids) << std::flush;
+    } else {
       for (std::size_t k = 0; k < grids.size(); ++k) std::cout << (k > 0 ? "\r\n" : "") << FileForm(grids[k].grid, form);
       std::cout << std::flush;
-      return true;
     }
-  } catch (const FileError& e) {
-    session.ui.Show(std::string(e.what()), "File Error", MessageIcon::Warning);
-    return false;
+    return ReportNotComputed(session, grids, what) && problems == 0 ? 0 : 1;
   }
-  for (const NamedGrid& g : grids)
-    if (!SaveGrid(session, g.grid, grids.size() > 1 ? OutputName(o.output, g.suffix) : o.output)) return false;
-  return true;
+  // A failed command leaves no file: figures that cannot be computed, or a warning on the
+  // way, stop the save.
+  if (OutputReplacesInput(session, FilesWritten(grids, o, form), inputs)) return 1;
+  if (!ReportNotComputed(session, grids, what)) return 1;
+  if (problems > 0) {
+    session.ui.Show(o.output + " is not written: the tables of " + what + " were made with the errors shown.",
+                    session.workspace.MessageTitle, MessageIcon::Warning);
+    return 1;
+  }
+  try {
+    WriteGridFiles(grids, o, form);
+  } catch (const FileError& e) {
+    session.ui.Show(o.output + kCR + e.what(), "File Error", MessageIcon::Warning);
+    return 1;
+  }
+  return 0;
 }
 
 bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what) {

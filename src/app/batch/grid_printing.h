@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/grid.h"
+#include "app/batch/output_checks.h"
 #include "model/session.h"
 
 namespace parvane::batch {
@@ -25,17 +26,22 @@ struct GridOutputOptions {
   std::string output;  ///< empty: standard output
 };
 
-/// Adds --format and -o to a command.
-void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options);
+/// Adds --format and -o to a command; `pagesHelp` is -o's help, naming the files of a save
+/// of several tables.
+void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options, const std::string& pagesHelp);
 
 /// The format and output asked for make sense (a known format that agrees with the output's
 /// extension; WK1 only into files); false after a message.
 bool CheckGridOutput(Session& session, const GridOutputOptions& options);
 
-/// Puts the grids out as asked: as aligned text (each under its caption) on standard output
-/// or into the output file; in a spreadsheet form on standard output, or into the output
-/// file (one grid) or FILE_suffix.ext (several). False after a message.
-bool PutGrids(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options);
+/// Puts the grids out as asked and returns the exit status: as aligned text (each under
+/// its caption) on standard output or into the output file; in a spreadsheet form on
+/// standard output, or into the output file (one grid) or FILE_suffix.ext (several). Every
+/// file of a save is checked against `inputs` (no file written may replace one) and written
+/// as one unit. Figures that show kNotComputedMark fail the command (naming `what`), as do
+/// `problems` warnings shown while the grids were made; to a file, nothing is written then.
+int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options,
+              const std::vector<CommandInput>& inputs, const std::string& what, int problems);
 
 /// The pages `asked` names: a number 0 .. count - 1, or "all" for every page; empty after a
 /// message saying what --page may be.

@@ -36,7 +36,7 @@ int PrintInfo(Session& session, const std::string& path) {
 void AddInfoCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand("info", "Print the description, dimensions and names of a model file");
   auto path = std::make_shared<std::string>();
-  command->add_option("model", *path, "Model file (.VZM)")->required();
+  command->add_option("model", *path, "Model file (.VZM)")->required()->check(kFileName);
   command->callback([&run, path] { run = [path](Session& s) { return PrintInfo(s, *path); }; });
 }
 

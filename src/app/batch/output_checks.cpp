@@ -4,23 +4,53 @@
 #include <system_error>
 
 #include "common/file_lookup.h"
+#include "model/model_file.h"
+#include "simulation/dynamic_run.h"
+#include "simulation/dynamic_run_files.h"
 
 namespace parvane::batch {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+void Warn(Session& session, const std::string& text) {
+  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+}
+
+}  // namespace
+
 bool OutputReplacesInput(Session& session, const std::vector<std::string>& outputs,
                          const std::vector<CommandInput>& inputs) {
-  for (const std::string& output : outputs)
-    for (const CommandInput& input : inputs) {
-      std::error_code error;
-      if (input.path.empty() || !fs::equivalent(output, input.path, error) || error) continue;
-      session.ui.Show("\"" + output + "\" would replace " + input.role + " \"" + input.path +
-                          "\", which this command reads." + kCR + "Choose another name.",
-                      session.workspace.MessageTitle, MessageIcon::Warning);
+  for (const std::string& output : outputs) {
+    if (output.empty()) {
+      Warn(session, "An output file needs a name; nothing is written.");
       return true;
     }
+    for (const CommandInput& input : inputs) {
+      if (input.path.empty() || !SameFile(output, input.path)) continue;
+      Warn(session, "\"" + output + "\" would replace " + input.role + " \"" + input.path +
+                        "\", which this command reads." + kCR + "Choose another name.");
+      return true;
+    }
+  }
   return false;
+}
+
+std::vector<CommandInput> ModelPairInputs(const std::string& modelPath, const std::string& role) {
+  return {{modelPath, role}, {DataFileNameFor(modelPath), "the data file of " + role}};
+}
+
+std::vector<std::string> ModelPairOutputs(const std::string& modelPath) {
+  return {modelPath, DataFileNameFor(modelPath)};
+}
+
+std::vector<CommandInput> SequenceInputs(const std::string& folder) {
+  std::vector<CommandInput> inputs;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (IsRunFileName(it->path().filename().string())) inputs.push_back({it->path().string(), "a file of the dynamic run"});
+  return inputs;
 }
 
 std::vector<CommandInput> WorkspaceInputs(const std::string& folder) {

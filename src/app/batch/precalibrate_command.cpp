@@ -49,7 +49,7 @@ void AddPrecalibrateCommand(CLI::App& app, CommandRunner& run) {
   auto options = std::make_shared<PrecalibrateOptions>();
   command->add_option("--data", options->data, "Data folder")->required()->check(CLI::ExistingDirectory);
   command->add_option("--scratch", options->scratch, "Scratch folder")->required()->check(CLI::ExistingDirectory);
-  command->add_option("-o,--output", options->output, "Data file to write (default DATA/PRECALIB.CFF)");
+  command->add_option("-o,--output", options->output, "Data file to write (default DATA/PRECALIB.CFF)")->check(kFileName);
   command->add_flag("--keep-scratch", options->keepScratch, "Keep the intermediate files in the scratch folder");
   command->callback([&run, options] { run = [options](Session& s) { return Precalibrate(s, *options); }; });
 }

@@ -6,6 +6,7 @@
 #include "app/batch/commands.h"
 #include "app/batch/counting_ui.h"
 #include "app/batch/grid_printing.h"
+#include "app/batch/output_checks.h"
 #include "common/numbers.h"
 #include "results/results_tables.h"
 #include "results/results_view.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kEquationErrorsPage = 0;
 constexpr int kStaticWelfarePage = 2;
 constexpr int kDynamicWelfarePage = 3;
+constexpr char kOneTableHelp[] = "Write to FILE instead of standard output";
 
 struct ResultsOptions {
   std::string result, page = "all";
@@ -50,16 +52,17 @@ int ShowResults(Session& session, const ResultsOptions& o) {
   std::vector<NamedGrid> grids;
   for (const int page : pages)
     grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
-  if (!PutGrids(session, grids, o.output)) return 1;
-  return ReportNotComputed(session, grids, "this result") ? 0 : 1;
+  std::vector<CommandInput> inputs = ModelPairInputs(o.result, "the result file");
+  inputs.push_back({session.model.DataFileName, "the data file the result names"});
+  return PutTables(session, grids, o.output, inputs, "this result", counting.problems);
 }
 
 void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {
   auto* command = app.add_subcommand(name, description);
   auto options = std::make_shared<ResultsOptions>();
   options->page = std::to_string(page);
-  command->add_option("result", options->result, "Result file (.VZM)")->required();
-  AddGridOutputOptions(*command, options->output);
+  command->add_option("result", options->result, "Result file (.VZM)")->required()->check(kFileName);
+  AddGridOutputOptions(*command, options->output, kOneTableHelp);
   command->callback([&run, options] { run = [options](Session& s) { return ShowResults(s, *options); }; });
 }
 
@@ -68,9 +71,11 @@ void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const cha
 void AddResultsCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand("results", "Print or save the result tables of a result file");
   auto options = std::make_shared<ResultsOptions>();
-  command->add_option("result", options->result, "Result file (.VZM)")->required();
+  command->add_option("result", options->result, "Result file (.VZM)")->required()->check(kFileName);
   command->add_option("--page", options->page, "Page 0..12, or all (default)");
-  AddGridOutputOptions(*command, options->output);
+  AddGridOutputOptions(*command, options->output,
+                       "Write to FILE instead of standard output; several pages go to FILE_0.ext .. FILE_12.ext "
+                       "(the page numbers)");
   command->callback([&run, options] { run = [options](Session& s) { return ShowResults(s, *options); }; });
 }
 

@@ -11,7 +11,7 @@ namespace parvane::batch {
 void AddSampleCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand("sample", "Write the sample benchmark workspace (as in data/sample)");
   auto output = std::make_shared<std::string>();
-  command->add_option("-o,--output", *output, "Folder to write")->required();
+  command->add_option("-o,--output", *output, "Folder to write")->required()->check(kFileName);
   command->callback([&run, output] {
     run = [output](Session& s) {
       s.workspace.MessageTitle = "Sample Workspace";

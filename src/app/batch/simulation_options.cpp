@@ -1,12 +1,14 @@
 #include "app/batch/simulation_options.h"
 
+#include "app/batch/commands.h"
 #include "common/numbers.h"
 #include "model/session.h"
 
 namespace parvane::batch {
 
 void AddControlOptions(CLI::App& command, ControlOptions& o) {
-  command.add_option("--scenario", o.scenario, "Scenario file: one control per line (shock, instrument, ...)");
+  command.add_option("--scenario", o.scenario, "Scenario file: one control per line (shock, instrument, ...)")
+      ->check(kFileName);
   command.add_option("--shock", o.shocks,
                      "TABLE:ROWS:COLS=FORMULA, e.g. 0:*:1=X*1.1 raises every Federal labor tax rate by 10 %");
   command.add_option("--instrument", o.instruments, "federal|state:ROW, a revenue instrument (setup rows 0..16)");
@@ -14,7 +16,7 @@ void AddControlOptions(CLI::App& command, ControlOptions& o) {
   command.add_option("--regime", o.regime, "Exchange-rate regime: flexible or fixed");
   command.add_option("--description", o.description, "Description of the case");
   command.add_option("--method", o.method, "Solution method: standard, newton or auto (default: auto)");
-  command.add_option("--tolerance", o.tolerance, "Error tolerance (default: the model's)")->check(CLI::PositiveNumber);
+  command.add_option("--tolerance", o.tolerance, "Error tolerance, 1e-14 to 0.01 (default: the model's)");
 }
 
 bool CollectControls(Session& session, const ControlOptions& o, SimulationControls& controls) {
@@ -26,7 +28,7 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
   if (!o.regime.empty()) given.emplace_back("regime", o.regime);
   if (!o.description.empty()) given.emplace_back("description", o.description);
   if (!o.method.empty()) given.emplace_back("method", o.method);
-  if (o.tolerance > 0) given.emplace_back("tolerance", FormatFileNumber(o.tolerance));
+  if (!o.tolerance.empty()) given.emplace_back("tolerance", o.tolerance);
   for (const auto& [keyword, value] : given) {
     std::string error;
     if (!AddControl(controls, keyword, value, error)) {
@@ -36,6 +38,23 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
     }
   }
   return true;
+}
+
+bool ReadNumberOption(Session& session, const std::string& name, const std::string& text, double minimum,
+                      double maximum, double& value, const std::string& outOfRange) {
+  const std::optional<double> number = ReadPlainNumber(text);
+  if (number && *number >= minimum && *number <= maximum) {
+    value = *number;
+    return true;
+  }
+  if (number && !outOfRange.empty()) {
+    session.ui.Show(outOfRange, session.workspace.MessageTitle, MessageIcon::Warning);
+    return false;
+  }
+  session.ui.Show(name + " must be a number from " + FormatFileNumber(minimum) + " to " + FormatFileNumber(maximum) +
+                      ", not \"" + text + "\".",
+                  session.workspace.MessageTitle, MessageIcon::Warning);
+  return false;
 }
 
 }  // namespace parvane::batch

@@ -14,7 +14,7 @@ struct ControlOptions {
   std::string scenario;  ///< scenario file, read first
   std::vector<std::string> shocks, instruments, borders;
   std::string regime, description, method;
-  double tolerance = 0;  ///< 0: not given
+  std::string tolerance;  ///< empty: not given
 };
 
 /// Adds --scenario, --shock, --instrument, --border, --regime, --description, --tolerance,
@@ -24,5 +24,12 @@ void AddControlOptions(CLI::App& command, ControlOptions& options);
 /// The scenario file's controls followed by those of the command line (so the command line
 /// has the last word). False after a message naming the bad option or line.
 bool CollectControls(Session& session, const ControlOptions& options, SimulationControls& controls);
+
+/// Reads `text`, the value of option `name`, as a plain decimal number from `minimum` to
+/// `maximum` (no hexadecimal, no "nan" or "inf", nothing after the number). False after a
+/// message saying what the option takes (`outOfRange`, when given, for a number outside the
+/// range).
+bool ReadNumberOption(Session& session, const std::string& name, const std::string& text, double minimum,
+                      double maximum, double& value, const std::string& outOfRange = {});
 
 }  // namespace parvane::batch

@@ -45,8 +45,8 @@ int Solve(Session& session, const SolveOptions& o) {
 void AddSolveCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand("solve", "Apply simulation controls to a model, solve it and save the result pair");
   auto options = std::make_shared<SolveOptions>();
-  command->add_option("model", options->model, "Model file (.VZM)")->required();
-  command->add_option("-o,--output", options->output, "Result file to write (.VZM)")->required();
+  command->add_option("model", options->model, "Model file (.VZM)")->required()->check(kFileName);
+  command->add_option("-o,--output", options->output, "Result file to write (.VZM)")->required()->check(kFileName);
   AddControlOptions(*command, options->controls);
   command->callback([&run, options] { run = [options](Session& s) { return Solve(s, *options); }; });
 }

@@ -66,7 +66,7 @@ void AddSynthCommand(CLI::App& app, CommandRunner& run) {
   command->add_option("--pce", o->pce, "Personal consumption categories")->check(CLI::Range(1, 3000));
   command->add_option("--households", o->households, "Household classes")->check(CLI::Range(1, 3000));
   command->add_option("--seed", o->seed, "Seed of the deterministic draw");
-  command->add_option("-o,--output", o->output, "Folder to write")->required();
+  command->add_option("-o,--output", o->output, "Folder to write")->required()->check(kFileName);
   command->callback([&run, o] { run = [o](Session& s) { return Synthesize(s, *o); }; });
 }
 

@@ -60,8 +60,8 @@ void AddTaxesCommand(CLI::App& app, CommandRunner& run) {
                "exemption lists");
   auto options = std::make_shared<TaxesOptions>();
   command->add_option("--data", options->data, "Data folder (benchmark files, INDIRECT.TAX, .TAX/.XAT lists)")
-      ->required();
-  command->add_option("--scratch", options->scratch, "Scratch folder (CFT.SCR, FD.SCR, IMPORTS.SCR)")->required();
+      ->required()->check(kFileName);
+  command->add_option("--scratch", options->scratch, "Scratch folder (CFT.SCR, FD.SCR, IMPORTS.SCR)")->required()->check(kFileName);
   command->callback([&run, options] { run = [options](Session& s) { return WriteTaxes(s, *options); }; });
 }
 
