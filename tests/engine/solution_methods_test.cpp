@@ -133,18 +133,6 @@ Solved SolveWith(Economy economy, const Case& c, SolveMethod method) {
   return out;
 }
 
-/// Prices of two solutions of the same equilibrium agree to a few times the tolerance.
-void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b) {
-  const double slack = 20 * kTolerance;
-  EXPECT_NEAR(a.WageRate, b.WageRate, slack * a.WageRate);
-  EXPECT_NEAR(a.RateOfReturn, b.RateOfReturn, slack * a.RateOfReturn);
-  EXPECT_NEAR(a.ExchangeRate, b.ExchangeRate, slack * a.ExchangeRate);
-  for (int i = 1; i <= a.NumIndustries; ++i) {
-    const double p = a.IndustryAccounts(i, account::kBasicPrice);
-    EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), p, slack * std::fabs(p)) << a.IndustryName(i);
-  }
-}
-
 void RunGrid(Economy economy) {
   for (const Case& c : Grid()) {
     SCOPED_TRACE(c.name);
@@ -153,7 +141,7 @@ void RunGrid(Economy economy) {
     EXPECT_EQ(newton.statistics.method, SolveMethod::kNewton);
     for (const std::string& v : testing::EquilibriumViolations(newton.model, 20 * kTolerance)) ADD_FAILURE() << v;
     const Solved standard = SolveWith(economy, c, SolveMethod::kStandard);
-    if (standard.ok) ExpectSameEquilibrium(standard.model, newton.model);
+    if (standard.ok) testing::ExpectSameEquilibrium(standard.model, newton.model, 20 * kTolerance);
     std::printf("%-50s standard %s (%d passes), newton %d evaluations, %d passes\n", c.name.c_str(),
                 standard.ok ? "solved" : "failed", standard.statistics.passes, newton.statistics.newtonEvaluations,
                 newton.statistics.passes);

@@ -152,6 +152,20 @@ TEST_F(SampleDynamics, ExogenousGrowthAndASinglePeriod) {
   EXPECT_EQ(state.dynamic.GrowthRate, std::vector<double>{0.0}) << "no period follows the last";
 }
 
+// The growth rate offered for exogenous growth is the one the model's own first period
+// implies, also for a model just read (whose composite levels are not yet rebuilt).
+TEST_F(SampleDynamics, TheDefaultGrowthRateIsTheOneTheFirstPeriodImplies) {
+  const double offered = NetInvestmentGrowthRate(s.model);
+  ASSERT_TRUE(RunBase(1));
+  EXPECT_GT(offered, 0) << "the sample invests more than foreign saving finances";
+  EXPECT_NEAR(offered, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
+
+  ASSERT_TRUE(ReadModelFile(s, model));
+  DynamicSetupDialog dialog(s, state);
+  dialog.Load();
+  EXPECT_NEAR(state.dynamic.InitialGrowthRate, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
+}
+
 TEST_F(SampleDynamics, AFailedPeriodStopsTheRunAndKeepsTheFilesBeforeIt) {
   int solvesSeen = 0;
   ui.onYield = [&] {

@@ -271,9 +271,12 @@ TEST_F(ShockTest, LinearIncomeTaxTableHasAnInterceptAndSlopePerHouseholdThenTheE
 // ---- storing rules ----
 
 TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRates) {
-  ComputeSalesTaxBases(m);
-  m.FederalTaxRates(2, 0) = 0;  // an industry without a sales-tax base keeps what was typed
   const int n = m.NumIndustries;
+  // The rates follow the sales-tax accounts of the solution held, whatever the cells
+  // that keep the bases of the last solve say (a model file does not hold them).
+  ModelStore current = m;
+  ASSERT_TRUE(RefreshSalesTaxAccounts(current).Ok());
+  for (int i = 1; i <= n; ++i) m.StateTaxRates(i, 0) = m.FederalTaxRates(i, 0) = 0;
 
   ShockTableData federal = Built(m, kFederalOutputTable);
   for (int i = 1; i <= n; ++i) federal.values(i, 1) = 5;
@@ -281,18 +284,21 @@ TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRat
   ASSERT_TRUE(StoreShockTable(session, federal));
   EXPECT_EQ(m.BorderAdjustment(0), 0);
   EXPECT_EQ(m.TaxSystemCode.substr(4, 2), " 0");
-  for (int i = 1; i <= n; ++i) EXPECT_EQ(m.FederalTaxRates(i, m.ExportTaxColumn), i == 2 ? 5 : 0) << i;
+  for (int i = 1; i <= n; ++i) EXPECT_EQ(m.FederalTaxRates(i, m.ExportTaxColumn), 0) << i;
 
   ShockTableData state = Built(m, kStateOutputTable);
   state.secondOption = true;  // origin
   ASSERT_TRUE(StoreShockTable(session, state));
   EXPECT_EQ(m.BorderAdjustment(1), 1);
   EXPECT_EQ(m.TaxSystemCode.substr(13, 2), " 1");
+  int taxed = 0;
   for (int i = 1; i <= n; ++i) {
-    if (m.StateTaxRates(i, 0) == 0) continue;
+    ASSERT_GT(current.StateTaxRates(i, 0), 0) << "every good of the example has taxable sales";
     EXPECT_DOUBLE_EQ(m.StateTaxRates(i, m.ExportTaxColumn),
-                     m.IndustryAccounts(i, account::kStateSalesTaxes) / m.StateTaxRates(i, 0));
+                     current.IndustryAccounts(i, account::kStateSalesTaxes) / current.StateTaxRates(i, 0));
+    if (m.StateTaxRates(i, m.ExportTaxColumn) > 0) ++taxed;
   }
+  EXPECT_GT(taxed, 0) << "exports carry the State/Local sales taxes";
   // Built again, the tables show the principle the code now holds.
   EXPECT_FALSE(Built(m, kFederalOutputTable).secondOption);
   EXPECT_TRUE(Built(m, kStateOutputTable).secondOption);

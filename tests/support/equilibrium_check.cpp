@@ -248,4 +248,14 @@ void ExpectBenchmarkPrices(const ModelStore& store, double tolerance) {
   EXPECT_NEAR(store.RateOfReturn, 1, tolerance);
 }
 
+void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b, double slack) {
+  EXPECT_NEAR(a.WageRate, b.WageRate, slack * a.WageRate);
+  EXPECT_NEAR(a.RateOfReturn, b.RateOfReturn, slack * a.RateOfReturn);
+  EXPECT_NEAR(a.ExchangeRate, b.ExchangeRate, slack * a.ExchangeRate);
+  for (int i = 1; i <= a.NumIndustries; ++i) {
+    const double p = a.IndustryAccounts(i, account::kBasicPrice);
+    EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), p, slack * std::fabs(p)) << a.IndustryName(i);
+  }
+}
+
 }  // namespace parvane::testing

@@ -21,4 +21,8 @@ double CompositeLevelFromAgents(const ModelStore& store, int c);
 /// and the rate of return at 1 within `tolerance`.
 void ExpectBenchmarkPrices(const ModelStore& store, double tolerance);
 
+/// Expects two solutions of the same equilibrium: the factor prices, the exchange rate and
+/// every basic price agree within `slack` of their size.
+void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b, double slack);
+
 }  // namespace parvane::testing
