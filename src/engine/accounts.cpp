@@ -9,6 +9,7 @@
 #include "engine/solve_messages.h"
 #include "engine/income_tax.h"
 #include "engine/kernels.h"
+#include "engine/model_check.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -279,6 +280,16 @@ MarketExcess ComputeMarketExcess(const ModelStore& s) {
   excess.exchange = paidAbroad - s.ForeignSaving * s.SavingGoodPrice + s.ForeignTransfers - earnedAbroad;
   excess.walras = goodsValue + s.WageRate * excess.labor + CapitalIncomePerUnit(s) * excess.capital + excess.exchange;
   return excess;
+}
+
+SolveOutcome FindNegativeQuantity(const ModelStore& s) {
+  const double slack = -s.Tolerance * std::fabs(s.BenchmarkGNP);
+  for (int i = 1; i <= s.NumIndustries; ++i)
+    for (const int col : {account::kGrossOutput, account::kCapital, account::kLabor})
+      if (s.IndustryAccounts(i, col) < slack) return Failure(SolveStatus::kNegativeOutput, i);
+  for (int c = s.NumIndustries + 1; c <= s.NumGoodColumns; ++c)
+    if (s.GoodCoefficients(s.TotalRow, c) < slack && CompositeLabel(s, c)) return Failure(SolveStatus::kNegativeLevel, c);
+  return {};
 }
 
 SolveOutcome RefreshSalesTaxAccounts(ModelStore& s) {

@@ -120,6 +120,12 @@ struct MarketExcess {
 /// final demands by industry, imports, exports, supplies), as the solver leaves them.
 MarketExcess ComputeMarketExcess(const ModelStore& store);
 
+/// The first quantity of the store's solution that is negative beyond rounding (by more
+/// than Tolerance x BenchmarkGNP): an industry's gross output, capital or labor input
+/// (kNegativeOutput), or the level of a composite good (kNegativeLevel); an outcome that is
+/// Ok when there is none. Markets can clear with such quantities, but they are no economy.
+SolveOutcome FindNegativeQuantity(const ModelStore& store);
+
 /// The whole account rebuild after a result file was read, which stores prices, quantities
 /// and parameters but not the derived accounts. False, after a message, when the accounts
 /// cannot be built (see ComputeDisposableIncomes).

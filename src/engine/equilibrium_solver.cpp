@@ -623,6 +623,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
       return At::Pass;
     }
     if (!MarketsClear()) return Fail(SolveStatus::kMarketsDoNotClear);
+    if (const SolveOutcome negative = FindNegativeQuantity(m_); !negative.Ok()) return Finish(negative);
     m_.Tolerance = m_.CurrentTolerance;
     ComputeSalesTaxBases(m_);
     progress_ = 100;

@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "calibration/calibrate_model.h"
+#include "calibration/household_response.h"
 #include "common/numbers.h"
 #include "engine/accounts.h"
 #include "engine/solver.h"
+#include "model/model_file.h"
+#include "simulation/dynamic_run.h"
 #include "simulation/simulation_controls.h"
 #include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
+#include "support/temp_folder.h"
 #include "synthetic/example_economies.h"
 
 namespace parvane {
@@ -93,31 +97,6 @@ const std::vector<Shock>& Shocks() {
   return shocks;
 }
 
-/// Quantities of the solution that are negative by more than `slack` of their scale.
-std::vector<std::string> NegativeQuantities(const ModelStore& m, double slack) {
-  std::vector<std::string> found;
-  const auto check = [&](double value, double scale, const std::string& what) {
-    if (value < -slack * (1 + std::fabs(scale))) found.push_back(what + " = " + std::to_string(value));
-  };
-  for (int i = 1; i <= m.NumIndustries; ++i) {
-    const double output = m.IndustryAccounts(i, account::kGrossOutput);
-    for (int col = account::kLabor; col <= account::kOtherStateLocal; ++col) {
-      if (col == account::kImports) continue;
-      check(m.IndustryAccounts(i, col), output, m.IndustryName(i) + " column " + std::to_string(col));
-    }
-    check(-m.IndustryAccounts(i, account::kImports), output, m.IndustryName(i) + " imports");
-  }
-  for (int h = 1; h <= m.NumHouseholds; ++h) {
-    check(m.LaborSupply(h), m.LaborEndowment(h), m.AgentName(h) + " labor supply");
-    check(m.Leisure(h), m.LaborEndowment(h), m.AgentName(h) + " leisure");
-    for (int k = 1; k <= m.NumConsumerGoods + 1; ++k)
-      check(m.ConsumerDemand(k, h), m.DisposableIncome(h), m.AgentName(h) + " demand " + std::to_string(k));
-  }
-  for (int c = m.NumIndustries + 1; c <= m.NumGoodColumns; ++c)
-    check(m.GoodCoefficients(m.TotalRow, c), m.BenchmarkGNP, "level of composite " + std::to_string(c));
-  return found;
-}
-
 struct Solution {
   bool solved = false;
   std::string message;
@@ -156,7 +135,13 @@ TEST_P(GeneratedEconomies, EveryCounterfactualSolvesByBothMethodsToOneEquilibriu
   testing::FakeUi ui;
   Session s(ui);
   ASSERT_TRUE(Calibrated(s, GetParam())) << ui.OnlyMessage();
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
   EXPECT_GT(LeisureOverIncome(s.model, 1), 1) << "the poorest class's income feeds back on itself by more than one";
+  for (int h = 1; h <= s.model.NumHouseholds; ++h) {
+    // The responses behind the implied labor-supply and saving elasticities.
+    EXPECT_TRUE(SimulateHouseholdResponse(s, h, 1.01, 1, true).ok) << h;
+    EXPECT_TRUE(SimulateHouseholdResponse(s, h, 1, 1.01, true).ok) << h;
+  }
 
   for (const Shock& shock : Shocks()) {
     for (const double tolerance : {1e-6, 1e-9}) {
@@ -168,12 +153,89 @@ TEST_P(GeneratedEconomies, EveryCounterfactualSolvesByBothMethodsToOneEquilibriu
       if (!standard.solved || !newton.solved) continue;
       for (const Solution* solution : {&standard, &newton}) {
         for (const std::string& v : testing::EquilibriumViolations(solution->model, 20 * tolerance)) ADD_FAILURE() << v;
-        for (const std::string& v : NegativeQuantities(solution->model, 20 * tolerance)) ADD_FAILURE() << v;
+        for (const std::string& v : testing::NegativeQuantities(solution->model, 20 * tolerance)) ADD_FAILURE() << v;
       }
       testing::ExpectSameEquilibrium(standard.model, newton.model, 50 * tolerance);
       if (shock.controls.empty()) testing::ExpectBenchmarkPrices(newton.model, 50 * tolerance);
     }
   }
+}
+
+/// The controls of `lines` applied to the session's model (checked) into `settings`.
+void Apply(Session& s, SimulationState& state, RunSettings& settings, const std::vector<const char*>& lines) {
+  SimulationControls controls;
+  for (const std::string line : lines) {
+    std::string error;
+    ASSERT_TRUE(AddControl(controls, line.substr(0, line.find(' ')), line.substr(line.find(' ') + 1), error)) << error;
+  }
+  ASSERT_TRUE(ApplyControls(s, state, controls, settings));
+  settings.toleranceText = "1e-8";
+}
+
+/// Every period of a sequence: an equilibrium without a negative quantity, and the capital
+/// of the next period this one's plus what its saving and inventories bought.
+void ExpectSoundPath(const std::string& folder, const char* prefix, int periods) {
+  for (int p = 0; p <= periods; ++p) {
+    SCOPED_TRACE(std::string(prefix) + std::to_string(p));
+    testing::FakeUi quiet;
+    Session period(quiet);
+    ASSERT_TRUE(ReadModelFile(period, SequenceFileName(folder, prefix, p)));
+    ASSERT_TRUE(RebuildSolutionAccounts(period));
+    const ModelStore& m = period.model;
+    for (const std::string& v : testing::EquilibriumViolations(m, 1e-6)) ADD_FAILURE() << v;
+    for (const std::string& v : testing::NegativeQuantities(m, 1e-6)) ADD_FAILURE() << v;
+    if (p == periods) continue;
+    Session following(quiet);
+    ASSERT_TRUE(ReadModelFile(following, SequenceFileName(folder, prefix, p + 1)));
+    double saving = 0, capital = 0, nextCapital = 0;
+    for (int h = 1; h <= m.NumHouseholds; ++h) saving += m.ConsumerDemand(m.NumConsumerGoods + 1, h);
+    for (int h = 0; h <= m.NumHouseholds; ++h) {
+      capital += m.CapitalEndowment(h);
+      nextCapital += following.model.CapitalEndowment(h);
+    }
+    const double inventories = m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
+    EXPECT_NEAR(nextCapital - capital, (saving + inventories) / m.PERatio, 1e-9 * capital);
+  }
+}
+
+TEST_P(GeneratedEconomies, ABaseCaseAndItsScenarioOfTwentyPeriodsStayEconomies) {
+  constexpr int kPeriods = 20;
+  testing::FakeUi ui;
+  Session s(ui);
+  ASSERT_TRUE(Calibrated(s, GetParam())) << ui.OnlyMessage();
+  testing::TempFolder folder;
+  const std::string start = folder / "START.VZM";
+  ASSERT_TRUE(SaveModelFile(s, start));
+  s.workspace.DynamicFolder = folder.Path();
+  s.workspace.MessageTitle = "Simulation Error";
+
+  SimulationState state;
+  state.dynamic.NumPeriods = kPeriods;
+  state.dynamic.BiologicalRatio = 0.5;
+  RunSettings settings;
+  Apply(s, state, settings, {"instrument state:16"});
+  if (!RunDynamicBaseCase(s, state, settings)) {
+    // Foreign saving buys domestic capital whose return the rest-of-world industry pays
+    // abroad; where it outgrows the foreign assets that industry stands for, its output would
+    // turn negative. The run stops there, naming the industry and the period.
+    ASSERT_GE(ui.messages.size(), 2u);
+    const std::string& why = ui.messages[ui.messages.size() - 2].text;
+    EXPECT_NE(why.find("gives " + s.model.IndustryName(s.model.RestOfWorldIndustry) + " a negative quantity"),
+              std::string::npos)
+        << why;
+    const std::string& stop = ui.messages.back().text;
+    const std::size_t year = stop.find("Could not solve the base case for year ");
+    ASSERT_NE(year, std::string::npos) << stop;
+    const int failed = std::stoi(stop.substr(year + 39));
+    EXPECT_GT(failed, 0);
+    ExpectSoundPath(folder.Path(), kBasePrefix, failed - 1);
+    return;
+  }
+  ASSERT_TRUE(ReadModelFile(s, start));
+  Apply(s, state, settings, {"shock 0:*:1 = X*1.1", "instrument state:16"});
+  ASSERT_TRUE(RunDynamicScenario(s, state, settings)) << ui.messages.back().text;
+  ExpectSoundPath(folder.Path(), kBasePrefix, kPeriods);
+  ExpectSoundPath(folder.Path(), kScenarioPrefix, kPeriods);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedEconomies,

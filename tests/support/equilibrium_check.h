@@ -25,4 +25,9 @@ void ExpectBenchmarkPrices(const ModelStore& store, double tolerance);
 /// every basic price agree within `slack` of their size.
 void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b, double slack);
 
+/// Quantities of the solution that are negative by more than `slack` of their scale:
+/// industries' factor inputs, outputs, uses and final demands (imports, stored negative,
+/// the other way), household labor, leisure, goods and saving, composite levels.
+std::vector<std::string> NegativeQuantities(const ModelStore& store, double slack);
+
 }  // namespace parvane::testing
