@@ -81,15 +81,17 @@ double LeisureOverIncome(const ModelStore& m, int h) {
 struct Shock {
   const char* name;
   std::vector<const char*> controls;  ///< scenario-file lines
+  bool keepsBenchmark = false;        ///< the calibrated benchmark is still the equilibrium
 };
 
 const std::vector<Shock>& Shocks() {
   static const std::vector<Shock> shocks = {
-      {"benchmark", {}},
+      {"benchmark", {}, true},
       {"labor tax +10 %, State/Local income tax balances", {"shock 0:*:1 = X*1.1", "instrument state:16"}},
       {"import duties halved", {"shock 7:*:2 = X/2"}},
-      {"Armington elasticities x2", {"shock 29:*:1 = X*2"}},
-      {"Armington elasticities x2, fixed exchange rate", {"shock 29:*:1 = X*2", "regime fixed"}},
+      // The share parameters are calibrated again with the new elasticities.
+      {"Armington elasticities x2", {"shock 29:*:1 = X*2"}, true},
+      {"Armington elasticities x2, fixed exchange rate", {"shock 29:*:1 = X*2", "regime fixed"}, true},
       {"Federal origin principle", {"border federal:origin"}},
       {"State/Local origin principle", {"border state:origin"}},
       {"both governments at origin", {"border federal:origin", "border state:origin"}},
@@ -156,7 +158,7 @@ TEST_P(GeneratedEconomies, EveryCounterfactualSolvesByBothMethodsToOneEquilibriu
         for (const std::string& v : testing::NegativeQuantities(solution->model, 20 * tolerance)) ADD_FAILURE() << v;
       }
       testing::ExpectSameEquilibrium(standard.model, newton.model, 50 * tolerance);
-      if (shock.controls.empty()) testing::ExpectBenchmarkPrices(newton.model, 50 * tolerance);
+      if (shock.keepsBenchmark) testing::ExpectBenchmarkPrices(newton.model, 50 * tolerance);
     }
   }
 }

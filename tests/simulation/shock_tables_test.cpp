@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "engine/accounts.h"
+#include "engine/model_check.h"
 #include "model/model_file.h"
 #include "shock_fixture.h"
 #include "support/model_compare.h"
@@ -302,6 +303,30 @@ TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRat
   // Built again, the tables show the principle the code now holds.
   EXPECT_FALSE(Built(m, kFederalOutputTable).secondOption);
   EXPECT_TRUE(Built(m, kStateOutputTable).secondOption);
+}
+
+// A new Armington elasticity alone would move the calibrated import shares; the share
+// parameter is calibrated again so that they stay. A share typed with it is kept.
+TEST_F(ShockTest, AnArmingtonElasticityChangedAloneKeepsTheImportShare) {
+  ASSERT_TRUE(CheckModel(session));
+  const Vector before = m.ImportShare;
+  const Matrix parameters = m.ArmingtonParams;
+  ShockTableData data = Built(m, 29);
+  int changed = 0;
+  for (int i = 1; i <= m.NumIndustries; ++i) {
+    data.values(i, 1) *= 2;
+    if (parameters(i, 1) > 0 && parameters(i, 1) < 1) ++changed;
+  }
+  data.values(1, 2) = 0.3;  // typed with its elasticity: stored as typed
+  ASSERT_TRUE(StoreShockTable(session, data));
+  EXPECT_EQ(m.ArmingtonParams(1, 1), 0.3);
+  ASSERT_GT(changed, 1);
+  ASSERT_TRUE(CheckModel(session));
+  for (int i = 2; i <= m.NumIndustries; ++i) {
+    SCOPED_TRACE(m.IndustryName(i));
+    EXPECT_EQ(m.ArmingtonParams(i, 2), 2 * parameters(i, 2));
+    EXPECT_NEAR(m.ImportShare(i), before(i), 1e-12);
+  }
 }
 
 TEST_F(ShockTest, RevenueTargetsAboveTheBenchmarkGnpAreRefusedAndTheTableShowsTheModelsTargets) {
