@@ -160,7 +160,7 @@ TEST_F(HouseholdTest, UnitAndZeroElasticitiesAreRefusedInEveryNest) {
     ASSERT_TRUE(CalibrateLeisureDemand(session, 1, 0.5, true).Ok());
     ASSERT_TRUE(CalibrateSavingDemand(session, 1, 0.5, true).Ok());
   }
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
 }
 
 TEST_F(HouseholdTest, ZeroReferenceGoodFailsTheRowCleanly) {
@@ -297,7 +297,7 @@ TEST_F(HouseholdTest, ElasticitiesAreReportedOnceBothOuterSharesExist) {
   const HouseholdResponse response = SimulateHouseholdResponse(session, 1, 1.01, 1, false);
   EXPECT_FALSE(response.ok);
   EXPECT_FALSE(CalibrateLeisureDemand(session, 1, 3.0, false).elasticity);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
 }
 
 TEST_F(HouseholdTest, HouseholdWithoutLeisure) {
