@@ -1,5 +1,6 @@
 #include "engine/accounts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -283,7 +284,8 @@ MarketExcess ComputeMarketExcess(const ModelStore& s) {
 }
 
 SolveOutcome FindNegativeQuantity(const ModelStore& s) {
-  const double slack = -s.Tolerance * std::fabs(s.BenchmarkGNP);
+  // Rounding at the tolerance, on the scale of an average industry's flows.
+  const double slack = -s.Tolerance * std::fabs(s.BenchmarkGNP) / std::max(1, s.NumIndustries);
   for (int i = 1; i <= s.NumIndustries; ++i)
     for (const int col : {account::kGrossOutput, account::kCapital, account::kLabor})
       if (s.IndustryAccounts(i, col) < slack) return Failure(SolveStatus::kNegativeOutput, i);

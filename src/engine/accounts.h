@@ -121,7 +121,8 @@ struct MarketExcess {
 MarketExcess ComputeMarketExcess(const ModelStore& store);
 
 /// The first quantity of the store's solution that is negative beyond rounding (by more
-/// than Tolerance x BenchmarkGNP): an industry's gross output, capital or labor input
+/// than Tolerance x BenchmarkGNP / NumIndustries, the tolerance on an average industry's
+/// scale): an industry's gross output, capital or labor input
 /// (kNegativeOutput), or the level of a composite good (kNegativeLevel); an outcome that is
 /// Ok when there is none. Markets can clear with such quantities, but they are no economy.
 SolveOutcome FindNegativeQuantity(const ModelStore& store);
