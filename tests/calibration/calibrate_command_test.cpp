@@ -74,5 +74,39 @@ TEST_F(CalibrateCommand, ACommandLineThatCannotBeReadExitsWithTwoOrMore) {
   EXPECT_FALSE(std::filesystem::exists(folder / "MODEL.VZM"));
 }
 
+// A generated economy whose poorest classes live largely on transfers (60 and 40 % of
+// their gross income) and whose leisure is worth more than their disposable income: the
+// implied labor-supply and saving elasticities are computed for every household, and the
+// command exits 0.
+class CalibrateCommandPoorHouseholds : public testing::WorkbenchTest {
+ protected:
+  void SetUp() override {
+    EconomyDesign economy = GeneratedEconomy(8, 4, 5, 11);
+    economy.households[0].stateTransfer = 0.6;
+    economy.households[0].hoursRatio = 3.5;
+    economy.households[1].stateTransfer = 0.4;
+    economy.households[1].hoursRatio = 3.0;
+    economy.households[0].consumptionRate = economy.households[1].consumptionRate = 1;
+    OpenData(economy);
+  }
+};
+
+TEST_F(CalibrateCommandPoorHouseholds, FillsEveryImpliedElasticityAndExitsZero) {
+  const std::string assumptions = WriteTypicalAssumptions();
+  const testing::BatchRun run = RunCalibrate(folder, assumptions);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("Unstable elasticity combination."), std::string::npos) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(folder / "MODEL.VZM"));
+
+  ASSERT_TRUE(workbench.OpenAssumptions(assumptions));
+  const double netWage = 1 - store.MarginalTaxRate(0, 1) - store.MarginalTaxRate(1, 1);
+  EXPECT_GT(netWage * store.Leisure(1) / store.DisposableIncome(1), 1) << "leisure worth more than income";
+  for (const int page : {5, 6}) {  // labor supply, saving
+    workbench.ShowCalibrationPage(page);
+    for (int h = 1; h <= store.NumHouseholds; ++h)
+      EXPECT_NE(workbench.PageGrid(page).Text(h, 2), "") << "table " << page + 1 << ", household " << h;
+  }
+}
+
 }  // namespace
 }  // namespace parvane
