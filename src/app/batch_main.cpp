@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     session.ui.Show(std::string("The command stopped: ") + e.what(), "Error", MessageIcon::Error);
     return 1;
   }
-  // A step that reports a failure only by its message must still fail the command.
-  return status == 0 && ui.Problems() > 0 ? 1 : status;
+  // Exit status: 0 done (warnings, printed, leave the work complete and usable), 1 failed.
+  // A step that reports a failure only by its error message still fails the command.
+  return status == 0 && ui.Errors() > 0 ? 1 : status;
 }

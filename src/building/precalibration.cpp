@@ -1,5 +1,6 @@
 #include "building/precalibration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -25,6 +26,21 @@ bool ReadScaledMatrix(Session& s, const std::string& path, int& rows, int& cols,
 }
 
 namespace {
+
+/// Decimals of `x` as the data wrote it: the fewest (up to 9) that show it exactly.
+int DecimalsOf(double x) {
+  double scaled = std::fabs(x);
+  for (int k = 0; k < 9; ++k, scaled *= 10)
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) return k;
+  return 9;
+}
+
+/// One unit of the last decimal the two figures show (the finer one's): the difference that
+/// rounding the data can leave between them; at least 1e-9 of their size.
+double RoundingOf(double a, double b) {
+  const double unit = std::pow(10.0, -std::max(DecimalsOf(a), DecimalsOf(b)));
+  return std::max(unit * (1 + 1e-9), 1e-9 * std::max(std::fabs(a), std::fabs(b)));
+}
 
 constexpr char kTitle[] = "Pre-Calibration";
 const std::string kQuote = "\"";
@@ -54,6 +70,13 @@ class PreCalibrator {
   void AddError(const std::string& line) { errors_ += line + kCR; }
 
   std::string Scratch(const char* name) const { return s_.workspace.ScratchFolder + name; }
+
+  /// What a good's imports for final use less than none means, with the figures and the fix.
+  std::string NegativeImportsText(int j, double imports, double importedInputs) const {
+    return "Negative imports of good" + Str(j) + " (" + industryNames_(j) + "): its imports" + Str(imports) +
+           " are less than its imported intermediate inputs" + Str(importedInputs) + " by" +
+           Str(importedInputs - imports) + "; raise its imports (or lower its imported inputs) by that much";
+  }
 
   bool ReadScratch(const char* name, int& rows, int& cols, Matrix& m) {
     return ReadScaledMatrix(s_, Scratch(name), rows, cols, m, kill_);
@@ -352,10 +375,12 @@ class PreCalibrator {
     }
     errors_.clear();
     for (int j = 1; j <= n_; ++j) {
-      iic_(j, 0) = -ia_(j, account::kImports) - iic_(j, 0);  // imports for final use
-      // A good imported for intermediate use only leaves rounding noise here, not an error.
-      if (std::fabs(iic_(j, 0)) <= 1e-9 * std::fabs(ia_(j, account::kImports))) iic_(j, 0) = 0;
-      if (iic_(j, 0) < 0) AddError("Negative imports of good" + Str(j));
+      const double imports = -ia_(j, account::kImports), importedInputs = iic_(j, 0);
+      iic_(j, 0) = imports - importedInputs;  // imports for final use
+      // A good imported for intermediate use only leaves rounding noise here, not an error:
+      // a difference within one unit of the figures' last decimal is taken as none.
+      if (std::fabs(iic_(j, 0)) <= RoundingOf(imports, importedInputs)) iic_(j, 0) = 0;
+      if (iic_(j, 0) < 0) AddError(NegativeImportsText(j, imports, importedInputs));
       double domestic = FlowSum(j, n_ + 7, 3 * n_ + 14) - bf_(j, 3 * n_ + 9) - bf_(j, 3 * n_ + 10);
       importShare_(j) = domestic != 0 ? iic_(j, 0) / domestic : 0;
     }

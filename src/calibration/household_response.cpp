@@ -6,6 +6,7 @@
 #include "calibration/calibration_support.h"
 #include "engine/income_tax.h"
 #include "engine/guarded_power.h"
+#include "engine/root_finding.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -14,15 +15,11 @@ using calibration_detail::TakeMathError;
 
 namespace {
 
-constexpr int kMaxRounds = 10;
-constexpr double kSettled = 0.0005;  // relative change that counts as settled
+constexpr int kMaxRounds = 100;
+constexpr double kRateSettled = 1e-12;  // a marginal rate's change that counts as settled
 constexpr char kUnstable[] = "Unstable elasticity combination.";
 
-/// |previous / current - 1| <= kSettled, written so that a current value of 0 settles when
-/// the previous one was 0 too instead of dividing by zero.
-bool Settled(double previous, double current) {
-  return std::fabs(previous - current) <= kSettled * std::fabs(current);
-}
+bool RateSettled(double previous, double current) { return std::fabs(previous - current) <= kRateSettled; }
 
 /// CES price index of the household's consumer goods at benchmark prices; false after a
 /// guarded power's message.
@@ -76,40 +73,55 @@ struct Prices {
   double goodsPrice = 0;  // price index of the consumer goods
 };
 
-/// One round: the household's choice at the income its current labor supply and saving
-/// give, into `choice`. False after a failed power, or with "Unstable elasticity
-/// combination." when the choice is no longer a finite number.
-bool ChooseOnce(Session& session, int h, const Prices& prices, HouseholdResponse& choice) {
+/// The household's demand ratios at given marginal tax rates.
+struct Ratios {
+  double currentToSaving = 0;  // spending on goods and leisure relative to saving
+  double leisureToGoods = 0;   // spending on leisure relative to goods
+  double netWage = 0;
+  double netReturn = 0;
+};
+
+/// False after a failed power's message.
+bool RatiosAt(Session& session, int h, const Prices& prices, const double (&rate)[2], Ratios& ratios) {
   ModelStore& store = session.model;
   const int k = store.NumAgentGoods;
   const double savingShare = store.AgentUtilityShares(k + 1, h);
   const double leisureShare = store.AgentUtilityShares(k + 2, h);
-  const AfterTax after = ApplyIncomeTaxes(
-      store, h, prices.wageFactor * choice.laborSupply + prices.capitalIncome, prices.capitalIncome,
-      choice.saving);
-  choice.netWage = NetWage(prices.wageFactor, after.rate[0], after.rate[1]);
-  choice.netReturn = NetReturn(store, prices.returnFactor, after.rate[0], after.rate[1]);
-
-  // Spending on goods and leisure relative to saving, and on leisure relative to goods.
-  const double currentToSaving =
-      GuardedPower(session, store.PERatio / choice.netReturn, store.Beta(h) - 1) * (1 - savingShare) /
-      savingShare;
+  ratios.netWage = NetWage(prices.wageFactor, rate[0], rate[1]);
+  ratios.netReturn = NetReturn(store, prices.returnFactor, rate[0], rate[1]);
+  ratios.currentToSaving =
+      GuardedPower(session, store.PERatio / ratios.netReturn, store.Beta(h) - 1) * (1 - savingShare) / savingShare;
   if (TakeMathError(store)) return false;
-  const double leisureToGoods =
-      GuardedPower(session, prices.goodsPrice / choice.netWage, store.Omega(h) - 1) * leisureShare /
-      (1 - leisureShare);
-  if (TakeMathError(store)) return false;
+  ratios.leisureToGoods = GuardedPower(session, prices.goodsPrice / ratios.netWage, store.Omega(h) - 1) *
+                          leisureShare / (1 - leisureShare);
+  return !TakeMathError(store);
+}
 
-  const double goods = currentToSaving * after.disposable / (1 + currentToSaving + leisureToGoods);
-  const double saving = after.disposable - goods;
-  const double labor = store.LaborEndowment(h) - goods * leisureToGoods / choice.netWage;
-  if (!std::isfinite(saving) || !std::isfinite(labor)) {
-    calibration_detail::ShowWarning(session, kUnstable);
-    return false;
-  }
-  choice.saving = saving;
-  choice.laborSupply = std::max(0.0, labor);
-  return true;
+/// The labor supply and saving (a value) chosen with disposable income `income`.
+HouseholdResponse ChoiceAt(const ModelStore& store, int h, const Ratios& ratios, double income) {
+  HouseholdResponse choice;
+  const double goods = ratios.currentToSaving * income / (1 + ratios.currentToSaving + ratios.leisureToGoods);
+  choice.saving = income - goods;
+  choice.laborSupply = std::max(0.0, store.LaborEndowment(h) - goods * ratios.leisureToGoods / ratios.netWage);
+  choice.netWage = ratios.netWage;
+  choice.netReturn = ratios.netReturn;
+  return choice;
+}
+
+AfterTax IncomeOf(const ModelStore& store, int h, const Prices& prices, const HouseholdResponse& choice) {
+  return ApplyIncomeTaxes(store, h, prices.wageFactor * choice.laborSupply + prices.capitalIncome,
+                          prices.capitalIncome, choice.saving);
+}
+
+/// The choice whose disposable income is the one it spends, at fixed marginal rates: an
+/// exact root, whatever the feedback of leisure on income. False when none is positive.
+bool ChooseConsistently(const ModelStore& store, int h, const Prices& prices, const Ratios& ratios,
+                        double guess, HouseholdResponse& choice) {
+  const auto incomeAt = [&](double y) { return IncomeOf(store, h, prices, ChoiceAt(store, h, ratios, y)).disposable; };
+  const std::optional<double> income = FindIncomeFixedPoint(incomeAt, guess);
+  if (!income) return false;
+  choice = ChoiceAt(store, h, ratios, *income);
+  return std::isfinite(choice.saving) && std::isfinite(choice.laborSupply);
 }
 
 }  // namespace
@@ -128,16 +140,23 @@ HouseholdResponse SimulateHouseholdResponse(Session& session, int h, double wage
   prices.capitalIncome = returnFactor * store.CapitalEndowment(h) * store.SavingGoodPrice;
   if (!GoodsPriceIndex(session, h, prices.goodsPrice)) return {};
 
-  double previousSaving = 0, previousLabor = 0;
+  // Income and leisure are solved exactly at given marginal rates; only a polynomial tax's
+  // rates, which move with income, are taken round until they settle.
+  AfterTax after = IncomeOf(store, h, prices, choice);
   for (int round = 0;; ++round) {
     if (round > kMaxRounds) {
       calibration_detail::ShowWarning(session, kUnstable);
       return {};
     }
-    if (Settled(previousSaving, choice.saving) && Settled(previousLabor, choice.laborSupply)) break;
-    previousSaving = choice.saving;
-    previousLabor = choice.laborSupply;
-    if (!ChooseOnce(session, h, prices, choice)) return {};
+    Ratios ratios;
+    if (!RatiosAt(session, h, prices, after.rate, ratios)) return {};
+    if (!ChooseConsistently(store, h, prices, ratios, after.disposable, choice)) {
+      calibration_detail::ShowWarning(session, kUnstable);
+      return {};
+    }
+    const double rate[2] = {after.rate[0], after.rate[1]};
+    after = IncomeOf(store, h, prices, choice);
+    if (RateSettled(rate[0], after.rate[0]) && RateSettled(rate[1], after.rate[1])) break;
   }
   choice.ok = true;
   return choice;

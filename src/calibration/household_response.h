@@ -16,12 +16,15 @@ struct HouseholdResponse {
 
 /// Re-solves household h's goods-leisure and saving choice with the wage multiplied by
 /// `wageFactor` and the return to capital by `returnFactor`, all other prices at the
-/// benchmark, iterating because income and income taxes depend on the labor supplied.
+/// benchmark. Income and income taxes depend on the labor supplied: the choice is the
+/// exact root of the household's income (whatever the feedback of leisure on income), and
+/// a polynomial tax's marginal rates are taken round until they settle.
 /// At factors (1, 1) a consistently calibrated household reproduces its benchmark labor
 /// supply and saving. Fails without a message unless `incomeTaxDone` (the transfers and tax
 /// functions it uses must be calibrated) and when the benchmark labor supply or saving is
 /// not positive (no elasticity is defined there); after "Unstable elasticity combination."
-/// when the choice does not settle within 10 rounds; after a guarded power's message.
+/// when no positive income is consistent or the marginal rates do not settle within 100
+/// rounds; after a guarded power's message.
 HouseholdResponse SimulateHouseholdResponse(Session& session, int h, double wageFactor,
                                             double returnFactor, bool incomeTaxDone);
 

@@ -57,8 +57,9 @@ IncomeTaxOutcome CalibrateIncomeTax(Session& session, const std::optional<Edited
     ApplyTaxPolynomial(store, g, workingDegree);
   }
   ComputeTransferShares(store);
-  return CheckTransferBudgets(session) ? IncomeTaxOutcome::Calibrated
-                                       : IncomeTaxOutcome::BudgetUnbalanced;
+  if (!CheckTransferBudgets(session)) return IncomeTaxOutcome::BudgetUnbalanced;
+  WarnNegativeTransfers(session);
+  return IncomeTaxOutcome::Calibrated;
 }
 
 }  // namespace parvane

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "calibration/calibration_support.h"
+#include "common/numbers.h"
+#include "common/ui.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -63,6 +65,24 @@ void ComputeTransferShares(ModelStore& store) {
     const double income = store.GrossIncome(households + 1 + g);
     for (int a = 1; a <= store.NumAgents; ++a) {
       store.TransferShares(g, a) = income == 0 ? 0 : store.TransferShares(g, a) / income;
+    }
+  }
+}
+
+void WarnNegativeTransfers(Session& session) {
+  const ModelStore& store = session.model;
+  const int households = store.NumHouseholds;
+  for (int g = kFederal; g <= kStateLocal; ++g) {
+    const double total = store.GrossIncome(households + 1 + g);
+    const std::string government = g == kFederal ? "Federal" : "State/Local";
+    for (int h = 1; h <= households; ++h) {
+      const double share = store.TransferShares(g, h);
+      if (!(share < 0)) continue;
+      calibration_detail::ShowWarning(
+          session, store.AgentName(h) + ": calibrated " + government + " transfer share =" + Str(share) +
+                       " (a transfer of" + Str(share * total) + " on a gross income of" + Str(store.GrossIncome(h)) +
+                       ")." + kCR + "A negative transfer is a lump-sum tax that closes the household's budget; " +
+                       "check its income taxes, transfers and spending in the benchmark data.");
     }
   }
 }

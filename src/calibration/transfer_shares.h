@@ -13,6 +13,12 @@ struct ModelStore;
 /// holds the revenues. Also the two governments' GrossIncome.
 void ComputeTransferShares(ModelStore& store);
 
+/// Warns, naming the household and the figures, of every household whose calibrated
+/// transfer share is negative: the model's transfers are payments to the household, and a
+/// negative one is a lump-sum tax made up to close its benchmark budget. The calibration
+/// goes on.
+void WarnNegativeTransfers(Session& session);
+
 /// False, after "Transfer payments by "<government>" unbalance its budget. ", when a
 /// government's shares of agents 1..A differ from 1 by more than 0.0001; the Federal
 /// government is tested first and only the first failure is shown.

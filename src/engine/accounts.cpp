@@ -1,5 +1,6 @@
 #include "engine/accounts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/solve_messages.h"
 #include "engine/income_tax.h"
 #include "engine/kernels.h"
+#include "engine/model_check.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -162,34 +164,44 @@ void IndustryDemandFromComposites(ModelStore& s, int column, int first, int last
   }
 }
 
+HouseholdIncomeTax ComputeHouseholdIncomeTax(const ModelStore& s, int h, double gross, double saving) {
+  const double capital = CapitalIncomePerUnit(s) * s.CapitalEndowment(h);
+  // 0 is the store's unset value; dividing by it would make every tax infinite.
+  const double scale = IncomeTaxScale(s);
+  HouseholdIncomeTax result;
+  for (int g = 0; g <= 1; ++g) {
+    // Shares of saving and of capital income are excluded from the tax base.
+    double taxable = (gross - s.IncomeTaxFunction(g, income_tax::kSavingExclusion) * saving * s.SavingGoodPrice -
+                      s.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * capital) /
+                     scale;
+    if (taxable < 0) taxable = 0;
+    double tax;
+    if (s.PolynomialIncomeTax) {
+      const TaxAndRate due = EvaluateTaxPolynomial(s, g, taxable, s.IncomeTaxDegree);
+      tax = due.tax;
+      result.marginalRate[g] = due.marginalRate;
+    } else {
+      tax = s.TaxIntercept(g, h) + s.MarginalTaxRate(g, h) * taxable;
+      result.marginalRate[g] = s.MarginalTaxRate(g, h);
+    }
+    result.taxable[g] = taxable * scale;
+    result.paid[g] = tax * scale;
+  }
+  return result;
+}
+
 void ComputeIncomesAndIncomeTaxes(ModelStore& s) {
   const int savingRow = s.NumConsumerGoods + 1;
   const double capitalIncome = CapitalIncomePerUnit(s);
-  // 0 is the store's unset value; dividing by it would make every tax infinite.
-  const double scale = IncomeTaxScale(s);
   s.IncomeTaxRevenue(0) = s.IncomeTaxRevenue(1) = 0;
   for (int h = 1; h <= s.NumHouseholds; ++h) {
-    const double capital = capitalIncome * s.CapitalEndowment(h);
-    s.GrossIncome(h) = capital + s.WageRate * s.LaborSupply(h);
+    s.GrossIncome(h) = capitalIncome * s.CapitalEndowment(h) + s.WageRate * s.LaborSupply(h);
+    const HouseholdIncomeTax taxes = ComputeHouseholdIncomeTax(s, h, s.GrossIncome(h), s.ConsumerDemand(savingRow, h));
     for (int g = 0; g <= 1; ++g) {
-      // Shares of saving and of capital income are excluded from the tax base.
-      double taxable = (s.GrossIncome(h) -
-                        s.IncomeTaxFunction(g, income_tax::kSavingExclusion) * s.ConsumerDemand(savingRow, h) *
-                            s.SavingGoodPrice -
-                        s.IncomeTaxFunction(g, income_tax::kCapitalExclusion) * capital) /
-                       scale;
-      if (taxable < 0) taxable = 0;
-      double tax;
-      if (s.PolynomialIncomeTax) {
-        const TaxAndRate due = EvaluateTaxPolynomial(s, g, taxable, s.IncomeTaxDegree);
-        tax = due.tax;
-        s.MarginalTaxRate(g, h) = due.marginalRate;
-      } else {
-        tax = s.TaxIntercept(g, h) + s.MarginalTaxRate(g, h) * taxable;
-      }
-      s.TaxableIncome(g, h) = taxable * scale;
-      s.IncomeTaxPaid(g, h) = tax * scale;
-      s.IncomeTaxRevenue(g) += s.IncomeTaxPaid(g, h);
+      s.MarginalTaxRate(g, h) = taxes.marginalRate[g];
+      s.TaxableIncome(g, h) = taxes.taxable[g];
+      s.IncomeTaxPaid(g, h) = taxes.paid[g];
+      s.IncomeTaxRevenue(g) += taxes.paid[g];
     }
   }
   for (int g = 0; g <= 1; ++g) {
@@ -269,6 +281,30 @@ MarketExcess ComputeMarketExcess(const ModelStore& s) {
   excess.exchange = paidAbroad - s.ForeignSaving * s.SavingGoodPrice + s.ForeignTransfers - earnedAbroad;
   excess.walras = goodsValue + s.WageRate * excess.labor + CapitalIncomePerUnit(s) * excess.capital + excess.exchange;
   return excess;
+}
+
+SolveOutcome FindNegativeQuantity(const ModelStore& s) {
+  // Rounding at the tolerance, on the scale of an average industry's flows.
+  const double slack = -s.Tolerance * std::fabs(s.BenchmarkGNP) / std::max(1, s.NumIndustries);
+  for (int i = 1; i <= s.NumIndustries; ++i)
+    for (const int col : {account::kGrossOutput, account::kCapital, account::kLabor})
+      if (s.IndustryAccounts(i, col) < slack) return Failure(SolveStatus::kNegativeOutput, i);
+  for (int c = s.NumIndustries + 1; c <= s.NumGoodColumns; ++c)
+    if (s.GoodCoefficients(s.TotalRow, c) < slack && CompositeLabel(s, c)) return Failure(SolveStatus::kNegativeLevel, c);
+  return {};
+}
+
+SolveOutcome RefreshSalesTaxAccounts(ModelStore& s) {
+  s.CapitalCost = CapitalIncomePerUnit(s);
+  BuildTaxFactors(s);
+  if (const SolveOutcome prices = SetImportPrices(s); !prices.Ok()) return prices;
+  RecoverImportShares(s);
+  UpdateReplacementLevels(s);
+  UpdateFinalDemandLevels(s);
+  ComputeTaxRevenues(s);
+  SumIndirectRevenue(s);
+  ComputeSalesTaxBases(s);
+  return {};
 }
 
 bool RebuildSolutionAccounts(Session& session) {

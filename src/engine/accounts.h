@@ -60,6 +60,18 @@ void UpdateFinalDemandLevels(ModelStore& store);
 /// IndustryAccounts(i, column) = sum over c = first..last of Q(c) x a(i, c).
 void IndustryDemandFromComposites(ModelStore& store, int column, int first, int last);
 
+/// Household h's income taxes of both governments at gross income `gross` and saving
+/// `saving` (a quantity of the saving good): the taxable incomes (the excluded shares of
+/// saving and of capital income taken off, never below 0) and the taxes in money
+/// (IncomeScale applied), with the marginal rates: the polynomial's at that income, else
+/// the household's own.
+struct HouseholdIncomeTax {
+  double taxable[2] = {0, 0};
+  double paid[2] = {0, 0};
+  double marginalRate[2] = {0, 0};
+};
+HouseholdIncomeTax ComputeHouseholdIncomeTax(const ModelStore& store, int h, double gross, double saving);
+
 /// Household factor incomes, taxable incomes and income taxes of both governments,
 /// IncomeTaxRevenue and AchievedRevenue (indirect plus income-tax revenue).
 void ComputeIncomesAndIncomeTaxes(ModelStore& store);
@@ -83,6 +95,13 @@ void SumIndirectRevenue(ModelStore& store);
 /// principle, into column 0 (rows 1..n) of its rate table.
 void ComputeSalesTaxBases(ModelStore& store);
 
+/// The sales-tax revenue of every good (IndustryAccounts columns 18 and 19) and the
+/// sales-tax bases, at the solution the store holds (a model or result just read, or one
+/// solved): tax factors, import prices, the import shares its imports imply and the
+/// composite levels are rebuilt first. The average sales-tax rate of a good is the one over
+/// the other. Fails, without a message, when an import price is not positive.
+SolveOutcome RefreshSalesTaxAccounts(ModelStore& store);
+
 /// TotalLaborSupply, TotalCapitalSupply (inventories included) and Leisure of every
 /// household from the endowments and labor supplies.
 void ComputeFactorSupplyTotals(ModelStore& store);
@@ -100,6 +119,13 @@ struct MarketExcess {
 /// The excess demands at the prices and quantities in the store (outputs, factor inputs,
 /// final demands by industry, imports, exports, supplies), as the solver leaves them.
 MarketExcess ComputeMarketExcess(const ModelStore& store);
+
+/// The first quantity of the store's solution that is negative beyond rounding (by more
+/// than Tolerance x BenchmarkGNP / NumIndustries, the tolerance on an average industry's
+/// scale): an industry's gross output, capital or labor input
+/// (kNegativeOutput), or the level of a composite good (kNegativeLevel); an outcome that is
+/// Ok when there is none. Markets can clear with such quantities, but they are no economy.
+SolveOutcome FindNegativeQuantity(const ModelStore& store);
 
 /// The whole account rebuild after a result file was read, which stores prices, quantities
 /// and parameters but not the derived accounts. False, after a message, when the accounts

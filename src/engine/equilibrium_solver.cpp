@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/accounts.h"
+#include "engine/household_block.h"
 #include "engine/income_tax.h"
 #include "engine/instruments.h"
 #include "engine/kernels.h"
@@ -105,9 +106,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   bool EvaluateMarkets(double innerTolerance, MarketResiduals& residuals) override {
     evaluating_ = true;
     innerRounds_ = 0;
-    lastLeisure_.Redim(m_.NumHouseholds);
-    lastTarget_.Redim(m_.NumHouseholds);
-    leisureRounds_.Redim(m_.NumHouseholds);
     outcome_ = SolveOutcome();
     powerError_ = PowerError::kNone;
     m_.MathError = false;
@@ -137,8 +135,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
 
   /// Inner rounds one market evaluation may take before it counts as not settling.
   static constexpr int kInnerRoundLimit = 400;
-  static constexpr double kLeisureRelaxation = 2.0 / 3;
-  static constexpr double kSmallestLeisureShare = 0.02;
 
   void Run() {
     while (at_ != At::Paused && at_ != At::Done && at_ != At::Evaluated) {
@@ -301,6 +297,10 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     m_.TotalLaborSupply = 0;
     for (int h = 1; h <= m_.NumHouseholds; ++h)
       if (const SolveStatus failed = HouseholdDemand(h, changes); failed != SolveStatus::kRunning) return Fail(failed, h);
+    // The accounts follow the choices: incomes, taxes, and the transfers that the changed
+    // income-tax revenue pays, which the next round's choices take up.
+    ComputeIncomesAndIncomeTaxes(m_);
+    if (const SolveOutcome incomes = ComputeDisposableIncomes(m_); !incomes.Ok()) return Finish(incomes);
     // The iteration tolerates a few changes per round; an evaluation settles them all.
     if (changes > (evaluating_ ? 0 : m_.NumHouseholds)) {
       ++stats_.householdRounds;
@@ -309,57 +309,41 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     return GovernmentsAndOutputs();
   }
 
-  /// Goods, saving and leisure of household h; what failed, or kRunning.
+  /// Goods, saving and leisure of household h, its income consistent with the labor it
+  /// supplies; what failed, or kRunning.
   SolveStatus HouseholdDemand(int h, int& changes) {
     const int n = n_, c = m_.NumConsumerGoods;
-    const double y = m_.DisposableIncome(h), subBeta = m_.SubBeta(h);
+    const double subBeta = m_.SubBeta(h);
     double s = 0;
     for (int k = 1; k <= c; ++k) s += m_.AgentUtilityShares(k, h) * PC(n + k) / GP(PC(n + k), subBeta);
     const double priceIndex = GP(s, 1 / (1 - subBeta));
     if (PowerFailed()) return SolveStatus::kSuspectGoods;
 
-    const double netWage = NetWage(m_, h);
-    if (netWage <= 0) return SolveStatus::kNegativeNetWage;
+    HouseholdBudget budget;
+    budget.netWage = NetWage(m_, h);
+    if (budget.netWage <= 0) return SolveStatus::kNegativeNetWage;
     const double netReturn = NetReturn(m_, h);
     if (netReturn <= 0) return SolveStatus::kNegativeNetReturn;
-    const double xs = GP(m_.PERatio / netReturn, m_.Beta(h) - 1) * m_.SavingDemandConstant(h);
+    budget.goodsToSaving = GP(m_.PERatio / netReturn, m_.Beta(h) - 1) * m_.SavingDemandConstant(h);
     if (PowerFailed()) return SolveStatus::kSuspectSaving;
-    const double xl = GP(priceIndex / netWage, m_.Omega(h) - 1) * m_.LeisureDemandConstant(h);
+    budget.leisureToGoods = GP(priceIndex / budget.netWage, m_.Omega(h) - 1) * m_.LeisureDemandConstant(h);
     if (PowerFailed()) return SolveStatus::kSuspectLabor;
+    budget.transfers = HouseholdTransfers(m_, h);
 
-    const double goods = xs * y / (1 + xs + xl);
-    const double saving = (y - goods) / m_.SavingGoodPrice;
+    const std::optional<HouseholdChoice> choice = SolveHouseholdBlock(m_, h, budget, m_.DisposableIncome(h));
+    if (!choice) return SolveStatus::kNoDisposableIncome;
+    const double saving = choice->saving, leisure = choice->leisure;
     if (std::fabs(saving - m_.ConsumerDemand(c + 1, h)) > m_.CurrentTolerance * (1 + saving)) ++changes;
-    m_.ConsumerDemand(c + 1, h) = saving;
-    // A household that wants more leisure than its time takes all of it: that is no change.
-    double leisure = std::min(goods * xl / netWage, m_.LaborEndowment(h));
     if (std::fabs(leisure - m_.Leisure(h)) > m_.CurrentTolerance * (1 + leisure)) ++changes;
-    if (evaluating_) leisure = RelaxedLeisure(h, leisure);
+    m_.DisposableIncome(h) = choice->income;
+    m_.ConsumerDemand(c + 1, h) = saving;
     m_.Leisure(h) = leisure;
     m_.LaborSupply(h) = m_.LaborEndowment(h) - leisure;
     m_.TotalLaborSupply += m_.LaborSupply(h);
     for (int k = 1; k <= c; ++k)
-      m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (goods / s) / GP(PC(n + k), subBeta);
+      m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (choice->goods / s) / GP(PC(n + k), subBeta);
     if (PowerFailed()) return SolveStatus::kSuspectGoods;
     return SolveStatus::kRunning;
-  }
-
-  /// Leisure feeds back on itself through income, with a negative slope that can pass -1
-  /// where leisure is very elastic, and then the plain loop oscillates. A market evaluation,
-  /// which must settle the loop, takes the share 1/(1 - slope) of each change, the slope
-  /// estimated from the household's last two rounds (a secant step); 2/3 before there are two.
-  double RelaxedLeisure(int h, double target) {
-    const double x = m_.Leisure(h);
-    double share = kLeisureRelaxation;
-    const double dx = x - lastLeisure_(h);
-    if (leisureRounds_(h) > 0 && std::fabs(dx) > 1e-14 * (1 + std::fabs(x))) {
-      const double slope = (target - lastTarget_(h)) / dx;
-      share = slope < 1 ? std::clamp(1 / (1 - slope), kSmallestLeisureShare, 1.0) : kLeisureRelaxation;
-    }
-    ++leisureRounds_(h);
-    lastLeisure_(h) = x;
-    lastTarget_(h) = target;
-    return x + share * (target - x);
   }
 
   // ------------------------------------------------------------------ governments, outputs
@@ -639,6 +623,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
       return At::Pass;
     }
     if (!MarketsClear()) return Fail(SolveStatus::kMarketsDoNotClear);
+    if (const SolveOutcome negative = FindNegativeQuantity(m_); !negative.Ok()) return Finish(negative);
     m_.Tolerance = m_.CurrentTolerance;
     ComputeSalesTaxBases(m_);
     progress_ = 100;
@@ -705,8 +690,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   bool finalPass_ = false;
   bool evaluating_ = false;  ///< a market evaluation: inner loops only, no outer adjustment
   int innerRounds_ = 0;
-  Vector lastLeisure_, lastTarget_;  ///< each household's last round in an evaluation
-  IntVector leisureRounds_;
   MarketResiduals residuals_;
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;

@@ -35,23 +35,6 @@ class ProblemList {
   std::string text_;
 };
 
-// The name under which a composite column is reported; none for the columns that are not
-// goods of their own (consumer goods beyond C, the export and import compositions).
-std::optional<std::string> CompositeLabel(const ModelStore& s, int c) {
-  const int n = s.NumIndustries;
-  if (c <= n + s.NumConsumerGoods) return s.ConsumerGoodName(c - n);
-  if (c <= 2 * n) return std::nullopt;
-  if (c <= 3 * n) return s.IndustryName(c - 2 * n);
-  switch (c - 3 * n) {
-    case 1: return "Fixed Investment";
-    case 2: return "Inventory Change";
-    case 5: return "Defense";
-    case 6: return "Non-Defense";
-    case 7: return "Education";
-    case 8: return "Other State and Local";
-    default: return std::nullopt;
-  }
-}
 
 // The column sums stay in the level row while the check runs; the preparation below
 // rebuilds the levels of every composite good that has one.
@@ -220,6 +203,22 @@ bool PrepareAccounts(Session& session) {
 }
 
 }  // namespace
+
+std::optional<std::string> CompositeLabel(const ModelStore& s, int c) {
+  const int n = s.NumIndustries;
+  if (c <= n + s.NumConsumerGoods) return s.ConsumerGoodName(c - n);
+  if (c <= 2 * n) return std::nullopt;
+  if (c <= 3 * n) return s.IndustryName(c - 2 * n);
+  switch (c - 3 * n) {
+    case 1: return "Fixed Investment";
+    case 2: return "Inventory Change";
+    case 5: return "Defense";
+    case 6: return "Non-Defense";
+    case 7: return "Education";
+    case 8: return "Other State and Local";
+    default: return std::nullopt;
+  }
+}
 
 bool CheckModel(Session& session) {
   ModelStore& s = session.model;

@@ -3,9 +3,19 @@
 // derived constants of the demand and supply functions, the tolerance schedule, the taxes
 // that may serve as revenue instruments, and accounts in line with the current parameters.
 
+#include <optional>
+#include <string>
+
+#include "model/model_store.h"
+
 namespace parvane {
 
 struct Session;
+
+/// The name under which composite column c is reported (a consumer good, an industry's
+/// capital replacement, "Fixed Investment", ...); none for the columns that are not goods
+/// of their own (consumer goods beyond C, the export and import compositions).
+std::optional<std::string> CompositeLabel(const ModelStore& store, int c);
 
 /// Reports every parameter problem together in one warning box and returns false, deriving
 /// nothing. Otherwise, for a static solve or the first period of a dynamic run

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "engine/account_texts.h"
+#include "engine/model_check.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -58,6 +59,17 @@ SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome,
     case SolveStatus::kNewtonStalled:
       return Titled(std::string("The Newton method found no equilibrium:") + kCR + "the largest excess is " +
                         NewtonMarketName(outcome.subject) + " (" + Str(100 * statistics.newtonResidual) + " %)",
+                    MessageIcon::Error);
+    case SolveStatus::kNegativeOutput:
+      return Titled("The solution gives " + industry() + " a negative quantity:" + kCR + "gross output =" +
+                        Str(m.IndustryAccounts(outcome.subject, account::kGrossOutput)) + ", capital input =" +
+                        Str(m.IndustryAccounts(outcome.subject, account::kCapital)) + ", labor input =" +
+                        Str(m.IndustryAccounts(outcome.subject, account::kLabor)),
+                    MessageIcon::Error);
+    case SolveStatus::kNegativeLevel:
+      return Titled("The solution has a negative level of " +
+                        CompositeLabel(m, outcome.subject).value_or("good " + std::to_string(outcome.subject)) +
+                        " =" + Str(m.GoodCoefficients(m.TotalRow, outcome.subject)),
                     MessageIcon::Error);
     case SolveStatus::kMarketsDoNotClear:
       return Titled(std::string("The solution does not clear every market at this tolerance:") + kCR +

@@ -35,6 +35,8 @@ enum class SolveStatus : std::uint8_t {
   kUnrealisticExchangeRate,  ///< the exchange rate left 0.1 .. 10
   kTooManyTargetRounds,      ///< the revenue targets were not met within the limit
   kMarketsDoNotClear,        ///< labor market or Walras' law off after the closing pass
+  kNegativeOutput,           ///< industry `subject`: the solution's output or a factor input is negative
+  kNegativeLevel,            ///< composite column `subject`: the solution's level is negative
   kNewtonStalled,            ///< the Newton-type method found no equilibrium; `subject` names
                              ///< the market with the largest excess (see NewtonMarket)
   kAborted,                  ///< the user asked to stop

@@ -87,7 +87,17 @@ double NetInvestmentGrowthRate(const ModelStore& m) {
   for (int i = 1; i <= m.NumIndustries; ++i) capital += m.IndustryAccounts(i, account::kCapital);
   const double stock = m.PERatio * capital;
   if (!(stock > 0)) return 0;
-  return (Level(m, m.FixedInvestmentColumn) + Level(m, m.InventoryChangeColumn) - m.ForeignSaving) / stock;
+  // Fixed investment less foreign saving is the households' saving, and inventory change
+  // spends the income of the capital held as inventories. Taken from those, the figure is
+  // the same for a model just read, whose composite levels are not rebuilt yet, as for a
+  // solved one.
+  double saving = 0;
+  for (int h = 1; h <= m.NumHouseholds; ++h) saving += m.ConsumerDemand(m.NumConsumerGoods + 1, h);
+  const double inventoryPrice = m.GoodCoefficients(0, m.InventoryChangeColumn);
+  const double inventories = inventoryPrice > 0
+                                 ? m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0) / inventoryPrice
+                                 : Level(m, m.InventoryChangeColumn);
+  return (saving + inventories) / stock;
 }
 
 void StoreAverageTaxRates(ModelStore& m, int g) {

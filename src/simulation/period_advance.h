@@ -12,7 +12,9 @@ struct Session;
 struct ModelStore;
 
 /// Net domestic investment over the value of the capital stock: (fixed investment +
-/// inventory change - foreign saving) / (PERatio x the industries' capital inputs); 0 when
+/// inventory change - foreign saving) / (PERatio x the industries' capital inputs), the
+/// investment taken from what finances it (household saving, the inventories' capital
+/// income), so that a model just read gives the growth its own solution implies; 0 when
 /// the economy has no capital.
 double NetInvestmentGrowthRate(const ModelStore& store);
 

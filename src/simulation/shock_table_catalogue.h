@@ -62,6 +62,7 @@ enum class StoreRule {
   CcaRate,           ///< the CCA rate is shown per unit of the P/E ratio
   ExportDemand,      ///< elasticity negative, scale and world price positive
   Closure,           ///< exchange rate positive, P/E ratio a positive whole number, regime
+  Armington,         ///< a changed elasticity keeps the import share: its share recalibrated
 };
 
 /// A data column: heading (none for enumerated columns), display pattern, and the text the

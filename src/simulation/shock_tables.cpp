@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "engine/accounts.h"
+#include "engine/solve_messages.h"
 
 namespace parvane {
 
@@ -68,9 +70,17 @@ void CopyValuesBack(ModelStore& m, const ShockTableData& d) {
 }
 
 /// The border principle of government g into the store and its tax-system code, and the
-/// export-origin rates that follow from it: under the destination principle exports carry
-/// none of the government's sales taxes.
-void StoreBorderAdjustment(ModelStore& m, int g, bool origin) {
+/// export-origin rates that follow from it: each good's average sales-tax rate (its
+/// revenue over its base, both at the solution the store holds) under the origin
+/// principle, 0 under the destination principle. False after a message when the accounts
+/// cannot be rebuilt; the rates are then left as they were.
+bool StoreBorderAdjustment(Session& session, int g, bool origin) {
+  ModelStore& m = session.model;
+  // The bases are not kept in model files, and the revenues may be those of another
+  // principle or of edited rates: both are brought up to date, on a copy so that storing
+  // a table changes no account, before they are divided.
+  ModelStore current = m;
+  if (!ReportSolveOutcome(session, RefreshSalesTaxAccounts(current))) return false;
   m.BorderAdjustment(g) = origin ? 1 : 0;
   constexpr std::size_t kBorderField[2] = {4, 13};  // characters 5-6 and 14-15
   constexpr std::size_t kCodeLength = 18;
@@ -79,10 +89,46 @@ void StoreBorderAdjustment(ModelStore& m, int g, bool origin) {
   if (code.size() < at + 2) code.resize(kCodeLength, ' ');  // a code read short
   code.replace(at, 2, Str(m.BorderAdjustment(g)));
   Matrix& rates = Rates(m, g);
+  const Matrix& bases = Rates(current, g);
   const int salesTaxes = g == government::kFederal ? account::kFederalSalesTaxes : account::kStateSalesTaxes;
   for (int i = 1; i <= m.NumIndustries; ++i)
-    if (rates(i, 0) != 0)
-      rates(i, m.ExportTaxColumn) = m.BorderAdjustment(g) * m.IndustryAccounts(i, salesTaxes) / rates(i, 0);
+    if (bases(i, 0) != 0)
+      rates(i, m.ExportTaxColumn) = m.BorderAdjustment(g) * current.IndustryAccounts(i, salesTaxes) / bases(i, 0);
+  return true;
+}
+
+/// The price of good i's imports relative to its basic price, as the Armington function
+/// compares them; 0 when either is not positive.
+double DomesticOverImportPrice(const ModelStore& m, int i) {
+  const double dutyFree = 1 - m.FederalTaxRates(i, tax_item::kImport);
+  const double importPrice = dutyFree > 0 ? m.WorldPrice(i) / dutyFree * m.ExchangeRate : 0;
+  const double price = m.IndustryAccounts(i, account::kBasicPrice);
+  return importPrice > 0 && price > 0 ? price / importPrice : 0;
+}
+
+/// A new Armington elasticity alone would move the calibrated import share (the share
+/// parameter was calibrated with the old one) and so the benchmark. Where only the
+/// elasticity of industry i was changed, its share parameter is calibrated again so that
+/// imports keep their share of demand at current prices (for the rest-of-world industry,
+/// its import function keeps its level); a share parameter typed with it is stored as
+/// typed.
+void KeepImportShare(ModelStore& m, int i, double oldElasticity, double oldShare) {
+  const double elasticity = m.ArmingtonParams(i, 2), share = m.ArmingtonParams(i, 1);
+  const double relative = DomesticOverImportPrice(m, i);
+  if (elasticity == oldElasticity || share != oldShare || !(elasticity > 0) || !(oldElasticity > 0) ||
+      relative == 0)
+    return;
+  if (i == m.RestOfWorldIndustry) {
+    const double level = share * std::pow(relative, oldElasticity - elasticity);
+    if (std::isfinite(level)) m.ArmingtonParams(i, 1) = level;
+    return;
+  }
+  if (!(share > 0 && share < 1)) return;
+  // Imports over domestic supply, m / (1 - m) = (share / (1 - share) x P / PM)^elasticity.
+  const double ratio = std::pow(share / (1 - share) * relative, oldElasticity);
+  const double v = std::pow(ratio, 1 / elasticity) / relative;
+  const double recalibrated = v / (1 + v);
+  if (std::isfinite(recalibrated) && recalibrated > 0 && recalibrated < 1) m.ArmingtonParams(i, 1) = recalibrated;
 }
 
 /// Empty when the typed values may be stored; else the refusal to show.
@@ -159,9 +205,15 @@ bool StoreShockTable(Session& session, ShockTableData& d) {
     d = BuildShockTable(m, d.table);
     return false;
   }
+  const Matrix armingtonBefore = m.ArmingtonParams;
   CopyValuesBack(m, d);
   switch (ShockTableAt(d.table).rule) {
-    case StoreRule::BorderAdjustment: StoreBorderAdjustment(m, TableGovernment(d.table), d.secondOption); break;
+    case StoreRule::Armington:
+      for (int i = 1; i <= m.NumIndustries; ++i) KeepImportShare(m, i, armingtonBefore(i, 2), armingtonBefore(i, 1));
+      break;
+    case StoreRule::BorderAdjustment:
+      if (!StoreBorderAdjustment(session, TableGovernment(d.table), d.secondOption)) return false;
+      break;
     case StoreRule::Closure:
       m.PERatio = static_cast<int>(RoundHalfEven(std::fabs(d.values(kPERatioRow, 1))));
       m.ExchangeRateRegime = d.secondOption ? 1 : 0;

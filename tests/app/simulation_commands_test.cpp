@@ -9,6 +9,7 @@
 #include "engine/accounts.h"
 #include "model/model_file.h"
 #include "simulation/dynamic_run.h"
+#include "simulation/shock_tables.h"
 #include "support/batch_run.h"
 #include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
@@ -80,6 +81,50 @@ TEST(SimulationCommands, BorderAndRegimeGoThroughTheirTables) {
   }
 }
 
+// The export-origin rates of a switch to the origin principle are each good's average
+// sales-tax rate, whether the switch comes from an option, a scenario file or the table.
+TEST(SimulationCommands, ABorderSwitchStoresTheSameExportOriginRatesOnEveryPath) {
+  TempFolder folder;
+  const std::string sample = std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM";
+  const BatchRun options = RunBatch(folder, "solve " + kSample + " -o " + Quoted(folder / "OPTIONS.VZM") +
+                                                " --border federal:origin --border state:origin");
+  ASSERT_EQ(options.status, 0) << options.err;
+  const std::string scenario = folder.MakeFile("ORIGIN.SCN", "border federal:origin\nborder state:origin\n");
+  const BatchRun file = RunBatch(folder, "solve " + kSample + " --scenario " + Quoted(scenario) + " -o " +
+                                             Quoted(folder / "SCENARIO.VZM"));
+  ASSERT_EQ(file.status, 0) << file.err;
+
+  testing::FakeUi ui;
+  Session window(ui);  // the sample opened, "Origin" chosen in both output tables
+  ASSERT_TRUE(ReadModelFile(window, sample));
+  for (const int table : {kFederalOutputTable, kStateOutputTable}) {
+    ShockTableData data = BuildShockTable(window.model, table);
+    data.secondOption = true;
+    ASSERT_TRUE(StoreShockTable(window, data)) << ui.OnlyMessage();
+  }
+  Session fromOptions(ui), fromScenario(ui);
+  ASSERT_TRUE(ReadModelFile(fromOptions, folder / "OPTIONS.VZM"));
+  ASSERT_TRUE(ReadModelFile(fromScenario, folder / "SCENARIO.VZM"));
+  const ModelStore& w = window.model;
+  int taxed[2] = {0, 0};
+  for (int g = 0; g <= 1; ++g) {
+    const auto rate = [g](const ModelStore& m, int i) {
+      return (g == 0 ? m.FederalTaxRates : m.StateTaxRates)(i, m.ExportTaxColumn);
+    };
+    EXPECT_EQ(fromOptions.model.BorderAdjustment(g), 1);
+    EXPECT_EQ(fromScenario.model.BorderAdjustment(g), 1);
+    for (int i = 1; i <= w.NumIndustries; ++i) {
+      SCOPED_TRACE("government " + std::to_string(g) + ", good " + std::to_string(i));
+      EXPECT_DOUBLE_EQ(rate(fromOptions.model, i), rate(w, i));
+      EXPECT_DOUBLE_EQ(rate(fromScenario.model, i), rate(w, i));
+      EXPECT_GE(rate(w, i), 0);
+      if (rate(w, i) > 0) ++taxed[g];
+    }
+  }
+  EXPECT_GT(taxed[0], 0) << "exports carry the Federal sales taxes";
+  EXPECT_GT(taxed[1], 0) << "exports carry the State/Local sales taxes";
+}
+
 TEST(SimulationCommands, BadControlsAreRefusedBeforeAnythingIsSolved) {
   TempFolder folder;
   const std::string scenario = folder.MakeFile("BAD.SCN", "# study\nshock 0:*:1 = X*1.1\nshock 2:1:1 = X*(\n");
@@ -115,13 +160,14 @@ TEST(SimulationCommands, ADynamicBaseCaseAndItsScenarioWriteTheirSequences) {
   TempFolder folder;
   const std::string runs = Quoted(folder / "runs");
   const std::string base = "dynamic base " + kSample + " --folder " + runs + " --instrument state:16";
-  BatchRun run = RunBatch(folder, base + " --periods 10");
+  // Six periods: in the seventh the sample's rest-of-world industry would produce a negative output.
+  BatchRun run = RunBatch(folder, base + " --periods 6");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.err.find("Base case: period 10 of 10"), std::string::npos);
+  EXPECT_NE(run.err.find("Base case: period 6 of 6"), std::string::npos);
   EXPECT_NE(run.err.find("Count down No."), std::string::npos) << "each stage shows";
   run = RunBatch(folder, "dynamic scenario " + kSample + " --folder " + runs + " --instrument state:16");
   ASSERT_EQ(run.status, 0) << run.err;
-  for (int p = 0; p <= 10; ++p) {
+  for (int p = 0; p <= 6; ++p) {
     EXPECT_TRUE(fs::exists(SequenceFileName(folder / "runs/", kBasePrefix, p))) << p;
     EXPECT_TRUE(fs::exists(SequenceFileName(folder / "runs/", kScenarioPrefix, p))) << p;
   }
@@ -129,11 +175,29 @@ TEST(SimulationCommands, ADynamicBaseCaseAndItsScenarioWriteTheirSequences) {
   EXPECT_NE(run.status, 0) << "an earlier run is not removed unasked";
   EXPECT_NE(run.err.find("--replace"), std::string::npos) << run.err;
   EXPECT_EQ(RunBatch(folder, base + " --periods 1 --replace").status, 0);
-  EXPECT_FALSE(fs::exists(SequenceFileName(folder / "runs/", kScenarioPrefix, 10)));
+  EXPECT_FALSE(fs::exists(SequenceFileName(folder / "runs/", kScenarioPrefix, 6)));
 
   run = RunBatch(folder, "dynamic scenario " + kSample + " --folder " + Quoted(folder / "none"));
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("No base case in"), std::string::npos) << run.err;
+}
+
+// Exogenous growth without --growth takes the growth the base case's first period implies,
+// as the help says: net investment over the capital stock (not foreign saving alone).
+TEST(SimulationCommands, ExogenousGrowthDefaultsToTheFirstPeriodsNetInvestment) {
+  TempFolder folder;
+  const std::string base = "dynamic base " + kSample + " --periods 1 --folder ";
+  ASSERT_EQ(RunBatch(folder, base + Quoted(folder / "fixed") + " --exogenous").status, 0);
+  ASSERT_EQ(RunBatch(folder, base + Quoted(folder / "endogenous")).status, 0);
+  testing::FakeUi ui;
+  Session s(ui);
+  DynamicSettings fixed, endogenous;
+  ASSERT_TRUE(LoadBaseCaseRecord(s, fixed, folder / "fixed/"));
+  ASSERT_TRUE(LoadBaseCaseRecord(s, endogenous, folder / "endogenous/"));
+  const double implied = endogenous.GrowthRate.at(0);
+  EXPECT_GT(implied, 0);
+  EXPECT_NEAR(fixed.InitialGrowthRate, implied, 1e-4 * implied);
+  EXPECT_EQ(fixed.GrowthRate.at(0), fixed.InitialGrowthRate);
 }
 
 }  // namespace

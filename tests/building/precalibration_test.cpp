@@ -175,6 +175,25 @@ TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
   }
 }
 
+// The trade sector imports nothing. Imports of one unit of the data's last decimal written
+// the wrong way round are a rounding slip and taken as none; two units are an error, named
+// with the good, the figures that disagree and what to change.
+TEST(PreCalibration, ImportsOffByARoundingSlipAreTakenAsNone) {
+  ScratchSet slip;
+  slip.Set("FD.SQR", slip.trade, 5, 0.0001);
+  EXPECT_EQ(slip.Run(), "");
+  ScratchSet error;
+  error.Set("FD.SQR", error.trade, 5, 0.0002);
+  const std::string message = error.Run();
+  EXPECT_EQ(message.rfind("Negative imports of good " + std::to_string(error.trade) + " (" +
+                              error.session.model.IndustryName(error.trade) + "): its imports",
+                          0),
+            0u)
+      << message;
+  EXPECT_NE(message.find("are less than its imported intermediate inputs 0 by"), std::string::npos) << message;
+  EXPECT_NE(message.find("raise its imports"), std::string::npos) << message;
+}
+
 TEST(PreCalibration, NationalAccountsMessageSaysGdpWithoutARestOfWorldIndustry) {
   ScratchSet data;
   data.LeaveGoodOneUnconsumed();

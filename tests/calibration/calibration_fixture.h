@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <algorithm>
 #include <string>
 
@@ -82,6 +85,16 @@ class CalibrationTest : public ::testing::Test {
     for (int h = 1; h <= households; ++h) stateTransfers += store.EndowmentExtra(1, h);
     store.AchievedRevenue(1) = store.DisposableIncome(households + 2) + stateTransfers + stateSurplus;
     store.AchievedRevenue(0) = BalancedFederalRevenue(stateSurplus);
+  }
+
+  /// The messages shown but the warnings of negative transfer shares: the fixture's
+  /// households pay the Federal government lump-sum taxes (their budgets close that way),
+  /// which calibration warns of.
+  std::vector<std::string> MessagesBesideNegativeTransfers() const {
+    std::vector<std::string> texts;
+    for (const auto& message : ui.messages)
+      if (message.text.find("transfer share =") == std::string::npos) texts.push_back(message.text);
+    return texts;
   }
 
   /// The Federal revenue at which the Federal government pays out exactly what it receives

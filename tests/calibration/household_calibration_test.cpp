@@ -160,7 +160,7 @@ TEST_F(HouseholdTest, UnitAndZeroElasticitiesAreRefusedInEveryNest) {
     ASSERT_TRUE(CalibrateLeisureDemand(session, 1, 0.5, true).Ok());
     ASSERT_TRUE(CalibrateSavingDemand(session, 1, 0.5, true).Ok());
   }
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
 }
 
 TEST_F(HouseholdTest, ZeroReferenceGoodFailsTheRowCleanly) {
@@ -297,7 +297,7 @@ TEST_F(HouseholdTest, ElasticitiesAreReportedOnceBothOuterSharesExist) {
   const HouseholdResponse response = SimulateHouseholdResponse(session, 1, 1.01, 1, false);
   EXPECT_FALSE(response.ok);
   EXPECT_FALSE(CalibrateLeisureDemand(session, 1, 3.0, false).elasticity);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
 }
 
 TEST_F(HouseholdTest, HouseholdWithoutLeisure) {
@@ -354,8 +354,10 @@ TEST_F(HouseholdTest, OverflowingSavingRatioFailsTheRow) {
   EXPECT_EQ(ui.OnlyMessage(), "Overflow in exponentiation.");
 }
 
-// Leisure worth far more than goods and almost no saving: each round overshoots the last.
-TEST_F(HouseholdTest, ResponseThatDoesNotSettleIsReportedAsUnstable) {
+// Leisure worth far more than goods and almost no saving: the plain alternation of income
+// and leisure overshoots more every round here, but the household's choice is one root in
+// its income, which is found, so the implied elasticities are computed.
+TEST_F(HouseholdTest, ResponseOfAHouseholdWhoseLeisureOutweighsItsIncomeIsComputed) {
   FillHouseholdBenchmark(1);
   store.LaborEndowment(1) = 2000;
   store.Leisure(1) = store.LaborEndowment(1) - store.LaborSupply(1);
@@ -369,11 +371,15 @@ TEST_F(HouseholdTest, ResponseThatDoesNotSettleIsReportedAsUnstable) {
   ui.messages.clear();
   const RowOutcome saving = CalibrateSavingDemand(session, 1, 1.5, true);
   EXPECT_TRUE(saving.Ok());
-  EXPECT_FALSE(saving.elasticity);
-  ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "Unstable elasticity combination.");
-  EXPECT_EQ(ui.messages[0].icon, MessageIcon::Warning);
-  EXPECT_EQ(ui.messages[0].title, kTitle);
+  ASSERT_TRUE(saving.elasticity.has_value());
+  EXPECT_TRUE(std::isfinite(*saving.elasticity));
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+  // At benchmark prices the re-solved household is its benchmark.
+  const HouseholdResponse same = SimulateHouseholdResponse(session, 1, 1, 1, true);
+  ASSERT_TRUE(same.ok);
+  EXPECT_NEAR(same.laborSupply, store.LaborSupply(1), 1e-9 * store.LaborSupply(1));
+  const double benchmarkSaving = store.SavingGoodPrice * store.ConsumerDemand(store.NumConsumerGoods + 1, 1);
+  EXPECT_NEAR(same.saving, benchmarkSaving, 1e-9 * benchmarkSaving);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/numbers.h"
+
 #include <cmath>
 #include <vector>
 
@@ -238,7 +240,7 @@ TEST_F(IncomeTaxTest, LinearBlockStoresTypedRatesAndClosesEveryBudget) {
       EXPECT_NEAR(store.TransferShares(1, h) * stateIncome, store.EndowmentExtra(1, h), 1e-9);
     }
     ExpectHouseholdBudgetsClose();
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
   }
 }
 
@@ -276,6 +278,31 @@ TEST_F(IncomeTaxTest, FailedPolynomialFitFailsTheBlock) {
   EXPECT_EQ(store.TransferShares(0, 0), 0);  // transfers were not reached
 }
 
+// A household whose benchmark budget closes only by paying the Federal government is
+// calibrated with a negative transfer share: the model expects transfers, so calibration
+// warns, naming the household and the figures, and goes on.
+TEST_F(IncomeTaxTest, NegativeTransferSharesAreWarnedOfWithTheirFigures) {
+  FillHouseholdBenchmark(2);
+  store.AchievedRevenue(0) = BalancedFederalRevenue(10);
+  int degree = 0;
+  ASSERT_EQ(CalibrateIncomeTax(session, std::nullopt, degree), IncomeTaxOutcome::Calibrated);
+  int warned = 0;
+  for (int h = 1; h <= H(); ++h) {
+    const double share = store.TransferShares(0, h);
+    if (!(share < 0)) continue;
+    const std::string start = store.AgentName(h) + ": calibrated Federal transfer share =" + Str(share) +
+                              " (a transfer of" + Str(share * store.GrossIncome(H() + 1)) +
+                              " on a gross income of" + Str(store.GrossIncome(h)) + ").";
+    bool found = false;
+    for (const auto& message : ui.messages) found = found || message.text.rfind(start, 0) == 0;
+    EXPECT_TRUE(found) << start;
+    ++warned;
+  }
+  EXPECT_GT(warned, 0) << "the fixture's households pay lump-sum taxes";
+  EXPECT_EQ(ui.messages.size(), static_cast<std::size_t>(warned));
+  for (const auto& message : ui.messages) EXPECT_EQ(message.icon, MessageIcon::Warning);
+}
+
 TEST_F(IncomeTaxTest, BudgetGapIsToleratedUpToOneInTenThousand) {
   FillHouseholdBenchmark(3);
   const double receipts = store.AchievedRevenue(0) + 10;  // revenue plus the State/Local payment
@@ -284,8 +311,9 @@ TEST_F(IncomeTaxTest, BudgetGapIsToleratedUpToOneInTenThousand) {
 
   store.AchievedRevenue(0) = balanced + 0.00009 * receipts;
   EXPECT_EQ(CalibrateIncomeTax(session, std::nullopt, degree), IncomeTaxOutcome::Calibrated);
-  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(MessagesBesideNegativeTransfers().empty());
 
+  ui.messages.clear();
   store.AchievedRevenue(0) = balanced + 0.0002 * receipts;
   EXPECT_EQ(CalibrateIncomeTax(session, std::nullopt, degree), IncomeTaxOutcome::BudgetUnbalanced);
   ASSERT_EQ(ui.messages.size(), 1u);

@@ -2,7 +2,8 @@
 // times their calibrated values, taxes from half to three times theirs, revenue instruments
 // and a fixed exchange rate, on the sample model and on the 126-industry example. Wherever
 // the standard iteration converges both methods must reach the same equilibrium; the
-// Newton-type method must converge in every case, and its solutions pass the independent
+// Newton-type method must converge in every case whose equilibrium has no negative
+// quantity (those both methods refuse), and its solutions pass the independent
 // equilibrium check.
 
 #include <gtest/gtest.h>
@@ -133,27 +134,28 @@ Solved SolveWith(Economy economy, const Case& c, SolveMethod method) {
   return out;
 }
 
-/// Prices of two solutions of the same equilibrium agree to a few times the tolerance.
-void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b) {
-  const double slack = 20 * kTolerance;
-  EXPECT_NEAR(a.WageRate, b.WageRate, slack * a.WageRate);
-  EXPECT_NEAR(a.RateOfReturn, b.RateOfReturn, slack * a.RateOfReturn);
-  EXPECT_NEAR(a.ExchangeRate, b.ExchangeRate, slack * a.ExchangeRate);
-  for (int i = 1; i <= a.NumIndustries; ++i) {
-    const double p = a.IndustryAccounts(i, account::kBasicPrice);
-    EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), p, slack * std::fabs(p)) << a.IndustryName(i);
-  }
+bool IsNegativeQuantityRefusal(const std::string& message) {
+  return message.rfind("The solution gives ", 0) == 0 || message.rfind("The solution has a negative level of ", 0) == 0;
 }
 
 void RunGrid(Economy economy) {
   for (const Case& c : Grid()) {
     SCOPED_TRACE(c.name);
     const Solved newton = SolveWith(economy, c, SolveMethod::kNewton);
+    if (!newton.ok && IsNegativeQuantityRefusal(newton.message)) {
+      // Markets clear there with a negative quantity (fixed investment below zero where
+      // foreign saving is negative and households hardly save, a rest-of-world industry's
+      // output below zero): no economy, which both methods refuse with its name.
+      const Solved standard = SolveWith(economy, c, SolveMethod::kStandard);
+      EXPECT_FALSE(standard.ok);
+      std::printf("%-50s refused: %s\n", c.name.c_str(), newton.message.c_str());
+      continue;
+    }
     ASSERT_TRUE(newton.ok) << newton.message;
     EXPECT_EQ(newton.statistics.method, SolveMethod::kNewton);
     for (const std::string& v : testing::EquilibriumViolations(newton.model, 20 * kTolerance)) ADD_FAILURE() << v;
     const Solved standard = SolveWith(economy, c, SolveMethod::kStandard);
-    if (standard.ok) ExpectSameEquilibrium(standard.model, newton.model);
+    if (standard.ok) testing::ExpectSameEquilibrium(standard.model, newton.model, 20 * kTolerance);
     std::printf("%-50s standard %s (%d passes), newton %d evaluations, %d passes\n", c.name.c_str(),
                 standard.ok ? "solved" : "failed", standard.statistics.passes, newton.statistics.newtonEvaluations,
                 newton.statistics.passes);

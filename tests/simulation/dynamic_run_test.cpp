@@ -77,7 +77,7 @@ class SampleDynamics : public ::testing::Test {
 };
 
 TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
-  constexpr int kPeriods = 10;
+  constexpr int kPeriods = 6;  // the sample's rest-of-world industry stays an economy that long
   settings.method = SolveMethod::kStandard;  // its tolerance schedule shows in the captions
   ASSERT_TRUE(RunBase(kPeriods)) << (ui.messages.empty() ? "" : ui.messages.back().text);
   EXPECT_EQ(s.model.CurrentPeriod, 0);
@@ -90,7 +90,7 @@ TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
   Prepare();
   ASSERT_TRUE(RunDynamicScenario(s, state, settings)) << ui.messages.back().text;
   EXPECT_EQ(ui.messages.back().text, "Alternative scenario results are saved in " + s.workspace.DynamicFolder +
-                                         "\rand in files ending with SCEN_010.VZM");
+                                         "\rand in files ending with SCEN_006.VZM");
 
   for (int p = 0; p <= kPeriods; ++p) {
     SCOPED_TRACE("period " + std::to_string(p));
@@ -150,6 +150,43 @@ TEST_F(SampleDynamics, ExogenousGrowthAndASinglePeriod) {
   ASSERT_TRUE(RunBase(0));
   EXPECT_TRUE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 0)));
   EXPECT_EQ(state.dynamic.GrowthRate, std::vector<double>{0.0}) << "no period follows the last";
+}
+
+// The growth rate offered for exogenous growth is the one the model's own first period
+// implies, also for a model just read (whose composite levels are not yet rebuilt).
+TEST_F(SampleDynamics, TheDefaultGrowthRateIsTheOneTheFirstPeriodImplies) {
+  const double offered = NetInvestmentGrowthRate(s.model);
+  ASSERT_TRUE(RunBase(1));
+  EXPECT_GT(offered, 0) << "the sample invests more than foreign saving finances";
+  EXPECT_NEAR(offered, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
+
+  ASSERT_TRUE(ReadModelFile(s, model));
+  DynamicSetupDialog dialog(s, state);
+  dialog.Load();
+  EXPECT_NEAR(state.dynamic.InitialGrowthRate, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
+}
+
+// The sample's foreign saving buys domestic capital whose return the rest-of-world industry
+// pays abroad; after a few periods that outgrows the foreign assets the industry stands for,
+// and its output would turn negative. The run stops at that period with the industry's name
+// instead of saving a negative output; every period before it is an economy.
+TEST_F(SampleDynamics, ALongRunStopsWhereTheRestOfTheWorldWouldProduceANegativeOutput) {
+  EXPECT_FALSE(RunBase(20));
+  ASSERT_GE(ui.messages.size(), 2u);
+  const std::string& why = ui.messages[ui.messages.size() - 2].text;
+  EXPECT_EQ(why.rfind("The solution gives Rest of the world a negative quantity:", 0), 0u) << why;
+  const std::string& stop = ui.messages.back().text;
+  const std::string prefix = "Could not solve the base case for year ";
+  ASSERT_EQ(stop.rfind(prefix, 0), 0u) << stop;
+  const int failed = std::stoi(stop.substr(prefix.size()));
+  EXPECT_GT(failed, 0);
+  EXPECT_FALSE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, failed)));
+  for (int p = 0; p < failed; ++p) {
+    SCOPED_TRACE("period " + std::to_string(p));
+    const ModelStore m = ReadPeriod(kBasePrefix, p);
+    for (const std::string& violation : testing::EquilibriumViolations(m, 20 * kTolerance)) ADD_FAILURE() << violation;
+    for (const std::string& negative : testing::NegativeQuantities(m, 20 * kTolerance)) ADD_FAILURE() << negative;
+  }
 }
 
 TEST_F(SampleDynamics, AFailedPeriodStopsTheRunAndKeepsTheFilesBeforeIt) {

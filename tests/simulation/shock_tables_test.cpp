@@ -6,6 +6,7 @@
 
 #include "common/numbers.h"
 #include "engine/accounts.h"
+#include "engine/model_check.h"
 #include "model/model_file.h"
 #include "shock_fixture.h"
 #include "support/model_compare.h"
@@ -271,9 +272,12 @@ TEST_F(ShockTest, LinearIncomeTaxTableHasAnInterceptAndSlopePerHouseholdThenTheE
 // ---- storing rules ----
 
 TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRates) {
-  ComputeSalesTaxBases(m);
-  m.FederalTaxRates(2, 0) = 0;  // an industry without a sales-tax base keeps what was typed
   const int n = m.NumIndustries;
+  // The rates follow the sales-tax accounts of the solution held, whatever the cells
+  // that keep the bases of the last solve say (a model file does not hold them).
+  ModelStore current = m;
+  ASSERT_TRUE(RefreshSalesTaxAccounts(current).Ok());
+  for (int i = 1; i <= n; ++i) m.StateTaxRates(i, 0) = m.FederalTaxRates(i, 0) = 0;
 
   ShockTableData federal = Built(m, kFederalOutputTable);
   for (int i = 1; i <= n; ++i) federal.values(i, 1) = 5;
@@ -281,21 +285,48 @@ TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRat
   ASSERT_TRUE(StoreShockTable(session, federal));
   EXPECT_EQ(m.BorderAdjustment(0), 0);
   EXPECT_EQ(m.TaxSystemCode.substr(4, 2), " 0");
-  for (int i = 1; i <= n; ++i) EXPECT_EQ(m.FederalTaxRates(i, m.ExportTaxColumn), i == 2 ? 5 : 0) << i;
+  for (int i = 1; i <= n; ++i) EXPECT_EQ(m.FederalTaxRates(i, m.ExportTaxColumn), 0) << i;
 
   ShockTableData state = Built(m, kStateOutputTable);
   state.secondOption = true;  // origin
   ASSERT_TRUE(StoreShockTable(session, state));
   EXPECT_EQ(m.BorderAdjustment(1), 1);
   EXPECT_EQ(m.TaxSystemCode.substr(13, 2), " 1");
+  int taxed = 0;
   for (int i = 1; i <= n; ++i) {
-    if (m.StateTaxRates(i, 0) == 0) continue;
+    ASSERT_GT(current.StateTaxRates(i, 0), 0) << "every good of the example has taxable sales";
     EXPECT_DOUBLE_EQ(m.StateTaxRates(i, m.ExportTaxColumn),
-                     m.IndustryAccounts(i, account::kStateSalesTaxes) / m.StateTaxRates(i, 0));
+                     current.IndustryAccounts(i, account::kStateSalesTaxes) / current.StateTaxRates(i, 0));
+    if (m.StateTaxRates(i, m.ExportTaxColumn) > 0) ++taxed;
   }
+  EXPECT_GT(taxed, 0) << "exports carry the State/Local sales taxes";
   // Built again, the tables show the principle the code now holds.
   EXPECT_FALSE(Built(m, kFederalOutputTable).secondOption);
   EXPECT_TRUE(Built(m, kStateOutputTable).secondOption);
+}
+
+// A new Armington elasticity alone would move the calibrated import shares; the share
+// parameter is calibrated again so that they stay. A share typed with it is kept.
+TEST_F(ShockTest, AnArmingtonElasticityChangedAloneKeepsTheImportShare) {
+  ASSERT_TRUE(CheckModel(session));
+  const Vector before = m.ImportShare;
+  const Matrix parameters = m.ArmingtonParams;
+  ShockTableData data = Built(m, 29);
+  int changed = 0;
+  for (int i = 1; i <= m.NumIndustries; ++i) {
+    data.values(i, 1) *= 2;
+    if (parameters(i, 1) > 0 && parameters(i, 1) < 1) ++changed;
+  }
+  data.values(1, 2) = 0.3;  // typed with its elasticity: stored as typed
+  ASSERT_TRUE(StoreShockTable(session, data));
+  EXPECT_EQ(m.ArmingtonParams(1, 1), 0.3);
+  ASSERT_GT(changed, 1);
+  ASSERT_TRUE(CheckModel(session));
+  for (int i = 2; i <= m.NumIndustries; ++i) {
+    SCOPED_TRACE(m.IndustryName(i));
+    EXPECT_EQ(m.ArmingtonParams(i, 2), 2 * parameters(i, 2));
+    EXPECT_NEAR(m.ImportShare(i), before(i), 1e-12);
+  }
 }
 
 TEST_F(ShockTest, RevenueTargetsAboveTheBenchmarkGnpAreRefusedAndTheTableShowsTheModelsTargets) {

@@ -248,4 +248,39 @@ void ExpectBenchmarkPrices(const ModelStore& store, double tolerance) {
   EXPECT_NEAR(store.RateOfReturn, 1, tolerance);
 }
 
+void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b, double slack) {
+  EXPECT_NEAR(a.WageRate, b.WageRate, slack * a.WageRate);
+  EXPECT_NEAR(a.RateOfReturn, b.RateOfReturn, slack * a.RateOfReturn);
+  EXPECT_NEAR(a.ExchangeRate, b.ExchangeRate, slack * a.ExchangeRate);
+  for (int i = 1; i <= a.NumIndustries; ++i) {
+    const double p = a.IndustryAccounts(i, account::kBasicPrice);
+    EXPECT_NEAR(b.IndustryAccounts(i, account::kBasicPrice), p, slack * std::fabs(p)) << a.IndustryName(i);
+  }
+}
+
+/// Quantities of the solution that are negative by more than `slack` of their scale.
+std::vector<std::string> NegativeQuantities(const ModelStore& m, double slack) {
+  std::vector<std::string> found;
+  const auto check = [&](double value, double scale, const std::string& what) {
+    if (value < -slack * (1 + std::fabs(scale))) found.push_back(what + " = " + std::to_string(value));
+  };
+  for (int i = 1; i <= m.NumIndustries; ++i) {
+    const double output = m.IndustryAccounts(i, account::kGrossOutput);
+    for (int col = account::kLabor; col <= account::kOtherStateLocal; ++col) {
+      if (col == account::kImports) continue;
+      check(m.IndustryAccounts(i, col), output, m.IndustryName(i) + " column " + std::to_string(col));
+    }
+    check(-m.IndustryAccounts(i, account::kImports), output, m.IndustryName(i) + " imports");
+  }
+  for (int h = 1; h <= m.NumHouseholds; ++h) {
+    check(m.LaborSupply(h), m.LaborEndowment(h), m.AgentName(h) + " labor supply");
+    check(m.Leisure(h), m.LaborEndowment(h), m.AgentName(h) + " leisure");
+    for (int k = 1; k <= m.NumConsumerGoods + 1; ++k)
+      check(m.ConsumerDemand(k, h), m.DisposableIncome(h), m.AgentName(h) + " demand " + std::to_string(k));
+  }
+  for (int c = m.NumIndustries + 1; c <= m.NumGoodColumns; ++c)
+    check(m.GoodCoefficients(m.TotalRow, c), m.BenchmarkGNP, "level of composite " + std::to_string(c));
+  return found;
+}
+
 }  // namespace parvane::testing

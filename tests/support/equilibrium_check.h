@@ -21,4 +21,13 @@ double CompositeLevelFromAgents(const ModelStore& store, int c);
 /// and the rate of return at 1 within `tolerance`.
 void ExpectBenchmarkPrices(const ModelStore& store, double tolerance);
 
+/// Expects two solutions of the same equilibrium: the factor prices, the exchange rate and
+/// every basic price agree within `slack` of their size.
+void ExpectSameEquilibrium(const ModelStore& a, const ModelStore& b, double slack);
+
+/// Quantities of the solution that are negative by more than `slack` of their scale:
+/// industries' factor inputs, outputs, uses and final demands (imports, stored negative,
+/// the other way), household labor, leisure, goods and saving, composite levels.
+std::vector<std::string> NegativeQuantities(const ModelStore& store, double slack);
+
 }  // namespace parvane::testing

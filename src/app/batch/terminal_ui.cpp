@@ -7,7 +7,8 @@ namespace parvane::batch {
 
 MessageAnswer TerminalUi::Show(std::string_view text, std::string_view title, MessageIcon icon,
                                MessageButtons buttons) {
-  if (icon == MessageIcon::Error || icon == MessageIcon::Warning) ++problems_;
+  if (icon == MessageIcon::Error) ++errors_;
+  if (icon == MessageIcon::Warning) ++warnings_;
   std::string shown(text);
   for (char& ch : shown)
     if (ch == '\r') ch = '\n';

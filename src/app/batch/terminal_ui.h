@@ -20,13 +20,16 @@ class TerminalUi : public Ui {
   void SetProgress(int, int) override {}
   void Yield() override {}
 
-  /// Number of messages shown with the error or warning icon.
-  int Problems() const { return problems_; }
+  /// Number of messages shown with the error icon.
+  int Errors() const { return errors_; }
+  /// Number of messages shown with the warning icon.
+  int Warnings() const { return warnings_; }
 
  private:
   std::ostream& err_;
   std::string caption_;
-  int problems_ = 0;
+  int errors_ = 0;
+  int warnings_ = 0;
 };
 
 }  // namespace parvane::batch
