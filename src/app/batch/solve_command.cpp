@@ -3,6 +3,7 @@
 
 #include "app/batch/commands.h"
 #include "app/batch/output_checks.h"
+#include "app/batch/progress_ui.h"
 #include "app/batch/simulation_options.h"
 #include "model/model_file.h"
 #include "simulation/static_run.h"
@@ -16,7 +17,11 @@ struct SolveOptions {
   ControlOptions controls;
 };
 
-int Solve(Session& session, const SolveOptions& o) {
+int Solve(Session& terminalSession, const SolveOptions& o) {
+  // A solve of a large model can take a while: past a second, its stage goes to standard error.
+  ProgressUi progress(terminalSession.ui, std::cerr, ProgressUi::Pace::kEverySecond);
+  Session session(progress);
+  session.workspace = terminalSession.workspace;
   session.workspace.MessageTitle = "Simulation Error";
   SimulationControls controls;
   // A bad control is refused before the model is read, let alone solved.
