@@ -29,7 +29,7 @@ TEST(UnitSaves, EveryWorksheetPartHasANameOfItsOwn) {
   folder.MakeFile("IN.TXT", "0,0,a\r\n0,300,b\r\n");
   BatchRun run = RunBatch(folder, "convert " + Quoted(folder / "IN.TXT") + " " + Quoted(folder / "Q2.WK1"));
   ASSERT_EQ(run.status, 0) << run.err;
-  // Replacing the last character of Q2 by the part's digit would give Q2 again.
+  // Replacing the last character of Q2 by the file's own digit would give Q2 again.
   for (const auto& [part, cell] : {std::pair{"Q2.WK1", "a"}, std::pair{"Q22.WK1", "b"}}) {
     SCOPED_TRACE(part);
     run = RunBatch(folder, "convert " + Quoted(folder / part) + " " + Quoted(folder / (std::string(part) + ".csv")));

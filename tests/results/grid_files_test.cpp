@@ -194,7 +194,7 @@ TEST(Wk1File, NamesOfTheSplitFiles) {
   EXPECT_EQ(Wk1FileName("/data/results.wk1", 9), "/data/result9.wk1");
   EXPECT_EQ(Wk1FileName("/data.d/x.wk1", 3), "/data.d/3.wk1");
   EXPECT_EQ(Wk1FileName("/data/.wk1", 2), "/data/2.wk1");
-  // A name ending in a part's digit keeps it and the part's digit follows, so no part is
+  // A name ending in a part's digit keeps it and the file's own digit follows, so no part is
   // named as another.
   EXPECT_EQ(Wk1FileName("/data/Q2.WK1", 2), "/data/Q22.WK1");
   EXPECT_EQ(Wk1FileName("/data/A9.wk1", 3), "/data/A93.wk1");
