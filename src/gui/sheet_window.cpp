@@ -28,6 +28,14 @@ namespace parvane::gui {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+/// Ctrl+Y and Ctrl+Shift+Z, whichever the user's habit, and the platform's own redo keys.
+QList<QKeySequence> RedoKeys() {
+  QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+  for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
+    if (!keys.contains(key)) keys << key;
+  return keys;
+}
+
 SheetWindowDialogs StandardSheetDialogs(MainWindow& main) {
   SheetWindowDialogs d;
   d.form2 = [&main](const Form2Request& request) -> std::optional<std::pair<int, int>> {
@@ -227,6 +235,7 @@ void SheetWindow::BuildMenus() {
   // Ctrl+U as the spreadsheet always had it, and the desktop's undo key as well.
   Add(edit, "mnuUndo", tr("&Undo"), "Ctrl+U", [this] { Model().UndoLast(); })
       ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence::Undo});
+  Add(edit, "mnuRedo", tr("&Redo"), "Ctrl+Y", [this] { Model().RedoLast(); })->setShortcuts(RedoKeys());
   Add(edit, "mnuGoto", tr("&Go to"), "Ctrl+G", [this] {
     Form2Request request{tr("Go to"), tr("Goto to row"), tr("Goto to column"), std::max(0, grid_->rowAt(0)),
                          std::max(0, grid_->columnAt(0)), 0, Model().R(), 0, Model().C()};
@@ -315,6 +324,7 @@ void SheetWindow::Refresh() {
   status_->setText(Q(sheet.StatusText()));
   if (!edit_->hasFocus()) edit_->setText(Q(sheet.EditText()));
   actions_.value("mnuUndo")->setEnabled(sheet.UndoAvailable());
+  actions_.value("mnuRedo")->setEnabled(sheet.RedoAvailable());
   actions_.value("mnuDisableUndo")->setChecked(sheet.UndoDisabled());
   actions_.value("mnuFreezeRows")->setChecked(sheet.RowsFrozen());
   actions_.value("mnuFreezeCols")->setChecked(sheet.ColsFrozen());

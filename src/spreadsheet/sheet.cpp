@@ -51,6 +51,7 @@ bool Sheet::OpenFile(const std::string& path) {
   editText_.clear();
   data_ = std::move(read);
   undo_.clear();
+  redo_.clear();
   record_ = SheetRecord{path, false, false, false, false};
   caption_ = path;
   if (recent_) recent_->AddRecentFile(path);

@@ -104,6 +104,8 @@ class Sheet {
   bool BothFrozen() const { return rowsFrozen_ && colsFrozen_; }
   /// "&Undo" is enabled.
   bool UndoAvailable() const { return !undoDisabled_ && !undo_.empty(); }
+  /// "&Redo" is enabled: an undo has not been followed by a new edit.
+  bool RedoAvailable() const { return !undoDisabled_ && !redo_.empty(); }
   /// "Disable Undo" is checked.
   bool UndoDisabled() const { return undoDisabled_; }
   /// The cell "Go to" last brought to the top-left of the view.
@@ -151,6 +153,8 @@ class Sheet {
   void Paste(const std::string& text);
   /// "&Undo": the newest state's cells get their old text back.
   bool UndoLast();
+  /// "&Redo": the cells an undo replaced come back.
+  bool RedoLast();
   /// "Disable Undo".
   void ToggleUndoDisabled();
   /// Saves the selection, enlarged by `extraRows` and `extraCols` within the sheet, for undo.
@@ -190,6 +194,11 @@ class Sheet {
     GridSelection rectangle;
     std::string text;
   };
+  /// The rectangle's cells as clipboard text.
+  UndoState CaptureCells(GridSelection rect) const;
+  static void PushState(std::deque<UndoState>& history, UndoState state);
+  /// Puts a saved state's text back and makes its rectangle the selection.
+  void Restore(const UndoState& state);
   /// Asks `question` + CRCR + "Save it now?" when the sheet has unsaved changes; false when
   /// the caller must stop (Cancel, or a save that failed).
   bool SaveChangesFirst(const std::string& question, const char* title);
@@ -219,6 +228,7 @@ class Sheet {
   bool rowsFrozen_ = false, colsFrozen_ = false;
   bool undoDisabled_ = false;
   std::deque<UndoState> undo_;
+  std::deque<UndoState> redo_;
   GridCell scrollTarget_;
 };
 

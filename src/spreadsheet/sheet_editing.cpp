@@ -136,23 +136,34 @@ std::string Sheet::PasteLeftOutMessage(int cells) const {
          std::to_string(C()) + " columns: make it larger with Options, Resize, then paste again.";
 }
 
+Sheet::UndoState Sheet::CaptureCells(GridSelection rect) const {
+  const Grid& cells = data_.cells;
+  std::string text;
+  for (int r = rect.top; r <= rect.bottom; ++r) {
+    for (int c = rect.left; c <= rect.right; ++c) {
+      if (c > rect.left) text += '\t';
+      text += cells.Text(r, c);
+    }
+    text += '\r';
+  }
+  return {rect, std::move(text)};
+}
+
+void Sheet::PushState(std::deque<UndoState>& history, UndoState state) {
+  if (static_cast<int>(history.size()) == kUndoDepth) history.pop_front();
+  history.push_back(std::move(state));
+}
+
 void Sheet::SaveUndoState(int extraRows, int extraCols) {
   if (undoDisabled_) return;
   const Grid& cells = data_.cells;
   const GridSelection s = cells.Selection();
   const GridSelection rect{s.top, s.left, std::min(s.bottom + extraRows, cells.Rows() - 1),
                            std::min(s.right + extraCols, cells.Cols() - 1)};
+  // A new edit starts a new branch of history: what was undone can no longer be redone.
+  redo_.clear();
   try {
-    std::string text;
-    for (int r = rect.top; r <= rect.bottom; ++r) {
-      for (int c = rect.left; c <= rect.right; ++c) {
-        if (c > rect.left) text += '\t';
-        text += cells.Text(r, c);
-      }
-      text += '\r';
-    }
-    if (static_cast<int>(undo_.size()) == kUndoDepth) undo_.pop_front();
-    undo_.push_back({rect, std::move(text)});
+    PushState(undo_, CaptureCells(rect));
   } catch (const std::bad_alloc&) {
     undo_.clear();  // a history with a gap would restore the wrong cells
   }
@@ -160,18 +171,44 @@ void Sheet::SaveUndoState(int extraRows, int extraCols) {
 
 bool Sheet::UndoLast() {
   if (!UndoAvailable()) return false;
-  const UndoState state = std::move(undo_.back());
+  UndoState state = std::move(undo_.back());
   undo_.pop_back();
+  try {
+    PushState(redo_, CaptureCells(state.rectangle));
+  } catch (const std::bad_alloc&) {
+    redo_.clear();
+  }
+  Restore(state);
+  return true;
+}
+
+bool Sheet::RedoLast() {
+  if (!RedoAvailable()) return false;
+  UndoState state = std::move(redo_.back());
+  redo_.pop_back();
+  try {
+    PushState(undo_, CaptureCells(state.rectangle));
+  } catch (const std::bad_alloc&) {
+    undo_.clear();
+  }
+  Restore(state);
+  return true;
+}
+
+void Sheet::Restore(const UndoState& state) {
   data_.cells.Select(state.rectangle);
   data_.cells.FillSelection(state.text);
   record_.changed = true;
   const GridCell current = data_.cells.Current();
   editText_ = data_.cells.Text(current.row, current.col);
   data_.cells.freshEntry = true;
-  return true;
 }
 
-void Sheet::ToggleUndoDisabled() { undoDisabled_ = !undoDisabled_; }
+void Sheet::ToggleUndoDisabled() {
+  undoDisabled_ = !undoDisabled_;
+  // States saved before a gap in the history would restore the wrong cells.
+  if (undoDisabled_) undo_.clear(), redo_.clear();
+}
 
 void Sheet::Reshape(Grid cells) {
   const GridSelection s = data_.cells.Selection();
@@ -179,6 +216,7 @@ void Sheet::Reshape(Grid cells) {
   data_.cells.Select(s);
   // The saved rectangles belong to the old rows and columns.
   undo_.clear();
+  redo_.clear();
 }
 
 void Sheet::GoTo(int row, int col) {

@@ -86,6 +86,7 @@ void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
       {"mnuDelete", "&Delete", ""},
       {"mnuErase", "&Erase", ""},
       {"mnuUndo", "&Undo", "Ctrl+U"},
+      {"mnuRedo", "&Redo", "Ctrl+Y"},
       {"mnuGoto", "&Go to", "Ctrl+G"},
       {"mnuCalculator", "C&alculator", "F9"},
       {"mnuQuickTax", "&Specify the Indirect Tax System", "F2"},
@@ -227,6 +228,15 @@ void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
     QVERIFY(w.t.shown.isEmpty());
     QTest::keyClick(sheet->View(), Qt::Key_Z, Qt::ControlModifier);  // the desktop's undo key
     QCOMPARE(Cell(sheet, 2, 1), std::string());
+  }
+  // Both redo habits bring the undone paste back.
+  for (const QKeyCombination redo : {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}) {
+    QVERIFY(sheet->Action("mnuRedo")->isEnabled());
+    QTest::keyClick(sheet->View(), redo.key(), redo.keyboardModifiers());
+    QCOMPARE(Cell(sheet, 4, 3), std::string("9"));
+    QVERIFY(!sheet->Action("mnuRedo")->isEnabled());
+    QTest::keyClick(sheet->View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(sheet, 4, 3), std::string());
   }
   // Copy puts the selection on the clipboard.
   SelectCells(sheet->View(), 1, 1, 1, 1);

@@ -114,6 +114,37 @@ TEST_F(SheetTest, UndoKeepsTheLastTenStates) {
   EXPECT_EQ(sheet.Cells().Text(1, 1), "9");
 }
 
+TEST_F(SheetTest, RedoBringsBackWhatUndoReplacedUntilANewEdit) {
+  for (const char* text : {"1", "2", "3"}) {
+    sheet.Click({1, 1});
+    Type(text);
+  }
+  EXPECT_FALSE(sheet.RedoAvailable());
+  ASSERT_TRUE(sheet.UndoLast());
+  ASSERT_TRUE(sheet.UndoLast());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "1");
+  ASSERT_TRUE(sheet.RedoLast());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "2");
+  ASSERT_TRUE(sheet.RedoLast());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "3");
+  EXPECT_FALSE(sheet.RedoLast());
+  // Undo after a redo walks back again.
+  ASSERT_TRUE(sheet.UndoLast());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "2");
+  // A new edit after an undo ends what can be redone.
+  sheet.Click({2, 1});
+  Type("x");
+  EXPECT_FALSE(sheet.RedoAvailable());
+  EXPECT_FALSE(sheet.RedoLast());
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "2");
+  // Reshaping forgets both histories: their rectangles belong to the old shape.
+  ASSERT_TRUE(sheet.UndoLast());
+  ASSERT_TRUE(sheet.RedoAvailable());
+  ASSERT_TRUE(sheet.Resize(sheet.R() + 1, sheet.C()));
+  EXPECT_FALSE(sheet.UndoAvailable());
+  EXPECT_FALSE(sheet.RedoAvailable());
+}
+
 TEST_F(SheetTest, DecimalFormatShowsItsDecimalsAndSavesFullValues) {
   sheet.Click({1, 1});
   Type("1234.5678");
