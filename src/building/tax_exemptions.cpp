@@ -19,14 +19,14 @@ constexpr char kIndustriesCaption[] = "Select exempted industries";
 constexpr char kGovernmentCaption[] = "Select exempted government activities";
 
 constexpr std::array<ExemptionListInfo, kExemptionListCount> kLists{{
-    {"PCECAT.HDG", "PCECAT.TAX", kGoodsCaption, "&Federal", 0, kFederalTax},
+    {"PCECAT.HDG", "PCECAT.TAX", kGoodsCaption, "Fede&ral", 0, kFederalTax},
     {"PCECAT.HDG", "PCECAT.XAT", kGoodsCaption, "State/&Local", 0, kStateTax},
-    {"INDUSTRY.HDG", "INDUSTRY.XAT", kIndustriesCaption, "St&ate/Local", 0, kStateTax},
+    {"INDUSTRY.HDG", "INDUSTRY.XAT", kIndustriesCaption, "S&tate/Local", 0, kStateTax},
     {"INDUSTRY.HDG", "INDUSTRY.TAX", kIndustriesCaption, "F&ederal", 0, kFederalTax},
     // Final-demand categories 1 to 5 are not government purchases; their entries follow
     // from the tax system, not from a choice in the list.
-    {"FINALCAT.HDG", "FINALCAT.TAX", kGovernmentCaption, "Fede&ral", 5, kFederalTax},
-    {"FINALCAT.HDG", "FINALCAT.XAT", kGovernmentCaption, "S&tate/Local", 5, kStateTax},
+    {"FINALCAT.HDG", "FINALCAT.TAX", kGovernmentCaption, "Feder&al", 5, kFederalTax},
+    {"FINALCAT.HDG", "FINALCAT.XAT", kGovernmentCaption, "State/L&ocal", 5, kStateTax},
 }};
 
 void AllTaxed(IntVector& flags, int count) {

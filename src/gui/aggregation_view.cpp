@@ -28,7 +28,7 @@ using Control = AggregationWindow::Control;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
-constexpr const char* kListChoices[] = {"&Industries", "&Goods", "&Households"};
+constexpr const char* kListChoices[] = {"&Industries", "&Goods", "Ho&useholds"};
 
 }  // namespace
 

@@ -173,7 +173,7 @@ QWidget* CalibrationWindow::BuildIncomeTaxPage() {
     return std::make_pair(group, view);
   };
   auto [federal, federalView] =
-      exclusionFrame(tr("Exclusions from &Federal taxable income"), controller_->PageGrid(kIncomeTaxPage), "Grid1_3");
+      exclusionFrame(tr("Exclusions from Fe&deral taxable income"), controller_->PageGrid(kIncomeTaxPage), "Grid1_3");
   pageViews_[kIncomeTaxPage] = federalView;
   Connect(federalView, CalibrationGridId::Page);
   Track(federalView, CalibrationControl::PageGrid, true);
@@ -262,7 +262,7 @@ QWidget* CalibrationWindow::BuildButtons() {
       {"butAhead", ">&>", CalibrationControl::AheadButton, true, [this] { controller_->ShowNextPage(); }},
       {"butCalc", "C&alculator", CalibrationControl::CalculatorButton, false, [this] { StartCalculator(); }},
       {"butPrint", "&Print", CalibrationControl::PrintButton, true, [this] { Print(); }},
-      {"butClose", "&Close", CalibrationControl::CloseButton, true, [this] { CloseWindow(); }},
+      {"butClose", "Cl&ose", CalibrationControl::CloseButton, true, [this] { CloseWindow(); }},
   };
   for (const ButtonEntry& entry : entries) {
     auto* button = new QPushButton(tr(entry.caption), row);

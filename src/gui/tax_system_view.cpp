@@ -35,7 +35,7 @@ constexpr OptionRow kOptionRows[] = {
     {"T&urnover", kMethodField, static_cast<int>(TaxMethod::Turnover)},
     {"&Sales", kMethodField, static_cast<int>(TaxMethod::Sales)},
     {"&Value Added", kMethodField, static_cast<int>(TaxMethod::ValueAdded)},
-    {"C&onsumption", kBaseField, static_cast<int>(TaxBase::Consumption)},
+    {"Consu&mption", kBaseField, static_cast<int>(TaxBase::Consumption)},
     {"&Income", kBaseField, static_cast<int>(TaxBase::Income)},
     {"&GNP", kBaseField, static_cast<int>(TaxBase::Gnp)},
     {"Origi&n", kBorderField, static_cast<int>(TaxBorder::Origin)},

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::AccessKeyClashes;
 using parvane::gui::testing::AnswerDescribe;
 using parvane::gui::testing::OnNextModal;
 using parvane::gui::testing::TestBench;
@@ -338,12 +341,23 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   BuildBench b;
   auto* tax = b.Open<TaxSystemView>("mnuQuickTax");
   QVERIFY(tax);
+  QVERIFY2(AccessKeyClashes(*b.window.menuBar(), *tax).isEmpty(),
+           qPrintable(AccessKeyClashes(*b.window.menuBar(), *tax).join("; ")));
+  // Alt+F opens the File menu, as in every window, not one of the exemption lists.
+  QTest::keyClick(tax, Qt::Key_F, Qt::AltModifier);
+  QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+  QCOMPARE(qobject_cast<QMenu*>(QApplication::activePopupWidget())->title(), QString("&File"));
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  QTest::keyClick(b.window.menuBar(), Qt::Key_Escape);
+  QTRY_VERIFY(!QApplication::activePopupWidget());
   QPointer<TaxSystemView> taxWatched(tax);
   QTest::keyClick(tax, Qt::Key_Return);  // O&K is the form's default button
   QTRY_VERIFY(!taxWatched);
 
   auto* aggregation = b.Open<AggregationView>("mnuAggregate");
   QVERIFY(aggregation);
+  QVERIFY2(AccessKeyClashes(*b.window.menuBar(), *aggregation).isEmpty(),
+           qPrintable(AccessKeyClashes(*b.window.menuBar(), *aggregation).join("; ")));
   auto* aggregates = aggregation->findChild<QListWidget*>("List2");
   auto* edit = aggregation->findChild<QLineEdit*>("Text1");
   parvane::testing::FakeUi quiet;
@@ -377,8 +391,11 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   QTRY_VERIFY(b.openAnswers.size() == 1);  // the data file was offered and opened
   QTest::keySequence(&b.window, QKeySequence("Ctrl+A"));
   QVERIFY(b.openAnswers.isEmpty());
-  for (int table = 2; table <= kCalibrationPageCount; ++table)
+  for (int table = 2; table <= kCalibrationPageCount; ++table) {
+    QVERIFY2(AccessKeyClashes(*b.window.menuBar(), *calibration).isEmpty(),
+             qPrintable(calibration->windowTitle() + ": " + AccessKeyClashes(*b.window.menuBar(), *calibration).join("; ")));
     QTest::mouseClick(calibration->Button("butAhead"), Qt::LeftButton);
+  }
   QCOMPARE(calibration->windowTitle(), QStringLiteral("Calibration Table  %1").arg(kCalibrationPageCount));
   const QString saved = b.dir.path() + "/WINDOW.VZM";
   b.t.saveNames.push_back(saved);

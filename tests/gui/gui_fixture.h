@@ -10,6 +10,12 @@
 #include <deque>
 #include <memory>
 
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +97,29 @@ inline void AnswerDescribe(std::optional<QString> text, QString* caption) {
     QTest::mouseClick(dialog->findChild<QPushButton*>(text ? "Command2" : "Command1"), Qt::LeftButton);
   });
   poll->start();
+}
+
+/// The Alt keys that more than one thing answers in `window` with `menus` above it: the
+/// menu titles, and the buttons, group boxes and labels with a buddy that are shown. Each
+/// clash reads "Alt+F: &File, &Federal".
+inline QStringList AccessKeyClashes(const QMenuBar& menus, const QWidget& window) {
+  QMap<QString, QStringList> owners;
+  auto note = [&owners](const QString& text) {
+    const QKeySequence key = QKeySequence::mnemonic(text);
+    if (!key.isEmpty()) owners[key.toString()] << text;
+  };
+  for (const QAction* menu : menus.actions())
+    if (menu->isVisible()) note(menu->text());
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    if (button->isVisibleTo(&window)) note(button->text());
+  for (const QGroupBox* box : window.findChildren<QGroupBox*>())
+    if (box->isVisibleTo(&window)) note(box->title());
+  for (const QLabel* label : window.findChildren<QLabel*>())
+    if (label->buddy() && label->isVisibleTo(&window)) note(label->text());
+  QStringList clashes;
+  for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+    if (it.value().size() > 1) clashes << it.key() + ": " + it.value().join(", ");
+  return clashes;
 }
 
 }  // namespace parvane::gui::testing

@@ -130,6 +130,8 @@ void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts() {
   QStringList bar;
   for (QAction* a : w.window.menuBar()->actions()) bar << a->text();
   QCOMPARE(bar, (QStringList{"&File", "&Edit", "&Model", "&Options", "&Window", "&Help"}));
+  const QStringList clashes = parvane::gui::testing::AccessKeyClashes(*w.window.menuBar(), *w.Sheet0());
+  QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join("; ")));
   // The workflow windows of later work are there but disabled.
   QVERIFY(!w.Sheet0()->Action("mnuDynamic")->isEnabled());
 }
