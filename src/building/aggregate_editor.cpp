@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "common/file_lookup.h"
 #include "common/numbers.h"
@@ -29,7 +30,6 @@ bool AggregateEditor::Init(AggregationList list) {
   right_ = left_;
   leftEnabled_ = true;
   aggregated_ = 0;
-  aggregates_ = 0;
   counter_.clear();
   return true;
 }
@@ -61,7 +61,6 @@ AggregateEditor::Click AggregateEditor::ClickTarget(int index, const std::vector
     auto& rightText = right_[static_cast<std::size_t>(chosen)];
     if (item == target) {
       rightText = ToUpperAscii(rightText);
-      ++aggregates_;
     } else {
       rightText = "(" + rightText + ")";
     }
@@ -71,16 +70,36 @@ AggregateEditor::Click AggregateEditor::ClickTarget(int index, const std::vector
   return Click::Done;
 }
 
+int AggregateEditor::AggregateCount() const {
+  // An aggregate exists as soon as one item goes to it, before its own head is placed; a
+  // head merged into another later is followed to where its members now go.
+  std::set<int> heads;
+  for (int item = 1; item <= items_; ++item) {
+    if (!Bracketed(left_[static_cast<std::size_t>(item - 1)])) continue;
+    int head = item;
+    while (scheme_(head) != head) head = scheme_(head);
+    heads.insert(head);
+  }
+  return static_cast<int>(heads.size());
+}
+
+int AggregateEditor::PlacedHeadCount() const {
+  int heads = 0;
+  for (int item = 1; item <= items_; ++item)
+    if (scheme_(item) == item && Bracketed(left_[static_cast<std::size_t>(item - 1)])) ++heads;
+  return heads;
+}
+
 void AggregateEditor::UpdateCounter() {
   const int most = std::min(ItemLimit(session_.workspace, list_), items_);
-  counter_ = "Aggregated" + Str(aggregated_) + " of" + Str(items_) + " to" + Str(aggregates_) +
+  counter_ = "Aggregated" + Str(aggregated_) + " of" + Str(items_) + " to" + Str(AggregateCount()) +
              " of at most" + Str(most);
 }
 
 AggregateEditor::Ok AggregateEditor::PressOk() {
   Ui& ui = session_.ui;
   const std::string& title = session_.workspace.MessageTitle;
-  if (aggregates_ == 0) {
+  if (PlacedHeadCount() == 0) {
     ui.Show("You have not created any aggregates", title, MessageIcon::Warning);
     return Ok::Refused;
   }

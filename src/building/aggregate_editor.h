@@ -48,7 +48,8 @@ class AggregateEditor {
   /// "Aggregated n of N to a of at most m", empty until the first target is chosen.
   const std::string& Counter() const { return counter_; }
   int AggregatedCount() const { return aggregated_; }
-  int AggregateCount() const { return aggregates_; }
+  /// The aggregates the items placed so far go to (each head counted once).
+  int AggregateCount() const;
   /// Entries 1..items as edited so far (an entry may point to an item merged later).
   const IntVector& Scheme() const { return scheme_; }
 
@@ -74,6 +75,8 @@ class AggregateEditor {
  private:
   static bool Bracketed(const std::string& text) { return !text.empty() && text.front() == '('; }
   void UpdateCounter();
+  /// Heads placed into their own aggregate; OK needs one before anything else.
+  int PlacedHeadCount() const;
 
   Session& session_;
   AggregationList list_ = AggregationList::Industries;
@@ -85,7 +88,6 @@ class AggregateEditor {
   std::vector<std::string> right_;
   bool leftEnabled_ = true;
   int aggregated_ = 0;
-  int aggregates_ = 0;
   std::string counter_;
 };
 

@@ -82,6 +82,19 @@ TEST(AggregateEditor, ClicksAlternateBetweenTheListsAndBracketedItemsOnlyBeep) {
   EXPECT_EQ(f.editor.Counter(), "Aggregated 3 of 4 to 1 of at most 4");
 }
 
+TEST(AggregateEditor, CounterCountsAnAggregateAsSoonAsAnItemGoesToIt) {
+  EditorFixture f;
+  ASSERT_TRUE(f.editor.Init(AggregationList::Industries));
+  f.Merge({0}, 1);  // Farms into Mines, before Mines itself is placed
+  EXPECT_EQ(f.editor.Counter(), "Aggregated 1 of 4 to 1 of at most 4");
+  f.Merge({1}, 1);  // Mines joins its own aggregate: still one
+  EXPECT_EQ(f.editor.Counter(), "Aggregated 2 of 4 to 1 of at most 4");
+  f.Merge({2}, 3);  // Trade into Banks
+  EXPECT_EQ(f.editor.AggregateCount(), 2);
+  f.Merge({3}, 1);  // Banks into Mines: Trade follows, one aggregate left
+  EXPECT_EQ(f.editor.Counter(), "Aggregated 4 of 4 to 1 of at most 4");
+}
+
 TEST(AggregateEditor, ItemsAggregatedBeforeAreNotCountedAgain) {
   EditorFixture f;
   ASSERT_TRUE(f.editor.Init(AggregationList::Industries));
