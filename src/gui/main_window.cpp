@@ -240,7 +240,9 @@ void MainWindow::Execute(MenuCommand command) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Every document window asks its own question; one that stays open keeps the program open.
+  exiting_ = true;
   area_->closeAllSubWindows();
+  exiting_ = false;
   for (QMdiSubWindow* sub : area_->subWindowList()) {
     if (sub->isVisible()) {
       event->ignore();

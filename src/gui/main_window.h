@@ -52,6 +52,8 @@ class MainWindow : public QMainWindow {
 
   QMdiArea* Area() const { return area_; }
   Workbench& Bench() { return bench_; }
+  /// The program is closing: a document's save question says so in its title.
+  bool Exiting() const { return exiting_; }
 
   /// How a workflow window is made; its menu commands are disabled until one is registered.
   /// A factory may return nullptr (its own open dialog was cancelled): nothing opens.
@@ -94,6 +96,7 @@ class MainWindow : public QMainWindow {
   QString helpFolder_;
   QPointer<HelpWindow> help_;
   bool restoredGeometry_ = false;
+  bool exiting_ = false;
 };
 
 }  // namespace parvane::gui

@@ -364,7 +364,7 @@ bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void SheetWindow::closeEvent(QCloseEvent* event) {
   Workbench& bench = manager_.Main().Bench();
-  if (!manager_.Table().Close(index_)) {
+  if (!manager_.Table().Close(index_, manager_.Main().Exiting())) {
     event->ignore();
     return;
   }

@@ -131,8 +131,9 @@ bool Sheet::Erase() {
   return true;
 }
 
-bool Sheet::Close() {
-  if (!SaveChangesFirst("\"" + caption_ + "\" has changed.", kExitConfirmTitle)) return false;
+bool Sheet::Close(bool exiting) {
+  const char* title = exiting ? kExitConfirmTitle : kCloseConfirmTitle;
+  if (!SaveChangesFirst("\"" + caption_ + "\" has changed.", title)) return false;
   record_.closed = true;
   return true;
 }

@@ -29,6 +29,8 @@ inline constexpr char kSheetMessageTitle[] = "Spreadsheet Error";
 inline constexpr char kSaveQuestion[] = "Save it now?";
 inline constexpr char kConfirmActionTitle[] = "Confirm action";
 inline constexpr char kExitConfirmTitle[] = "Exit Confirm";
+/// Closing one window while the program stays open.
+inline constexpr char kCloseConfirmTitle[] = "Close Confirm";
 inline constexpr char kScientificFormat[] = "0.000000E+00";
 /// The text whose width a data column gets when there is no display format.
 inline constexpr char kUnformattedWidthSample[] = "123456789.12345678910";
@@ -128,8 +130,9 @@ class Sheet {
   bool SaveAs();
   /// "&Erase": after the save question, empties every cell and forgets the file.
   bool Erase();
-  /// "&Close": asks to save unsaved changes; false when the window stays open.
-  bool Close();
+  /// "&Close": asks to save unsaved changes ("Exit Confirm" when the program is `exiting`,
+  /// "Close Confirm" otherwise); false when the window stays open.
+  bool Close(bool exiting = false);
 
   // Selection and editing.
   /// A click or an arrow key: `cell` becomes current, its text goes to the edit box, and the

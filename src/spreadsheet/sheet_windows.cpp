@@ -28,9 +28,9 @@ int SheetWindows::OpenCount() const {
   return count;
 }
 
-bool SheetWindows::Close(int index) {
+bool SheetWindows::Close(int index, bool exiting) {
   Sheet* sheet = At(index);
-  return sheet && sheet->Close();
+  return sheet && sheet->Close(exiting);
 }
 
 bool SheetWindows::OpenFiles(int index, const std::vector<std::string>& paths) {

@@ -27,7 +27,8 @@ class SheetWindows {
   Sheet* At(int index);
   int OpenCount() const;
   /// "&Close" of window `index`: false when it stays open (its save question was cancelled).
-  bool Close(int index);
+  /// `exiting` when the whole program is closing (the question's title says which).
+  bool Close(int index, bool exiting = false);
 
   /// The open dialog chose `paths`: the first opens in window `index`, each other one in a
   /// new window (while there is one to make). True when every file opened.

@@ -328,6 +328,9 @@ TEST_F(SheetTest, EraseAndCloseAskBeforeLosingChanges) {
   ui.scriptedAnswers = {MessageAnswer::Cancel};
   EXPECT_FALSE(sheet.Close());
   EXPECT_EQ(ui.messages.back().text, "\"Spreadsheet  1\" has changed.\r\rSave it now?");
+  EXPECT_EQ(ui.messages.back().title, "Close Confirm");
+  ui.scriptedAnswers = {MessageAnswer::Cancel};
+  EXPECT_FALSE(sheet.Close(/*exiting=*/true));
   EXPECT_EQ(ui.messages.back().title, "Exit Confirm");
   // Yes with a cancelled save dialog: nothing saved, the sheet stays.
   ui.scriptedAnswers = {MessageAnswer::Yes};
