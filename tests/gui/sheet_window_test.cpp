@@ -352,11 +352,13 @@ void SheetWindowTest::sixteenWindowsAtMost() {
 
 void SheetWindowTest::aChangedSheetCanKeepTheProgramOpen() {
   Workbench1 w;
+  w.Activate();
   SheetWindow* sheet = w.Sheet0();
   QTest::keyClicks(sheet->View(), "5");
   // Closing the one window says so; the program is not exiting.
   w.t.answers = {MessageAnswer::Cancel};
   QTest::keyClick(sheet->View(), Qt::Key_W, Qt::ControlModifier);
+  QTRY_VERIFY(!w.t.shown.isEmpty());
   QCOMPARE(w.t.shown.last().title, QString("Close Confirm"));
   QVERIFY(w.manager->Table().At(0));
   w.t.answers = {MessageAnswer::Cancel};
