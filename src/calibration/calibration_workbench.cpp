@@ -122,6 +122,7 @@ bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
   }
   pageDone_.fill(false);
   assumptionsFileName_ = path;
+  proposedAssumptions_.clear();
   if (const std::string model = SwapExtension(path, ".CAL", ".VZM"); !model.empty()) m.ModelFileName = model;
   for (int p = 0; p < kCalibrationPageCount; ++p) {
     ShowCalibrationPage(p);
@@ -142,6 +143,7 @@ bool CalibrationWorkbench::SaveAssumptions(const std::string& path) {
     return false;
   }
   assumptionsFileName_ = path;
+  proposedAssumptions_.clear();
   if (const std::string model = SwapExtension(path, ".CAL", ".VZM"); !model.empty())
     session_.model.ModelFileName = model;
   ShowCalibrationPage(0);
@@ -156,8 +158,10 @@ bool CalibrationWorkbench::SaveCalibratedModel(const std::string& path, const st
   m.ModelDescription = description;
   std::replace_if(m.ModelDescription.begin(), m.ModelDescription.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
   if (!WriteModelFile(session_, path, HeaderFromStore(m))) return false;
+  // Only a name for the next assumptions save: the status line and printouts keep naming the
+  // file the figures came from, not one that was never written.
   if (const std::string assumptions = SwapExtension(path, ".VZM", ".CAL"); !assumptions.empty())
-    assumptionsFileName_ = assumptions;
+    proposedAssumptions_ = assumptions;
   return true;
 }
 
@@ -173,6 +177,7 @@ bool CalibrationWorkbench::CheckCalibrationComplete() {
 std::string CalibrationWorkbench::ProposedAssumptionsPath() const {
   if (std::string derived = SwapExtension(session_.model.ModelFileName, ".VZM", ".CAL"); !derived.empty())
     return derived;
+  if (!proposedAssumptions_.empty()) return proposedAssumptions_;
   return assumptionsFileName_.empty() ? session_.workspace.DataFolder + "TEST.CAL" : assumptionsFileName_;
 }
 

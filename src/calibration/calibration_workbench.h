@@ -162,6 +162,7 @@ class CalibrationWorkbench {
   std::array<CalibrationGrid, kCalibrationPageCount> pageGrids_;
   IncomeTaxPage incomeTax_;
   std::string assumptionsFileName_;
+  std::string proposedAssumptions_;  ///< after a model save: its name with ".CAL"
   AssumptionCounts assumptionCounts_;
   bool assumptionsShown_ = false;
   std::string caption_ = kCalibrationCaption;

@@ -254,8 +254,13 @@ TEST_F(WorkbenchTest, TypedMarginalRateSetsTheInterceptThatKeepsTheBenchmarkTax)
 TEST_F(WorkbenchTest, SavedModelSolvesBackToItsBenchmark) {
   Calibrate();
   const std::string model = folder / "model.vzm";
+  const std::string opened = workbench.AssumptionsFileName();
   ASSERT_TRUE(workbench.SaveCalibratedModel(model, "typical elasticities"));
-  EXPECT_EQ(workbench.AssumptionsFileName(), folder / "MODEL.CAL");
+  // No MODEL.CAL was written: the status line keeps naming the file the elasticities came
+  // from, and the model's name is offered for the next assumptions save.
+  EXPECT_EQ(workbench.AssumptionsFileName(), opened);
+  EXPECT_EQ(workbench.AssumptionsLabel(), "Assumptions: " + opened);
+  EXPECT_FALSE(std::filesystem::exists(folder / "MODEL.CAL"));
   EXPECT_EQ(workbench.ProposedAssumptionsPath(), folder / "TYPICAL.CAL");  // derived from the model name
 
   testing::FakeUi readerUi;
