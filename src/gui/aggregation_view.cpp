@@ -170,10 +170,13 @@ void AggregationView::PressContinue() {
     if (!name) return std::nullopt;
     return name->toStdString();
   };
+  AggregationWindow::Continued outcome;
   {
     const LongWork busy(bench.ui, &main_);
-    window_.Continue(killScratch_->isChecked(), ask);
+    outcome = window_.Continue(killScratch_->isChecked(), ask);
   }
+  if (outcome == AggregationWindow::Continued::Saved)
+    main_.ShowStatus(tr("The benchmark is pre-calibrated and saved as %1").arg(Q(bench.session.model.DataFileName)));
   if (!CloseIfDone()) Refresh();
 }
 

@@ -428,7 +428,9 @@ void CalibrationWindow::SaveCalibratedModel() {
   if (!path) return;
   const std::optional<std::string> description = AskDescription(this, tr(kDescribeModelCaption), std::string());
   if (!description) return;
-  Work([this, &path, &description] { controller_->SaveCalibratedModel(path->toStdString(), *description); });
+  bool saved = false;
+  Work([this, &path, &description, &saved] { saved = controller_->SaveCalibratedModel(path->toStdString(), *description); });
+  if (saved) main_.ShowStatus(tr("The calibrated model is saved as %1").arg(*path));
 }
 
 void CalibrationWindow::Print() {

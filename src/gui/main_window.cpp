@@ -21,6 +21,7 @@ namespace parvane::gui {
 
 namespace {
 constexpr char kGeometryKey[] = "Main Window Geometry";
+constexpr int kStatusMessageMs = 20000;
 }
 
 BuiltMenus BuildShellMenus(QWidget* owner, MenuHost host, const std::function<void(MenuCommand)>& run) {
@@ -237,6 +238,8 @@ void MainWindow::Execute(MenuCommand command) {
     case MenuCommand::None: break;
   }
 }
+
+void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Every document window asks its own question; one that stays open keeps the program open.

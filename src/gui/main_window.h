@@ -52,6 +52,9 @@ class MainWindow : public QMainWindow {
 
   QMdiArea* Area() const { return area_; }
   Workbench& Bench() { return bench_; }
+  /// A confirmation in the status line that a step's work was done and where it went; it
+  /// fades after a while, as status lines do.
+  void ShowStatus(const QString& text);
   /// The program is closing: a document's save question says so in its title.
   bool Exiting() const { return exiting_; }
 

@@ -242,10 +242,14 @@ void TaxSystemView::Help(int index) {
 }
 
 void TaxSystemView::PressOk() {
+  bool written = false;
   {
     const LongWork busy(main_.Bench().ui, &main_);
-    window_.Ok();
+    written = window_.Ok();
   }
+  if (written)
+    main_.ShowStatus(tr("The indirect tax system is saved; its tax margin files are in %1")
+                         .arg(Q(main_.Bench().session.workspace.DataFolder)));
   CloseIfDone();
 }
 

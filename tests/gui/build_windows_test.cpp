@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -353,6 +354,8 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   QPointer<TaxSystemView> taxWatched(tax);
   QTest::keyClick(tax, Qt::Key_Return);  // O&K is the form's default button
   QTRY_VERIFY(!taxWatched);
+  // Each step's work is confirmed in the status line, with where it went.
+  QVERIFY2(b.window.statusBar()->currentMessage().contains(b.data), qPrintable(b.window.statusBar()->currentMessage()));
 
   auto* aggregation = b.Open<AggregationView>("mnuAggregate");
   QVERIFY(aggregation);
@@ -381,6 +384,7 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   QTest::mouseClick(aggregation->findChild<QPushButton*>("butContinue"), Qt::LeftButton);
   QTRY_VERIFY(!aggregationWatched);
   QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QVERIFY2(b.window.statusBar()->currentMessage().contains(precalibrated), qPrintable(b.window.statusBar()->currentMessage()));
 
   b.openAnswers = {precalibrated, b.data + "/SAMPLE.CAL"};
   b.window.activateWindow();
@@ -404,6 +408,7 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   calibration->Action("mnuSaveModel")->trigger();
   QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
   QVERIFY(QFile::exists(saved));
+  QVERIFY2(b.window.statusBar()->currentMessage().contains(saved), qPrintable(b.window.statusBar()->currentMessage()));
 
   // The batch tool's pipeline over a fresh copy of the sample: taxes, precalibrate, calibrate.
   QTemporaryDir batchDir;
