@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include "gui/help_window.h"
@@ -22,6 +23,21 @@ namespace parvane::gui {
 namespace {
 constexpr char kGeometryKey[] = "Main Window Geometry";
 constexpr int kStatusMessageMs = 20000;
+
+std::string FolderPath(const QString& folder) { return QDir(folder).absolutePath().toStdString() + "/"; }
+
+/// Until the analyst chooses folders, data go to the documents folder and scratch files to
+/// the user's cache: the program's own folder is rarely writable, and it is not where an
+/// analyst keeps work. A TEMP or TMPDIR set on purpose still names the scratch folder.
+void ProposeUserFolders(Workspace& ws) {
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+  ws.DataFolder = FolderPath(documents);
+  if (ws.ScratchFolder == ws.ProgramFolder) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty()) ws.ScratchFolder = ws.DynamicFolder = FolderPath(cache + "/scratch");
+  }
+}
 }
 
 BuiltMenus BuildShellMenus(QWidget* owner, MenuHost host, const std::function<void(MenuCommand)>& run) {
@@ -104,6 +120,7 @@ void MainWindow::FindProgramFiles(SplashWindow* splash) {
   ws.HelpFound = FindProgramFile("index.html", helpFolder, bench_.ui);
   ws.CalculatorFound = FindProgramFile(kCalculatorFileName, program, bench_.ui);
   InitializeWorkspace(ws, program);
+  ProposeUserFolders(ws);
   ws.HelpFilePath = helpFolder + "index.html";
   helpFolder_ = ws.HelpFound ? QDir(QString::fromStdString(helpFolder)).absolutePath() : QString();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -149,6 +150,9 @@ void ShellWindowTest::startUpChecksFilesAndOpensTheFirstSheet() {
   QCOMPARE(t.shown[0].icon, MessageIcon::Information);
   QVERIFY(!window.Action("mnuContents")->isVisible());
   QCOMPARE(QString::fromStdString(ws.ScratchFolder), QString("/tmp/parvane-scratch/"));
+  // Until the analyst chooses, data are proposed in the user's own folders, not the program's.
+  QVERIFY(ws.DataFolder != ws.ProgramFolder);
+  QVERIFY2(QString::fromStdString(ws.DataFolder).startsWith(QDir::homePath()), ws.DataFolder.c_str());
   QCOMPARE(window.windowTitle(), QString("PARVANE VZM"));
   QVERIFY(window.isVisible());
   // The first spreadsheet is open, in front, with its menus in the bar; no splash is left.
