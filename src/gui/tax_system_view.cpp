@@ -59,6 +59,9 @@ constexpr ListFrame kListFrames[] = {{kFederalGoodsList, kStateGoodsList},
                                      {kFederalIndustriesList, kStateIndustriesList},
                                      {kFederalGovernmentList, kStateGovernmentList}};
 
+/// A list narrower than this many characters no longer shows enough of a name to choose by.
+constexpr int kNarrowestListChars = 14;
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 int FieldValue(const GovernmentTaxSystem& t, Field field) {
@@ -217,9 +220,14 @@ void TaxSystemView::Refresh() {
     if (list->count() != static_cast<int>(items.names.size())) {
       list->clear();
       for (const std::string& name : items.names) list->addItem(Q(name));
-      // Wide enough for the names, within reason; the frame of the government activities
-      // only as high as its four items.
-      list->setMinimumWidth(std::min(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 24, 280));
+      // As wide as the names where the screen has room; on a small screen a list may
+      // narrow down to a few words and scroll across (a minimum past the room makes the
+      // lists overlap and cut the names). The frame of the government activities only as
+      // high as its four items.
+      list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+      list->setMinimumWidth(list->fontMetrics().averageCharWidth() * kNarrowestListChars);
+      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      for (int item = 0; item < list->count(); ++item) list->item(item)->setToolTip(list->item(item)->text());
       if (k == kFederalGovernmentList || k == kStateGovernmentList)
         list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 4);
     }
