@@ -584,8 +584,10 @@ void CalibrationWindow::showEvent(QShowEvent* event) {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (sized_ || !sub || !sub->mdiArea()) return;
   sized_ = true;
+  if (sub->isMaximized()) return;
+  // As tall as the frame allows: a table of 126 industries needs every row it can get.
   const QSize area = sub->mdiArea()->viewport()->size();
-  sub->resize(QSize(sub->width(), sub->height() - height() + fontMetrics().height() * 32).boundedTo(area));
+  sub->resize(QSize(sub->width(), area.height()).boundedTo(area));
   FitToTables();
   sub->move((area.width() - sub->width()) / 2, (area.height() - sub->height()) / 2);
 }
@@ -594,7 +596,7 @@ void CalibrationWindow::showEvent(QShowEvent* event) {
 // the row names are only known once the data are loaded.
 void CalibrationWindow::FitToTables() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (!sub || !sub->mdiArea()) return;
+  if (!sub || !sub->mdiArea() || sub->isMaximized()) return;
   int widest = taxRates_->FullWidth();
   for (const GridView* view : pageViews_) widest = std::max(widest, view->FullWidth());
   // The frames and margins around a table.

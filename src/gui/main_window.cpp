@@ -176,11 +176,17 @@ void MainWindow::UpdateCommands(const QMap<QString, QAction*>& actions) const {
 }
 
 QMdiSubWindow* MainWindow::AddDocument(QWidget* view) {
+  // Working maximised, the analyst expects the next window maximised too.
+  const QMdiSubWindow* front = area_->activeSubWindow();
+  const bool maximised = front && front->isMaximized();
   QMdiSubWindow* sub = area_->addSubWindow(view);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(AppIcon());
   view->show();
-  sub->show();
+  if (maximised)
+    sub->showMaximized();
+  else
+    sub->show();
   area_->setActiveSubWindow(sub);
   return sub;
 }

@@ -28,6 +28,9 @@ namespace parvane::gui {
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+/// A new sheet takes this share of the frame's width and height.
+constexpr double kSheetShareOfFrame = 0.75;
+
 /// Ctrl+Y and Ctrl+Shift+Z, whichever the user's habit, and the platform's own redo keys.
 QList<QKeySequence> RedoKeys() {
   QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
@@ -100,10 +103,15 @@ void SheetManager::SyncViews() {
     for (QAction* action : sub->systemMenu()->actions())
       if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    // At least 9000 by 4096 twips; it starts at 9000 by 5835.
+    // At least 9000 by 5835 twips, and otherwise most of the frame, so a large screen shows
+    // a large part of a benchmark matrix; a maximised sheet before it keeps this one maximised.
     const int dpi = sub->logicalDpiX();
     sub->setMinimumSize(TwipsToPixels(9000, dpi) / 2, TwipsToPixels(4096, dpi) / 2);
-    sub->resize(TwipsToPixels(9000, dpi), TwipsToPixels(5835, dpi));
+    if (!sub->isMaximized()) {
+      const QSize area = main_.Area()->viewport()->size();
+      const QSize least(TwipsToPixels(9000, dpi), TwipsToPixels(5835, dpi));
+      sub->resize(least.expandedTo(area * kSheetShareOfFrame).boundedTo(area));
+    }
     view->Activated();
     // Laid out at its final size, the sheet starts at its top-left corner.
     view->View()->horizontalScrollBar()->setValue(0);

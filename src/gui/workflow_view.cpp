@@ -42,10 +42,13 @@ void WorkflowView::WatchActivation() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub || sub == sub_ || !sub->mdiArea()) return;
   sub_ = sub;
-  // Workflow windows open centred in the main window, at their own size within it.
-  const QSize area = sub->mdiArea()->viewport()->size();
-  sub->resize(sub->sizeHint().boundedTo(area));
-  sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+  // Workflow windows open centred in the main window, at their own size within it, unless
+  // the analyst works maximised.
+  if (!sub->isMaximized()) {
+    const QSize area = sub->mdiArea()->viewport()->size();
+    sub->resize(sub->sizeHint().boundedTo(area));
+    sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+  }
   // The area reports no window (nullptr) while a dialog or another program has the focus;
   // only another document window counts as having been active in between.
   connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {

@@ -61,6 +61,7 @@ class SheetWindowTest : public QObject {
   void menusHaveTheirCaptionsAndShortcuts();
   void typingFillsEverySelectedCell();
   void ctrlWClosesTheSheetInFront();
+  void sheetsFillTheFrameAndStayMaximised();
   void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
@@ -194,6 +195,26 @@ void SheetWindowTest::ctrlWClosesTheSheetInFront() {
   QTest::keyClick(second->View(), Qt::Key_W, Qt::ControlModifier);
   QTRY_VERIFY(!w.manager->View(1));
   QVERIFY(w.manager->View(0));
+}
+
+void SheetWindowTest::sheetsFillTheFrameAndStayMaximised() {
+  Workbench1 w;
+  w.window.resize(1440, 900);
+  w.Activate();
+  w.window.Action("mnuNew")->trigger();
+  QTRY_VERIFY(w.manager->View(1));
+  // A new sheet takes most of a large frame, not a fixed small size.
+  const QSize area = w.window.Area()->viewport()->size();
+  const QWidget* second = w.manager->View(1)->parentWidget();
+  QVERIFY2(second->width() >= area.width() * 2 / 3 && second->height() >= area.height() * 2 / 3,
+           qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(second->width()).arg(second->height()).arg(area.width()).arg(area.height())));
+  // Working maximised, the next sheet comes maximised.
+  w.window.Area()->activeSubWindow()->showMaximized();
+  w.window.Action("mnuNew")->trigger();
+  QTRY_VERIFY(w.manager->View(2));
+  auto* third = qobject_cast<QMdiSubWindow*>(w.manager->View(2)->parentWidget());
+  QVERIFY(third->isMaximized());
+  QCOMPARE(third->size(), area);
 }
 
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
