@@ -4,7 +4,10 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStyle>
+#include <algorithm>
+#include <cstdlib>
 
 namespace parvane::gui {
 
@@ -101,11 +104,14 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   corner_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  verticalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->viewport()->setMouseTracking(true);
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { PushSelectionToGrid(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { PushSelectionToGrid(); });
 }
 
 void GridView::SetGrid(Grid* grid) {
+  if (grid != grid_) chosenHeadingWidth_ = 0;
   grid_ = mutable_ = grid;
   numbered_ = false;
   model_->SetNumberedHeaders(false);
@@ -114,6 +120,7 @@ void GridView::SetGrid(Grid* grid) {
 }
 
 void GridView::SetReadOnlyGrid(const Grid* grid, bool numbered, int headerTwips, bool frozenRows, bool frozenCols) {
+  if (grid != grid_) chosenHeadingWidth_ = 0;
   grid_ = grid;
   mutable_ = nullptr;
   numbered_ = numbered;
@@ -151,7 +158,7 @@ void GridView::Refresh() {
     setColumnWidth(c - colOff, std::max(4, TwipsToPixels(grid_->ColumnWidth(c), dpi)));
   if (numbered_) {
     const int frozen = colOff ? grid_->ColumnWidth(0) : 0;
-    verticalHeader()->setFixedWidth(std::max(24, TwipsToPixels(headerTwips_ + frozen, dpi)));
+    SetHeadingWidth(std::max(24, TwipsToPixels(headerTwips_ + frozen, dpi)));
   } else {
     int headings = colOff ? std::max(8, TwipsToPixels(grid_->ColumnWidth(0), dpi)) : 0;
     if (colOff && fitRowHeadings_) {
@@ -160,7 +167,7 @@ void GridView::Refresh() {
       for (int r = 0; r < grid_->Rows(); ++r)
         headings = std::max(headings, metrics.horizontalAdvance(QString::fromStdString(grid_->Text(r, 0))) + padding);
     }
-    verticalHeader()->setFixedWidth(headings);
+    SetHeadingWidth(headings);
   }
   horizontalHeader()->setVisible(numbered_ || rowOff > 0);
   verticalHeader()->setVisible(numbered_ || colOff > 0);
@@ -226,6 +233,44 @@ void GridView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTableView::keyPressEvent(event);
+}
+
+void GridView::SetHeadingWidth(int pixels) {
+  verticalHeader()->setFixedWidth(chosenHeadingWidth_ > 0 ? chosenHeadingWidth_ : pixels);
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != verticalHeader()->viewport()) return QTableView::eventFilter(watched, event);
+  constexpr int kEdgeGrip = 5;  // pixels either side of the edge that take the drag
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return QTableView::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const int x = static_cast<int>(mouse->position().x());
+  const bool onEdge = std::abs(x - verticalHeader()->viewport()->width()) <= kEdgeGrip;
+  if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton && onEdge) {
+    draggingHeadingEdge_ = true;
+    return true;  // a press on the edge resizes, it does not select a row
+  }
+  if (type == QEvent::MouseMove) {
+    if (draggingHeadingEdge_) {
+      chosenHeadingWidth_ = std::clamp(x, kEdgeGrip * 4, std::max(kEdgeGrip * 4, width() - kEdgeGrip * 4));
+      SetHeadingWidth(0);
+      updateGeometries();
+      PlaceCorner();
+      return true;
+    }
+    if (onEdge)
+      verticalHeader()->viewport()->setCursor(Qt::SplitHCursor);
+    else
+      verticalHeader()->viewport()->unsetCursor();
+    return false;
+  }
+  if (type == QEvent::MouseButtonRelease && draggingHeadingEdge_) {
+    draggingHeadingEdge_ = false;
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {

@@ -85,10 +85,14 @@ class GridView : public QTableView {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  /// Dragging the right edge of the row headings widens or narrows them, as the column
+  /// headings' edges do for columns.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void PushSelectionToGrid();
   void PlaceCorner();
+  void SetHeadingWidth(int pixels);
 
   const Grid* grid_ = nullptr;
   Grid* mutable_ = nullptr;
@@ -99,6 +103,8 @@ class GridView : public QTableView {
   QLabel* corner_;
   bool syncing_ = false;
   bool fitRowHeadings_ = false;
+  int chosenHeadingWidth_ = 0;  ///< set by dragging the headings' edge; 0: computed
+  bool draggingHeadingEdge_ = false;
 };
 
 }  // namespace parvane::gui

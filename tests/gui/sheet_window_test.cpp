@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,6 +63,7 @@ class SheetWindowTest : public QObject {
   void typingFillsEverySelectedCell();
   void ctrlWClosesTheSheetInFront();
   void sheetsFillTheFrameAndStayMaximised();
+  void rowHeadingsWidenByDraggingTheirEdge();
   void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
@@ -215,6 +217,29 @@ void SheetWindowTest::sheetsFillTheFrameAndStayMaximised() {
   auto* third = qobject_cast<QMdiSubWindow*>(w.manager->View(2)->parentWidget());
   QVERIFY(third->isMaximized());
   QCOMPARE(third->size(), area);
+}
+
+void SheetWindowTest::rowHeadingsWidenByDraggingTheirEdge() {
+  Workbench1 w;
+  w.window.resize(1024, 700);
+  SheetWindow* sheet = w.Sheet0();
+  QHeaderView* headings = sheet->View()->verticalHeader();
+  QWidget* edge = headings->viewport();
+  const int before = headings->width();
+  const GridSelection selected = sheet->Model().Cells().Selection();
+  const int y = headings->sectionViewportPosition(3) + 2;
+  QTest::mousePress(edge, Qt::LeftButton, {}, QPoint(edge->width() - 1, y));
+  QTest::mouseMove(edge, QPoint(edge->width() + 60, y));
+  QTest::mouseRelease(edge, Qt::LeftButton, {}, QPoint(edge->width() + 60, y));
+  QVERIFY2(headings->width() >= before + 50, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(headings->width())));
+  // The drag resized; it did not select a row.
+  QCOMPARE(sheet->Model().Cells().Selection().top, selected.top);
+  QCOMPARE(sheet->Model().Cells().Selection().bottom, selected.bottom);
+  // The chosen width outlives the redraws every edit makes.
+  const int chosen = headings->width();
+  QTest::keyClicks(sheet->View(), "5");
+  sheet->Refresh();
+  QCOMPARE(headings->width(), chosen);
 }
 
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
