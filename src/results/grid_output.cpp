@@ -75,13 +75,17 @@ std::vector<TextPage> PrintGrid(const Grid& grid, std::string_view title, std::s
 }
 
 std::string CopyGridSelection(const Grid& grid) {
+  return CopyGridSelection(grid, [&grid](int r, int c) { return grid.Text(r, c); });
+}
+
+std::string CopyGridSelection(const Grid& grid, const std::function<std::string(int, int)>& cellText) {
   const GridSelection& s = grid.Selection();
   std::string text;
   for (int r = s.top; r <= s.bottom; ++r) {
     if (r > s.top) text += '\r';
     for (int c = s.left; c <= s.right; ++c) {
       if (c > s.left) text += '\t';
-      text += grid.Text(r, c);
+      text += cellText(r, c);
     }
   }
   std::string withLineFeeds;

@@ -4,6 +4,7 @@
 // dialogs, the printer and the clipboard belong to the view; these are the operations
 // behind them.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,8 @@ std::vector<TextPage> PrintGrid(const Grid& grid, std::string_view title, std::s
 
 /// The selected cells as clipboard text: cells separated by a tab, rows by CR LF.
 std::string CopyGridSelection(const Grid& grid);
+/// The same, with each cell's text given by `cellText(row, col)`.
+std::string CopyGridSelection(const Grid& grid, const std::function<std::string(int, int)>& cellText);
 
 /// Spreads clipboard text over the grid from the selection's top-left cell: a tab moves to
 /// the next column, a line end to the next row at the starting column; each cell gets the

@@ -29,7 +29,7 @@ int Sheet::MaxCols() const { return session_.workspace.SpreadsheetMaxCols - 2; }
 void Sheet::Activate() {
   session_.workspace.MessageTitle = kSheetMessageTitle;
   data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
-  editText_ = data_.cells.Text(data_.cells.Current().row, data_.cells.Current().col);
+  editText_ = ValueText(data_.cells.Current().row, data_.cells.Current().col);
   data_.cells.freshEntry = true;
 }
 
@@ -58,6 +58,12 @@ bool Sheet::OpenFile(const std::string& path) {
   LayOutColumns();
   if (!rowsFrozen_ && R() >= 1) rowsFrozen_ = true;
   colsFrozen_ = true;
+  // Numbers read to the last digit are hard to read: until the analyst picks a format, a
+  // decimal one fitted to the file is shown (the cells keep every digit).
+  if (formatChosen_)
+    LayOutColumns();
+  else
+    ChooseReadableFormat();
   data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
   data_.cells.freshEntry = true;
   return true;
@@ -142,7 +148,10 @@ void Sheet::LayOutColumns() {
   const std::string sample = displayFormat_.empty() ? kUnformattedWidthSample : displayFormat_;
   const int width = static_cast<int>(sample.size()) * kTwipsPerCharacter + 32;
   for (int c = 0; c < data_.cells.Cols(); ++c) {
-    data_.cells.SetColumnWidth(c, width);
+    // A narrow format must not cut the column's heading (up to a readable length).
+    const std::size_t heading = rowsFrozen_ && c > 0 ? data_.cells.Text(0, c).size() : 0;
+    const int headingWidth = static_cast<int>(std::min(heading, kWidestHeadingChars)) * kTwipsPerCharacter + 32;
+    data_.cells.SetColumnWidth(c, std::max(width, headingWidth));
     data_.cells.SetAlignment(c, TextAlign::Right);
   }
 }

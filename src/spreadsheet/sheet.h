@@ -34,6 +34,8 @@ inline constexpr char kCloseConfirmTitle[] = "Close Confirm";
 inline constexpr char kScientificFormat[] = "0.000000E+00";
 /// The text whose width a data column gets when there is no display format.
 inline constexpr char kUnformattedWidthSample[] = "123456789.12345678910";
+/// Column headings longer than this are cut rather than widening the column further.
+inline constexpr std::size_t kWidestHeadingChars = 24;
 /// Most undo states a window keeps.
 inline constexpr int kUndoDepth = 10;
 /// Rows and columns of a new, empty sheet (R and C).
@@ -214,6 +216,16 @@ class Sheet {
   /// the old shape.
   void Reshape(Grid cells);
   std::string Formatted(double value) const;
+  /// A cell in full: its number written to round-trip, else its text. The edit box, the
+  /// clipboard and undo carry this, so a display format never rounds what they hold.
+  std::string ValueText(int r, int c) const;
+  /// Shows the numbers of `rect` in the display format (zeros and texts stay as they are).
+  void FormatCells(GridSelection rect);
+  /// Every number outside the frozen headings in the display format; columns sized for it.
+  void ShowNumbersInFormat();
+  /// A decimal format fitted to the numbers just read, for a sheet whose format the analyst
+  /// has not chosen; the sheet does not count as changed.
+  void ChooseReadableFormat();
   int MaxRows() const;
   int MaxCols() const;
 
@@ -230,6 +242,7 @@ class Sheet {
   std::string numberFormat_;
   bool rowsFrozen_ = false, colsFrozen_ = false;
   bool undoDisabled_ = false;
+  bool formatChosen_ = false;  ///< the analyst picked a display format in this window
   std::deque<UndoState> undo_;
   std::deque<UndoState> redo_;
   GridCell scrollTarget_;

@@ -2,6 +2,7 @@
 // formats and frozen titles.
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "common/numbers.h"
@@ -49,14 +50,14 @@ void Sheet::SetCellText(int r, int c, std::string text) {
 void Sheet::Click(GridCell cell) {
   data_.cells.SetCurrent(cell);
   const GridCell current = data_.cells.Current();
-  editText_ = data_.cells.Text(current.row, current.col);
+  editText_ = ValueText(current.row, current.col);
   data_.cells.freshEntry = true;
 }
 
 void Sheet::Select(GridSelection selection) {
   data_.cells.Select(selection);
   const GridCell current = data_.cells.Current();
-  editText_ = data_.cells.Text(current.row, current.col);
+  editText_ = ValueText(current.row, current.col);
   data_.cells.freshEntry = true;
 }
 
@@ -72,7 +73,7 @@ KeyEffect Sheet::KeyPress(char key) {
     const GridCell current = cells.Current();
     if (current.col + 1 < cells.Cols()) cells.SetCurrent({current.row, current.col + 1});
     cells.freshEntry = true;
-    editText_ = cells.Text(cells.Current().row, cells.Current().col);
+    editText_ = ValueText(cells.Current().row, cells.Current().col);
     return KeyEffect::Handled;
   }
   if (cells.freshEntry) {
@@ -104,7 +105,10 @@ void Sheet::DeleteSelection() {
   editText_.clear();
 }
 
-std::string Sheet::Copy() const { return CopyGridSelection(data_.cells); }
+std::string Sheet::Copy() const {
+  // The clipboard carries every number in full, whatever the display shows.
+  return CopyGridSelection(data_.cells, [this](int r, int c) { return ValueText(r, c); });
+}
 
 std::string Sheet::Cut() {
   std::string text = Copy();
@@ -142,7 +146,7 @@ Sheet::UndoState Sheet::CaptureCells(GridSelection rect) const {
   for (int r = rect.top; r <= rect.bottom; ++r) {
     for (int c = rect.left; c <= rect.right; ++c) {
       if (c > rect.left) text += '\t';
-      text += cells.Text(r, c);
+      text += ValueText(r, c);
     }
     text += '\r';
   }
@@ -198,9 +202,10 @@ bool Sheet::RedoLast() {
 void Sheet::Restore(const UndoState& state) {
   data_.cells.Select(state.rectangle);
   data_.cells.FillSelection(state.text);
+  if (!displayFormat_.empty()) FormatCells(state.rectangle);
   record_.changed = true;
   const GridCell current = data_.cells.Current();
-  editText_ = data_.cells.Text(current.row, current.col);
+  editText_ = ValueText(current.row, current.col);
   data_.cells.freshEntry = true;
 }
 
@@ -222,7 +227,7 @@ void Sheet::Reshape(Grid cells) {
 void Sheet::GoTo(int row, int col) {
   data_.cells.SetCurrent({row, col});
   scrollTarget_ = data_.cells.Current();
-  editText_ = data_.cells.Text(scrollTarget_.row, scrollTarget_.col);
+  editText_ = ValueText(scrollTarget_.row, scrollTarget_.col);
   data_.cells.freshEntry = true;
 }
 
@@ -298,6 +303,11 @@ void Sheet::SetNoFormatting() {
   ApplyNumberFormat();
 }
 
+std::string Sheet::ValueText(int r, int c) const {
+  if (const std::optional<double> number = data_.cells.Number(r, c)) return FormatFileNumber(*number);
+  return data_.cells.Text(r, c);
+}
+
 void Sheet::SetDecimal(int integers, int decimals) {
   if (integers <= 0) return;
   integers = std::clamp(integers, 4, 16);
@@ -310,9 +320,21 @@ void Sheet::SetDecimal(int integers, int decimals) {
 }
 
 void Sheet::ApplyNumberFormat() {
+  formatChosen_ = true;
+  ShowNumbersInFormat();
+  record_.changed = true;
+}
+
+void Sheet::ShowNumbersInFormat() {
+  const Grid& cells = data_.cells;
+  FormatCells({rowsFrozen_ ? 1 : 0, colsFrozen_ ? 1 : 0, cells.Rows() - 1, cells.Cols() - 1});
+  LayOutColumns();
+}
+
+void Sheet::FormatCells(GridSelection rect) {
   Grid& cells = data_.cells;
-  for (int r = rowsFrozen_ ? 1 : 0; r < cells.Rows(); ++r)
-    for (int c = colsFrozen_ ? 1 : 0; c < cells.Cols(); ++c) {
+  for (int r = std::max(rect.top, 0); r <= rect.bottom && r < cells.Rows(); ++r)
+    for (int c = std::max(rect.left, 0); c <= rect.right && c < cells.Cols(); ++c) {
       // A cell formatted before keeps the value it was set with, so formats can be changed
       // back and forth without rounding the sheet's numbers.
       std::optional<double> value = cells.Number(r, c);
@@ -320,13 +342,27 @@ void Sheet::ApplyNumberFormat() {
       if (!value || *value == 0) continue;
       cells.SetNumber(r, c, *value, Formatted(*value));
     }
-  const std::string sample = displayFormat_.empty() ? kUnformattedWidthSample : displayFormat_;
-  const int width = static_cast<int>(sample.size()) * kTwipsPerCharacter + 32;
-  for (int c = colsFrozen_ ? 1 : 0; c < cells.Cols(); ++c) {
-    cells.SetColumnWidth(c, width);
-    cells.SetAlignment(c, TextAlign::Right);
-  }
-  record_.changed = true;
+}
+
+void Sheet::ChooseReadableFormat() {
+  const Grid& cells = data_.cells;
+  double smallest = 0, largest = 0;
+  for (int r = rowsFrozen_ ? 1 : 0; r < cells.Rows(); ++r)
+    for (int c = colsFrozen_ ? 1 : 0; c < cells.Cols(); ++c) {
+      const std::optional<double> value = WholeNumber(cells.Text(r, c));
+      if (!value || *value == 0) continue;
+      const double size = std::fabs(*value);
+      smallest = smallest == 0 ? size : std::min(smallest, size);
+      largest = std::max(largest, size);
+    }
+  if (largest == 0) return;
+  // Enough decimals for three significant digits of the smallest number (2 to 6), enough
+  // places for the largest; a number beyond them still shows in full.
+  const int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(smallest))), 2, 6);
+  const int integers = std::clamp(static_cast<int>(std::floor(std::log10(largest))) + 1, 4, 16);
+  displayFormat_ = std::string(static_cast<std::size_t>(integers), '#') + "0." + std::string(static_cast<std::size_t>(decimals), '0');
+  numberFormat_ = "F" + std::to_string(decimals);
+  ShowNumbersInFormat();
 }
 
 void Sheet::ToggleFrozenRows() {

@@ -278,6 +278,36 @@ TEST_F(SheetTest, SaveTakesTheNameOnceWrittenAndARangeSaveLeavesTheSheetUnsaved)
   EXPECT_EQ(sheet.Record().fileName, folder / "a.txt");
 }
 
+TEST_F(SheetTest, AnOpenedFileShowsReadableNumbersAndKeepsEveryDigit) {
+  const std::string full = "12771.22709573159", small = "0.012345678901234";
+  const std::string path = folder.MakeFile(
+      "m.csv", ",Agriculture forestry and fishing,b\r\nx," + full + "," + small + "\r\ny,0,abc\r\n");
+  ASSERT_TRUE(sheet.OpenFile(path));
+  // Three significant digits for the smallest number, and no more.
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "12771.2271");
+  EXPECT_EQ(sheet.Cells().Text(1, 2), "0.0123");
+  EXPECT_EQ(sheet.Cells().Text(2, 1), "0");
+  EXPECT_EQ(sheet.Cells().Text(2, 2), "abc");
+  EXPECT_FALSE(sheet.Record().changed);
+  // The heading is not cut by the narrow format.
+  EXPECT_GE(sheet.Cells().ColumnWidth(1), static_cast<int>(kWidestHeadingChars) * kTwipsPerCharacter);
+  // The edit box, the clipboard and the save carry every digit.
+  sheet.Click({1, 1});
+  EXPECT_EQ(sheet.EditText(), full);
+  sheet.Select({1, 1, 1, 2});
+  EXPECT_EQ(sheet.Copy(), full + "\t" + small);
+  // Undo brings back the number, not its rounded display.
+  Type("5");
+  ASSERT_TRUE(sheet.UndoLast());
+  sheet.Click({1, 2});
+  EXPECT_EQ(sheet.EditText(), small);
+  EXPECT_EQ(sheet.Cells().Text(1, 2), "0.0123");
+  savedNames = {folder / "again.csv"};
+  ASSERT_TRUE(sheet.SaveAs());
+  EXPECT_NE(ReadFileBytes(folder / "again.csv").find(full), std::string::npos);
+  EXPECT_NE(ReadFileBytes(folder / "again.csv").find(small), std::string::npos);
+}
+
 TEST_F(SheetTest, OpeningSetsTheRecordAndFreezesTheTitles) {
   const std::string path = folder.MakeFile("m.csv", ",a,b\r\nx,1,2\r\n");
   ASSERT_TRUE(sheet.OpenFile(path));
