@@ -55,7 +55,6 @@ bool Sheet::OpenFile(const std::string& path) {
   record_ = SheetRecord{path, false, false, false, false};
   caption_ = path;
   if (recent_) recent_->AddRecentFile(path);
-  LayOutColumns();
   if (!rowsFrozen_ && R() >= 1) rowsFrozen_ = true;
   colsFrozen_ = true;
   // Numbers read to the last digit are hard to read: until the analyst picks a format, a
@@ -65,6 +64,7 @@ bool Sheet::OpenFile(const std::string& path) {
   else
     ChooseReadableFormat();
   data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
+  editText_ = ValueText(data_.cells.Current().row, data_.cells.Current().col);
   data_.cells.freshEntry = true;
   return true;
 }
@@ -144,12 +144,20 @@ bool Sheet::Close(bool exiting) {
   return true;
 }
 
+std::size_t Sheet::LongestRowName() const {
+  if (!colsFrozen_) return 0;
+  std::size_t longest = 0;
+  for (int r = 1; r < data_.cells.Rows(); ++r) longest = std::max(longest, data_.cells.Text(r, 0).size());
+  return longest;
+}
+
 void Sheet::LayOutColumns() {
   const std::string sample = displayFormat_.empty() ? kUnformattedWidthSample : displayFormat_;
   const int width = static_cast<int>(sample.size()) * kTwipsPerCharacter + 32;
   for (int c = 0; c < data_.cells.Cols(); ++c) {
-    // A narrow format must not cut the column's heading (up to a readable length).
-    const std::size_t heading = rowsFrozen_ && c > 0 ? data_.cells.Text(0, c).size() : 0;
+    // A narrow format must not cut the column's heading, nor the stub its row names (up to
+    // a readable length).
+    const std::size_t heading = c == 0 ? LongestRowName() : rowsFrozen_ ? data_.cells.Text(0, c).size() : 0;
     const int headingWidth = static_cast<int>(std::min(heading, kWidestHeadingChars)) * kTwipsPerCharacter + 32;
     data_.cells.SetColumnWidth(c, std::max(width, headingWidth));
     data_.cells.SetAlignment(c, TextAlign::Right);

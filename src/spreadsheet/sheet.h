@@ -226,6 +226,8 @@ class Sheet {
   /// A decimal format fitted to the numbers just read, for a sheet whose format the analyst
   /// has not chosen; the sheet does not count as changed.
   void ChooseReadableFormat();
+  /// Characters of the longest row name in the frozen stub (0 when the stub is not frozen).
+  std::size_t LongestRowName() const;
   int MaxRows() const;
   int MaxCols() const;
 
