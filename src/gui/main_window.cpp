@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QUrl>
 
 #include "gui/help_window.h"
 #include "gui/shell_dialogs.h"
@@ -23,6 +27,8 @@ namespace parvane::gui {
 namespace {
 constexpr char kGeometryKey[] = "Main Window Geometry";
 constexpr int kStatusMessageMs = 20000;
+constexpr char kListsWindows[] = "listsOpenWindows";  // the Window menu refills its list
+constexpr char kWindowEntry[] = "openWindowEntry";     // an entry of that list
 
 std::string FolderPath(const QString& folder) { return QDir(folder).absolutePath().toStdString() + "/"; }
 
@@ -71,6 +77,7 @@ MainWindow::MainWindow(Workbench& bench) : bench_(bench) {
   setObjectName("MainWindow");
   setWindowTitle(kMainCaption);
   setWindowIcon(AppIcon());
+  setAcceptDrops(true);
   area_ = new QMdiArea(this);
   area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -107,7 +114,38 @@ void MainWindow::ShowMenus(const QList<QMenu*>& menus) {
     if (same) return;
   }
   bar->clear();
-  for (QMenu* menu : menus) bar->addMenu(menu);
+  for (QMenu* menu : menus) {
+    bar->addMenu(menu);
+    if (menu->objectName() == "mnuWindow" && !menu->property(kListsWindows).toBool()) {
+      menu->setProperty(kListsWindows, true);
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] { ListOpenWindows(*menu); });
+    }
+  }
+}
+
+void MainWindow::ListOpenWindows(QMenu& menu) {
+  for (QAction* action : menu.actions())
+    if (action->property(kWindowEntry).toBool()) {
+      menu.removeAction(action);
+      action->deleteLater();
+    }
+  const QList<QMdiSubWindow*> windows = area_->subWindowList();
+  if (windows.isEmpty()) return;
+  menu.addSeparator()->setProperty(kWindowEntry, true);
+  int number = 0;
+  for (QMdiSubWindow* sub : windows) {
+    ++number;
+    // The first nine take their number as access key, as desktop programs list windows.
+    const QString prefix = number <= 9 ? QStringLiteral("&%1 ").arg(number) : QStringLiteral("%1 ").arg(number);
+    QAction* entry = menu.addAction(prefix + sub->widget()->windowTitle());
+    entry->setProperty(kWindowEntry, true);
+    entry->setCheckable(true);
+    entry->setChecked(sub == area_->activeSubWindow());
+    const QPointer<QMdiSubWindow> target(sub);
+    connect(entry, &QAction::triggered, this, [this, target] {
+      if (target) area_->setActiveSubWindow(target);
+    });
+  }
 }
 
 void MainWindow::FindProgramFiles(SplashWindow* splash) {
@@ -260,6 +298,32 @@ void MainWindow::Execute(MenuCommand command) {
       break;
     case MenuCommand::None: break;
   }
+}
+
+namespace {
+
+/// The local files a drag carries; empty when it carries anything else.
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (!url.isLocalFile()) return {};
+    files << url.toLocalFile();
+  }
+  return files;
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (openFiles_ && !DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (!openFiles_ || files.isEmpty()) return;
+  event->acceptProposedAction();
+  openFiles_(files);
 }
 
 void MainWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text, kStatusMessageMs); }

@@ -64,6 +64,8 @@ class MainWindow : public QMainWindow {
   void RegisterWorkflow(WorkflowWindow window, WorkflowFactory factory);
   /// How File > New makes a spreadsheet window (disabled without one); returns whether one opened.
   void SetNewSheet(std::function<bool()> newSheet);
+  /// What files dropped on the frame are handed to.
+  void SetOpenFiles(std::function<void(const QStringList&)> openFiles) { openFiles_ = std::move(openFiles); }
 
   /// Runs a menu command, from the frame's menus or a spreadsheet's Model, Window and Help menus.
   void Execute(MenuCommand command);
@@ -84,11 +86,16 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  /// Files dragged from the desktop's file manager open in sheets.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ShowMenus(const QList<QMenu*>& menus);
   void OpenWorkflow(WorkflowWindow window, bool build);
   void FindProgramFiles(SplashWindow* splash);
+  /// The Window menu ends with every open window, the one in front checked.
+  void ListOpenWindows(QMenu& menu);
 
   Workbench& bench_;
   QMdiArea* area_;
@@ -96,6 +103,7 @@ class MainWindow : public QMainWindow {
   BuiltMenus own_;
   QMap<int, WorkflowFactory> factories_;
   std::function<bool()> newSheet_;
+  std::function<void(const QStringList&)> openFiles_;
   QString helpFolder_;
   QPointer<HelpWindow> help_;
   bool restoredGeometry_ = false;

@@ -8,6 +8,10 @@
 #include <QMdiArea>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QDropEvent>
+#include <QDragEnterEvent>
+#include <QUrl>
+#include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -64,6 +68,8 @@ class SheetWindowTest : public QObject {
   void ctrlWClosesTheSheetInFront();
   void sheetsFillTheFrameAndStayMaximised();
   void rowHeadingsWidenByDraggingTheirEdge();
+  void droppedFilesOpenBesideTheWork();
+  void windowMenuListsTheOpenWindows();
   void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
@@ -240,6 +246,57 @@ void SheetWindowTest::rowHeadingsWidenByDraggingTheirEdge() {
   QTest::keyClicks(sheet->View(), "5");
   sheet->Refresh();
   QCOMPARE(headings->width(), chosen);
+}
+
+void SheetWindowTest::droppedFilesOpenBesideTheWork() {
+  Workbench1 w;
+  w.Activate();
+  SheetWindow* first = w.Sheet0();
+  QTest::keyClicks(first->View(), "7");  // work not to be replaced
+  const QString use = QString::fromUtf8(PARVANE_SAMPLE_DATA) + "/USE.DAT";
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(use)});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w.window, &enter);
+  QVERIFY(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&w.window, &drop);
+  QTRY_VERIFY(w.manager->View(1));
+  QCOMPARE(w.manager->View(1)->windowTitle(), use);
+  QCOMPARE(first->Model().Cells().Text(1, 1), std::string("7"));
+  QVERIFY(w.t.shown.isEmpty());  // no save question: nothing was opened over the work
+  // Anything but local files is refused at the door.
+  QMimeData text;
+  text.setText("1\t2");
+  QDragEnterEvent refused(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  refused.setAccepted(false);
+  QApplication::sendEvent(&w.window, &refused);
+  QVERIFY(!refused.isAccepted());
+}
+
+void SheetWindowTest::windowMenuListsTheOpenWindows() {
+  Workbench1 w;
+  w.Activate();
+  w.window.Action("mnuNew")->trigger();
+  QTRY_VERIFY(w.manager->View(1));
+  QMenu* windowMenu = w.manager->View(1)->findChild<QMenu*>("mnuWindow");
+  QVERIFY(windowMenu);
+  emit windowMenu->aboutToShow();
+  QStringList listed;
+  QAction* firstEntry = nullptr;
+  for (QAction* action : windowMenu->actions())
+    if (action->isCheckable()) {
+      listed << action->text() + (action->isChecked() ? " *" : "");
+      if (!firstEntry) firstEntry = action;
+    }
+  QCOMPARE(listed, (QStringList{"&1 Spreadsheet  0", "&2 Spreadsheet  1 *"}));
+  firstEntry->trigger();
+  QCOMPARE(w.window.Area()->activeSubWindow()->widget(), w.manager->View(0));
+  // Shown again, the list is rebuilt, not appended to.
+  emit windowMenu->aboutToShow();
+  int entries = 0;
+  for (QAction* action : windowMenu->actions()) entries += action->isCheckable() ? 1 : 0;
+  QCOMPARE(entries, 2);
 }
 
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
