@@ -14,11 +14,13 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUrl>
 
 #include "gui/help_window.h"
 #include "gui/shell_dialogs.h"
 #include "gui/workbench.h"
+#include "gui/workflow_toolbar.h"
 #include "shell/environment.h"
 #include "shell/paths.h"
 
@@ -91,6 +93,11 @@ MainWindow::MainWindow(Workbench& bench) : bench_(bench) {
   own_ = BuildShellMenus(this, MenuHost::MainWindow, [this](MenuCommand c) { Execute(c); });
   ShowMenus(own_.menus);
   UpdateCommands(own_.actions);
+  QToolBar* steps = addToolBar(tr("Workflow"));
+  steps->setObjectName("tbrWorkflow");
+  steps->setMovable(false);
+  stepButtons_ = FillWorkflowToolbar(*steps, [this](MenuCommand c) { Execute(c); });
+  UpdateCommands(stepButtons_);
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     auto* owner = sub ? dynamic_cast<MenuOwner*>(sub->widget()) : nullptr;
     ShowMenus(owner ? owner->Menus() : own_.menus);
@@ -181,6 +188,7 @@ void MainWindow::StartUp() {
 void MainWindow::RegisterWorkflow(WorkflowWindow window, WorkflowFactory factory) {
   factories_.insert(static_cast<int>(window), std::move(factory));
   UpdateCommands(own_.actions);
+  UpdateCommands(stepButtons_);
 }
 
 void MainWindow::SetNewSheet(std::function<bool()> newSheet) {

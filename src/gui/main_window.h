@@ -101,6 +101,7 @@ class MainWindow : public QMainWindow {
   QMdiArea* area_;
   QProgressBar* progress_;
   BuiltMenus own_;
+  QMap<QString, QAction*> stepButtons_;  ///< the workflow toolbar's, by menu item name
   QMap<int, WorkflowFactory> factories_;
   std::function<bool()> newSheet_;
   std::function<void(const QStringList&)> openFiles_;

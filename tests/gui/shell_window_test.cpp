@@ -130,8 +130,21 @@ void ShellWindowTest::commandsWithoutTheirWindowAreDisabled() {
   QVERIFY(window.Action("mnuAbout")->isEnabled());
   // Contents is offered only when the help pages were found.
   QVERIFY(!window.Action("mnuContents")->isVisible());
-  window.RegisterWorkflow(WorkflowWindow::Results, [](Workbench&) { return nullptr; });
+  // The workflow toolbar's buttons follow their menu items.
+  auto* results = window.findChild<QAction*>("tbrmnuView");
+  QVERIFY(results);
+  QVERIFY(!results->isEnabled());
+  QVERIFY(!results->text().contains('&'));  // no Alt key taken from the menus
+  bool opened = false;
+  window.RegisterWorkflow(WorkflowWindow::Results, [&opened](Workbench&) {
+    opened = true;
+    return nullptr;
+  });
   QVERIFY(window.Action("mnuView")->isEnabled());
+  QVERIFY(results->isEnabled());
+  QCOMPARE(results->toolTip(), QString("View Results (F6)"));
+  results->trigger();
+  QVERIFY(opened);
 }
 
 void ShellWindowTest::startUpChecksFilesAndOpensTheFirstSheet() {
