@@ -1,5 +1,7 @@
 #include "gui/sheet_window.h"
 
+#include "spreadsheet/sheet_totals.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -302,8 +304,26 @@ void SheetWindow::BuildMenus() {
   });
   Add(options, "mnuDisableUndo", tr("Disable Undo"), "", [this] { Model().ToggleUndoDisabled(); })
       ->setCheckable(true);
+  options->addSeparator();
+  Add(options, "mnuTotals", tr("&Totals and Balance"), "", [this] { ShowTotals(); });
 
   menus_ = {fileMenu_, edit, shell.menus.value(0), options, shell.menus.value(1), shell.menus.value(2)};
+}
+
+void SheetWindow::ShowTotals() {
+  const Sheet& sheet = Model();
+  Grid table = SheetTotalsTable(sheet.Cells(), sheet.RowsFrozen(), sheet.ColsFrozen());
+  const std::string balance = BalanceSummary(sheet.Cells(), sheet.RowsFrozen(), sheet.ColsFrozen());
+  const std::string caption = "Totals of " + sheet.Caption();
+  Sheet* totals = manager_.Table().NewSheet();
+  if (!totals) {
+    manager_.Main().Bench().ui.Show("No more windows can be opened: close one to see the totals.",
+                                    "Totals and Balance", MessageIcon::Information);
+    return;
+  }
+  totals->ShowTable(std::move(table), caption);
+  manager_.SyncViews();
+  manager_.Main().ShowStatus(Q(balance));
 }
 
 void SheetWindow::FillRecentMenu() {

@@ -84,6 +84,8 @@ class SheetWindow : public QWidget, public MenuOwner {
 
  private:
   void BuildMenus();
+  /// "&Totals and Balance": the sheet's totals in a new sheet, the balance in the status line.
+  void ShowTotals();
   QAction* Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                const std::function<void()>& run);
   bool KeyOnGrid(QKeyEvent* event);

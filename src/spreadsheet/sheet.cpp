@@ -69,6 +69,21 @@ bool Sheet::OpenFile(const std::string& path) {
   return true;
 }
 
+void Sheet::ShowTable(Grid table, const std::string& caption) {
+  Reshape(std::move(table));
+  data_.description = caption;
+  record_ = SheetRecord{};
+  caption_ = caption;
+  rowsFrozen_ = colsFrozen_ = true;
+  if (formatChosen_)
+    ShowNumbersInFormat();
+  else
+    ChooseReadableFormat();
+  data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
+  editText_ = ValueText(data_.cells.Current().row, data_.cells.Current().col);
+  data_.cells.freshEntry = true;
+}
+
 void Sheet::ChooseSaveRange() {
   const GridSelection& s = data_.cells.Selection();
   const bool several = s.top != s.bottom || s.left != s.right;

@@ -125,6 +125,9 @@ class Sheet {
   /// the heading row and stub column are frozen. A failed read leaves what was read, with
   /// no file name.
   bool OpenFile(const std::string& path);
+  /// Shows `table` (a heading row and a stub column frozen) as an untitled, unchanged sheet
+  /// captioned `caption`: a table the program made, for the analyst to read or save.
+  void ShowTable(Grid table, const std::string& caption);
   /// "&Save": the chosen range, then the record's file, or Save As for an untitled sheet or
   /// a range.
   bool Save();

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QHeaderView>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QDropEvent>
 #include <QDragEnterEvent>
 #include <QUrl>
@@ -70,6 +71,7 @@ class SheetWindowTest : public QObject {
   void rowHeadingsWidenByDraggingTheirEdge();
   void droppedFilesOpenBesideTheWork();
   void windowMenuListsTheOpenWindows();
+  void totalsOpenInTheirOwnSheet();
   void decimalCommaAndPointAreTheSameNumber();
   void pasteIsClippedAndUndoneByKeys();
   void form2AndForm3();
@@ -297,6 +299,23 @@ void SheetWindowTest::windowMenuListsTheOpenWindows() {
   int entries = 0;
   for (QAction* action : windowMenu->actions()) entries += action->isCheckable() ? 1 : 0;
   QCOMPARE(entries, 2);
+}
+
+void SheetWindowTest::totalsOpenInTheirOwnSheet() {
+  Workbench1 w;
+  const QString use = QString::fromUtf8(PARVANE_SAMPLE_DATA) + "/USE.DAT";
+  OpenInSheets(w.window, {use});
+  SheetWindow* sheet = w.Sheet0();
+  sheet->Action("mnuTotals")->trigger();
+  QTRY_VERIFY(w.manager->View(1));
+  SheetWindow* totals = w.manager->View(1);
+  QCOMPARE(totals->windowTitle(), "Totals of " + use);
+  // One line per industry row and per column of the use table, and the grand total.
+  const Sheet& model = sheet->Model();
+  QCOMPARE(totals->Model().R(), model.R() + model.C() + 1);
+  QCOMPARE(totals->Model().Cells().Text(1, 0), model.Cells().Text(1, 0));
+  QVERIFY(w.window.statusBar()->currentMessage().startsWith("Total "));
+  QVERIFY(!sheet->Model().Record().changed);
 }
 
 void SheetWindowTest::pasteIsClippedAndUndoneByKeys() {
