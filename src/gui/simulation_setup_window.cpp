@@ -89,21 +89,24 @@ QGroupBox* SimulationSetupWindow::BuildInstruments() {
   frame->setObjectName("Frame4");
   auto* grid = new QGridLayout(frame);
   grid->setVerticalSpacing(2);
+  // The boxes stand under their governments' names, not at the frame's far edge.
+  const QStringList governments = {tr("Federal"), tr("State & Local")};
+  for (int g = 0; g < 2; ++g) grid->addWidget(new QLabel(governments[g], frame), 0, g + 1, Qt::AlignHCenter);
   for (int row = 0; row < kInstrumentRows; ++row) {
     auto* label = new QLabel(frame);
     label->setObjectName(QStringLiteral("Label3_%1").arg(row));
     rowLabels_[row] = label;
     Track(label, "Label3");
-    grid->addWidget(label, row, 0);
+    grid->addWidget(label, row + 1, 0);
     for (int g = 0; g < 2; ++g) {
       auto* box = new QCheckBox(frame);
       box->setObjectName(QStringLiteral("Check%1_%2").arg(g + 1).arg(row));
       Track(box, g == 0 ? "Check1" : "Check2");
       boxes_[g][row] = box;
-      grid->addWidget(box, row, g + 1, Qt::AlignHCenter);
+      grid->addWidget(box, row + 1, g + 1, Qt::AlignHCenter);
     }
   }
-  grid->setColumnStretch(0, 1);
+  grid->setColumnStretch(3, 1);
   frame->installEventFilter(this);
   return frame;
 }
@@ -295,7 +298,10 @@ void SimulationSetupWindow::Refresh() {
   typeFrame_->setEnabled(s.modelTypeEnabled);
   describeFrame_->setEnabled(s.describeEnabled);
   outputFrame_->setEnabled(s.outputEnabled);
-  if (description_->text().toStdString() != s.settings.description) description_->setText(Q(s.settings.description));
+  if (description_->text().toStdString() != s.settings.description) {
+    description_->setText(Q(s.settings.description));
+    description_->setCursorPosition(0);
+  }
   if (output_->text().toStdString() != s.settings.outputFileName) {
     output_->setText(Q(s.settings.outputFileName));
     output_->end(false);

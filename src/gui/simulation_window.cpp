@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -413,6 +414,10 @@ void SimulationWindow::Refresh() {
   second_->setText(Q(panel.second));
   (panel.secondSelected ? second_ : first_)->setChecked(true);
   fileLabel_->setText(Q(c.Label2()));
+  if (shownTable_ != c.ShockTable()) {
+    shownTable_ = c.ShockTable();
+    FitToTable();
+  }
   const RecentFileList& recent = c.RecentFiles();
   recent_.front()->setVisible(recent.SeparatorVisible());
   for (int i = 0; i <= recent.Last(); ++i) {
@@ -467,8 +472,10 @@ void SimulationWindow::showEvent(QShowEvent* event) {
   // At least 7100 by 6500 twips, within the frame, centred.
   const int dpi = logicalDpiX();
   const QSize area = sub->mdiArea()->viewport()->size();
-  const QSize wanted(std::max(sub->width(), TwipsToPixels(7100, dpi)), std::max(sub->height(), TwipsToPixels(6500, dpi)));
+  const QSize wanted(std::max(sub->width(), TwipsToPixels(7100, dpi)),
+                     std::max({sub->height(), TwipsToPixels(6500, dpi), sub->height() - height() + fontMetrics().height() * 32}));
   sub->resize(wanted.boundedTo(area));
+  FitToTable();
   sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
   // Losing the focus to another document window stores the table and checks the model.
   connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
@@ -476,6 +483,19 @@ void SimulationWindow::showEvent(QShowEvent* event) {
     active_ = false;
     controller_->Deactivate();
   });
+}
+
+// Grows the window (never shrinks it, never past the frame) until the table shown needs no
+// scrolling across.
+void SimulationWindow::FitToTable() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || !sub->mdiArea()) return;
+  const int around = sub->width() - grid_->width() + grid_->verticalScrollBar()->sizeHint().width();
+  const int wanted = std::min(grid_->FullWidth() + around, sub->mdiArea()->viewport()->width());
+  if (wanted <= sub->width()) return;
+  sub->resize(wanted, sub->height());
+  const int room = sub->mdiArea()->viewport()->width() - wanted;
+  if (sub->x() > room) sub->move(std::max(0, room / 2), sub->y());
 }
 
 void RegisterSimulationWindow(MainWindow& main) {

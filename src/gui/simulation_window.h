@@ -84,6 +84,7 @@ class SimulationWindow : public WorkflowView, public MenuOwner {
   bool KeyOnGrid(QKeyEvent* event);
   void Print();
   void Delete();
+  void FitToTable();
   std::optional<std::string> AskOpenName(const QString& title, const char* filter, const std::string& proposed);
   std::optional<std::string> AskSaveName(const QString& title, const char* filter, const std::string& proposed,
                                          const char* extension);
@@ -109,6 +110,7 @@ class SimulationWindow : public WorkflowView, public MenuOwner {
   std::unique_ptr<ModelStore> baseline_;
   std::unique_ptr<ModelStore> handedToSetup_;
   std::optional<RunSettings> setupSettings_;
+  int shownTable_ = -1;
   bool refreshing_ = false;
   bool watchingActivation_ = false;
   bool active_ = true;

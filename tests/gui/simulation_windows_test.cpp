@@ -366,6 +366,9 @@ void SimulationWindowsTest::screenshots() {
   window->Controller().ShowTableFromMenu(26);
   window->Refresh();
   shoot("simulation-table26");
+  window->Controller().ShowTableFromMenu(2);
+  window->Refresh();
+  shoot("simulation-table2");
   OnModal<SimulationSetupWindow>([&](SimulationSetupWindow* setup) {
     shoot("setup");
     OnModal<DynamicSetupWindow>([&](DynamicSetupWindow* dialog) {
