@@ -20,12 +20,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/numbers.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
+#include "gui/grid_keys.h"
 #include "gui/grid_view.h"
 #include "gui/simulation_setup_window.h"
 #include "gui/workbench.h"
-#include "common/numbers.h"
 #include "model/model_file.h"
 #include "simulation/scenario_writer.h"
 #include "simulation/shock_table_catalogue.h"
@@ -39,35 +40,6 @@ namespace {
 constexpr char kScenarioFilter[] = "Scenario files (*.scn)|*.scn|All files (*)|*";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-bool IsNavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
-  }
-}
-
-/// The character a key press types for the grid's key rules; 0 when it types none.
-char TypedCharacter(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return '\r';
-    case Qt::Key_Backspace: return '\b';
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() > 126) return 0;
-  return static_cast<char>(text[0].unicode());
-}
 
 /// The "&Shocks" menu's submenu at `path` below `root`, made on first use.
 QMenu* SubMenu(QMenu* root, const std::vector<const char*>& path, QMap<QString, QMenu*>& made) {

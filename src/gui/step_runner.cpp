@@ -8,27 +8,11 @@
 #include <QPointer>
 #include <QProgressDialog>
 
+#include "gui/long_work.h"
+
 namespace parvane::gui {
 
 namespace {
-
-bool IsUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-      return true;
-    default:
-      return false;
-  }
-}
 
 /// Lets only the Abort button (and windows that open meanwhile: message boxes) take input;
 /// the button's press becomes the abort request instead of a click.
