@@ -56,8 +56,9 @@ QString Duration(double seconds) {
 }  // namespace
 
 QString SolvedByText(const SolveStatistics& statistics) {
-  return statistics.method == SolveMethod::kNewton ? QObject::tr("Solved by the Newton-type method")
-                                                   : QObject::tr("Solved by the standard iteration");
+  const QString method = statistics.method == SolveMethod::kNewton ? QObject::tr("the Newton-type method")
+                                                                   : QObject::tr("the standard iteration");
+  return QObject::tr("Solved by %1 in %n pass(es)", nullptr, statistics.passes).arg(method);
 }
 
 SimulationSetupWindow::SimulationSetupWindow(MainWindow& main, QWidget* parent)
@@ -126,14 +127,11 @@ QWidget* SimulationSetupWindow::BuildTolerance() {
   for (const char* caption : kMethodCaptions) method_->addItem(tr(caption));
   auto* methodLabel = new QLabel(tr("&Method:"), frame);
   methodLabel->setBuddy(method_);
-  solvedBy_ = new QLabel(frame);
-  solvedBy_->setObjectName("SolvedBy");
   auto* box = new QGridLayout(frame);
   box->addWidget(tolerance_, 0, 0);
   box->addWidget(scroll_, 0, 1);
   box->addWidget(methodLabel, 1, 0);
   box->addWidget(method_, 1, 1);
-  box->addWidget(solvedBy_, 2, 0, 1, 2);
   box->setColumnStretch(1, 1);
   connect(tolerance_, &QLineEdit::textEdited, this, [this](const QString& text) {
     setup_.settings.toleranceText = text.toStdString();
@@ -324,7 +322,6 @@ void SimulationSetupWindow::TakeControls() {
 void SimulationSetupWindow::PressOk() {
   if (running_) return;
   TakeControls();
-  solvedBy_->clear();
   const DynamicSetupDialogRunner dynamicDialog = [this](DynamicSetupDialog& dialog) {
     DynamicSetupWindow window(dialog, bench_, this);
     return window.exec() == QDialog::Accepted;
@@ -340,7 +337,6 @@ void SimulationSetupWindow::PressOk() {
     field->setFocus();
     return;
   }
-  if (end_ == SetupRunEnd::ShowResults) solvedBy_->setText(SolvedByText(setup_.lastSolve));
   accept();
 }
 

@@ -85,7 +85,6 @@ class SimulationSetupWindow : public QDialog {
   QRadioButton* static_ = nullptr;
   QRadioButton* dynamic_ = nullptr;
   QComboBox* method_ = nullptr;
-  QLabel* solvedBy_ = nullptr;
   QLineEdit* description_ = nullptr;
   QLineEdit* output_ = nullptr;
   QProgressBar* progress_ = nullptr;
@@ -101,8 +100,9 @@ class SimulationSetupWindow : public QDialog {
   bool running_ = false;
 };
 
-/// The text of the method that solved ("Solved by the Newton-type method"), for the setup's
-/// label and the batch tool's line.
+/// Which method solved and in how many passes ("Solved by the Newton-type method in 3
+/// passes"), shown on the simulation window's help line after a static solve (the setup has
+/// closed by then).
 QString SolvedByText(const SolveStatistics& statistics);
 
 }  // namespace parvane::gui

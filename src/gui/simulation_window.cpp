@@ -350,7 +350,10 @@ void SimulationWindow::Solve() {
   setupSettings_ = setup.Setup().settings;
   if (end == SetupRunEnd::ShowSimulation) TakeBaseline();  // read again for the scenario's policy
   controller_->Activate();  // a solution or a model read again shows in the table
-  if (end == SetupRunEnd::ShowResults) emit ShowResults(Q(bench_.simulation.OutputFileName));
+  if (end != SetupRunEnd::ShowResults) return;
+  Refresh();
+  help_->setText(SolvedByText(setup.Setup().lastSolve));
+  emit ShowResults(Q(bench_.simulation.OutputFileName));
 }
 
 // ---- grid ----

@@ -191,6 +191,7 @@ void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
   });
   QVERIFY2(f.t.shown.isEmpty(), qPrintable(f.Messages().join('\n')));
   QCOMPARE(shownResult, Q(output));
+  QVERIFY2(window->HelpLine()->text().startsWith("Solved by the "), qPrintable(window->HelpLine()->text()));
   QVERIFY(!f.t.bench.simulation.ModelChanged);
 
   // The same case from the batch tool.
