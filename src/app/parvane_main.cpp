@@ -8,6 +8,7 @@
 #include "gui/qt_settings.h"
 #include "gui/sheet_registration.h"
 #include "gui/shell_dialogs.h"
+#include "gui/simulation_window.h"
 #include "gui/workbench.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   parvane::gui::RegisterSheetWindows(window);
   parvane::gui::RegisterBuildWindows(window);
   parvane::gui::RegisterCalibrationWindow(window);
+  parvane::gui::RegisterSimulationWindow(window);
   window.StartUp();
   // Files named on the command line (or by the desktop) open in spreadsheet windows.
   QStringList files = QApplication::arguments();

@@ -25,6 +25,7 @@
 #include "gui/describe_dialog.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
+#include "gui/grid_keys.h"
 #include "gui/grid_view.h"
 #include "gui/long_work.h"
 #include "gui/workbench.h"
@@ -50,35 +51,6 @@ std::vector<TextPage> PrintedPages(const PrintedCalibrationTable& printed, const
   if (pages.empty()) pages.push_back({{}, printed.footer});
   pages.front().lines.insert(pages.front().lines.begin(), printed.title);
   return pages;
-}
-
-bool IsNavigationKey(int key) {
-  switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      return true;
-    default:
-      return false;
-  }
-}
-
-/// The character a key press types for the grids' key rules; 0 when it types none.
-char TypedCharacter(const QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return '\r';
-    case Qt::Key_Backspace: return '\b';
-    default: break;
-  }
-  const QString text = event->text();
-  if (text.size() != 1 || text[0].unicode() < 32 || text[0].unicode() > 126) return 0;
-  return static_cast<char>(text[0].unicode());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 namespace parvane::gui {
 
-namespace {
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
     case QEvent::MouseButtonPress:
@@ -27,7 +26,6 @@ bool IsUserInput(QEvent::Type type) {
       return false;
   }
 }
-}  // namespace
 
 LongWork::LongWork(Ui& ui, QWidget* frame) : ui_(ui), frame_(frame ? frame->window() : nullptr) {
   ui_.SetBusy(true);

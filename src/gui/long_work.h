@@ -4,6 +4,7 @@
 // shortcuts) is dropped so that no handler of a window runs again before the work ends.
 // Message boxes and dialogs the work opens are windows of their own and still take input.
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -14,6 +15,10 @@ class Ui;
 }
 
 namespace parvane::gui {
+
+/// Whether an event is the user's input (clicks, keys, shortcuts, wheel, context menus,
+/// closing a window), which long work keeps from the windows.
+bool IsUserInput(QEvent::Type type);
 
 class LongWork : public QObject {
  public:

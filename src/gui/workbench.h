@@ -15,6 +15,7 @@
 #include "model/session.h"
 #include "shell/settings_store.h"
 #include "shell/workflow.h"
+#include "simulation/simulation_state.h"
 
 class QWidget;
 
@@ -54,6 +55,8 @@ struct Workbench {
   Session session{ui};
   std::unique_ptr<SettingsStore> settings;
   WorkflowRegistry registry;
+  /// What the simulation windows share: the model's unsaved changes, a pending base case.
+  SimulationState simulation;
   CommonDialogs dialogs = CommonDialogs::Standard();
   std::unique_ptr<QPrinter> printer;
   QFont printFont;

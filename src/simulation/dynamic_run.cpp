@@ -1,9 +1,12 @@
 #include "simulation/dynamic_run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/model_check.h"
-#include "engine/solver.h"
+#include "common/numbers.h"
+#include "engine/equilibrium_solver.h"
+#include "engine/solve_messages.h"
 #include "model/model_file.h"
 #include "model/session.h"
 #include "simulation/dynamic_run_files.h"
@@ -26,63 +29,12 @@ constexpr SequenceKind kBaseCase{kBasePrefix, "Base case simulation was aborted 
 constexpr SequenceKind kScenario{kScenarioPrefix, "Alternative scenario simulation was aborted by the user",
                                  "Alternative scenario simulation is aborted", false};
 
-/// Puts CurrentPeriod back to 0 and the pointer to normal however the run ends.
-class RunScope {
- public:
-  explicit RunScope(Session& session) : session_(session) { session_.ui.SetBusy(true); }
-  ~RunScope() {
-    session_.model.CurrentPeriod = 0;
-    session_.ui.SetBusy(false);
-  }
-  RunScope(const RunScope&) = delete;
-  RunScope& operator=(const RunScope&) = delete;
-
- private:
-  Session& session_;
-};
-
 void ShowFile(const DynamicRunObserver& observer, const std::string& path) {
   if (observer.showFile) observer.showFile(path);
 }
 
-bool SolvePeriod(Session& session, const SequenceKind& kind, int p, const DynamicRunObserver& observer) {
-  session.model.CurrentPeriod = p;
-  if (!CheckModel(session)) return false;
-  if (SolveEquilibrium(session)) return true;
-  if (session.model.AbortRequested) {
-    session.ui.Show(kind.abortedByUser, "", MessageIcon::None);
-  } else {
-    const std::string text = kind.namesFailedPeriod
-                                 ? "Could not solve the base case for year " + std::to_string(p) + kCR + kind.aborted
-                                 : std::string(kind.aborted);
-    session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Error);
-  }
-  ShowFile(observer, session.workspace.DynamicFolder + "NoName.Vzm");
-  return false;
-}
-
-bool SavePeriod(Session& session, const SequenceKind& kind, int p, RunSettings& settings,
-                const DynamicRunObserver& observer) {
-  const std::string path = SequenceFileName(session.workspace.DynamicFolder, kind.prefix, p);
-  settings.outputFileName = path;
-  ShowFile(observer, path);
-  if (SaveModelFile(session, path)) return true;
-  session.ui.Show("Could not save " + path + kCR + kind.aborted, session.workspace.MessageTitle, MessageIcon::Error);
-  return false;
-}
-
-using PreparePeriod = std::function<bool(int p)>;
-
-bool RunSequence(Session& session, const SequenceKind& kind, int last, RunSettings& settings,
-                 const DynamicRunObserver& observer, const PreparePeriod& prepare) {
-  for (int p = 0; p <= last; ++p) {
-    if (observer.periodStarted) observer.periodStarted(p, last);
-    if (!SolvePeriod(session, kind, p, observer)) return false;
-    if (observer.periodSolved) observer.periodSolved(p);
-    if (!SavePeriod(session, kind, p, settings, observer)) return false;
-    if (p < last && !prepare(p)) return false;
-  }
-  return true;
+const SequenceKind& KindOf(DynamicRun::Kind kind) {
+  return kind == DynamicRun::Kind::kBaseCase ? kBaseCase : kScenario;
 }
 
 }  // namespace
@@ -93,47 +45,130 @@ std::string SequenceFileName(const std::string& folder, const std::string& prefi
   return folder + prefix + digits + ".VZM";
 }
 
+DynamicRun::DynamicRun(Session& session, SimulationState& state, RunSettings& settings, Kind kind,
+                       DynamicRunObserver observer)
+    : session_(session), state_(state), settings_(settings), kind_(kind), observer_(std::move(observer)) {}
+
+DynamicRun::~DynamicRun() = default;
+
+void DynamicRun::Start() {
+  finished_ = succeeded_ = false;
+  period_ = 0;
+  DynamicSettings& d = state_.dynamic;
+  last_ = d.NumPeriods;
+  const std::string& folder = session_.workspace.DynamicFolder;
+  const bool base = kind_ == Kind::kBaseCase;
+  if (base) {
+    d.GrowthRate.assign(static_cast<std::size_t>(last_) + 1, 0.0);
+    d.BaseRevenue.Redim(last_, 1);
+  }
+  // An earlier run's record goes before any of its files is replaced, and with it the files
+  // (a scenario's only: the base case it follows stays).
+  if (!ClearRunFiles(session_, folder, !base)) return Finish(false);
+  if (base) settings_.description = "Base Case";
+  if (!ApplyRunSettings(session_, settings_)) return Finish(false);
+  startedFrom_ = session_.model.ModelFileName;
+  if (!StartPeriod()) Finish(false);
+}
+
+bool DynamicRun::StartPeriod() {
+  if (observer_.periodStarted) observer_.periodStarted(period_, last_);
+  session_.model.CurrentPeriod = period_;
+  if (!CheckModel(session_)) return false;
+  solver_ = std::make_unique<EquilibriumSolver>(session_.model);
+  solver_->Start();
+  return true;
+}
+
+void DynamicRun::Step() {
+  if (finished_) return;
+  solver_->Step();
+  if (solver_->Finished()) EndPeriod();
+}
+
+void DynamicRun::Abort() {
+  if (finished_) return;
+  solver_->Abort();
+  EndPeriod();
+}
+
+WorkProgress DynamicRun::Progress() const {
+  if (!solver_ || finished_) return {};
+  return {solver_->Progress(), 100, "Count down No." + Str(solver_->CountDown())};
+}
+
+void DynamicRun::EndPeriod() {
+  const SequenceKind& kind = KindOf(kind_);
+  const SolveOutcome& outcome = solver_->Outcome();
+  if (!ReportSolveOutcome(session_, outcome, solver_->Statistics())) {
+    if (outcome.status == SolveStatus::kAborted) {
+      session_.ui.Show(kind.abortedByUser, "", MessageIcon::None);
+    } else {
+      const std::string text = kind.namesFailedPeriod ? "Could not solve the base case for year " +
+                                                            std::to_string(period_) + kCR + kind.aborted
+                                                      : std::string(kind.aborted);
+      session_.ui.Show(text, session_.workspace.MessageTitle, MessageIcon::Error);
+    }
+    ShowFile(observer_, session_.workspace.DynamicFolder + "NoName.Vzm");
+    return Finish(false);
+  }
+  if (observer_.periodSolved) observer_.periodSolved(period_);
+  const std::string path = SequenceFileName(session_.workspace.DynamicFolder, kind.prefix, period_);
+  settings_.outputFileName = path;
+  ShowFile(observer_, path);
+  if (!SaveModelFile(session_, path)) {
+    session_.ui.Show("Could not save " + path + kCR + kind.aborted, session_.workspace.MessageTitle,
+                     MessageIcon::Error);
+    return Finish(false);
+  }
+  if (period_ == last_) return Finish(true);
+  DynamicSettings& d = state_.dynamic;
+  const bool prepared = kind_ == Kind::kBaseCase ? PrepareBasePeriod(session_, d, period_)
+                                                 : PrepareScenarioPeriod(session_, d, period_);
+  if (!prepared) return Finish(false);
+  ++period_;
+  if (!StartPeriod()) Finish(false);
+}
+
+void DynamicRun::Finish(bool succeeded) {
+  finished_ = true;
+  session_.model.CurrentPeriod = 0;
+  if (!succeeded) return;
+  const std::string& folder = session_.workspace.DynamicFolder;
+  if (kind_ == Kind::kBaseCase) {
+    if (!SaveBaseCaseRecord(session_, state_.dynamic, folder)) return;
+    session_.ui.Show(std::string("Base case results are saved in ") + folder + kCR +
+                         "Now wait for PARVANE to reload your " + startedFrom_ + " file," + kCR +
+                         "then use spreadsheets in the Simulation dialog box to make policy changes and again "
+                         "select a dynamic solution.",
+                     "Dynamic simulation", MessageIcon::Information);
+    session_.model.ModelFileName = startedFrom_;
+  } else {
+    if (!SaveScenarioRecord(session_, folder, last_)) return;
+    session_.ui.Show(std::string("Alternative scenario results are saved in ") + folder + kCR +
+                         "and in files ending with " + SequenceFileName("", kScenarioPrefix, last_),
+                     "Dynamic Simulation", MessageIcon::Information);
+  }
+  succeeded_ = true;
+}
+
 bool RunDynamicBaseCase(Session& session, SimulationState& state, RunSettings& settings,
                         const DynamicRunObserver& observer) {
-  const RunScope scope(session);
-  DynamicSettings& d = state.dynamic;
-  const int last = d.NumPeriods;
-  d.GrowthRate.assign(static_cast<std::size_t>(last) + 1, 0.0);
-  d.BaseRevenue.Redim(last, 1);
-  const std::string folder = session.workspace.DynamicFolder;
-  // An earlier run's record goes before any of its files is replaced, and with it the files.
-  if (!ClearRunFiles(session, folder, false)) return false;
-  settings.description = "Base Case";
-  if (!ApplyRunSettings(session, settings)) return false;
-  const std::string startedFrom = session.model.ModelFileName;
-  if (!RunSequence(session, kBaseCase, last, settings, observer,
-                   [&](int p) { return PrepareBasePeriod(session, d, p); }))
-    return false;
-  if (!SaveBaseCaseRecord(session, d, folder)) return false;
-  session.ui.Show(std::string("Base case results are saved in ") + folder + kCR + "Now wait for PARVANE to reload your " +
-                      startedFrom + " file," + kCR +
-                      "then use spreadsheets in the Simulation dialog box to make policy changes and again select a "
-                      "dynamic solution.",
-                  "Dynamic simulation", MessageIcon::Information);
-  session.model.ModelFileName = startedFrom;
-  return true;
+  DynamicRun run(session, state, settings, DynamicRun::Kind::kBaseCase, observer);
+  RunToEnd(run, session.ui);
+  return run.Succeeded();
 }
 
 bool RunDynamicScenario(Session& session, SimulationState& state, RunSettings& settings,
                         const DynamicRunObserver& observer) {
-  const RunScope scope(session);
-  const DynamicSettings& d = state.dynamic;
-  // An earlier scenario's record and files go first, so no later period of it outlives this run.
-  if (!ClearRunFiles(session, session.workspace.DynamicFolder, true)) return false;
-  if (!ApplyRunSettings(session, settings)) return false;
-  if (!RunSequence(session, kScenario, d.NumPeriods, settings, observer,
-                   [&](int p) { return PrepareScenarioPeriod(session, d, p); }))
-    return false;
-  if (!SaveScenarioRecord(session, session.workspace.DynamicFolder, d.NumPeriods)) return false;
-  session.ui.Show(std::string("Alternative scenario results are saved in ") + session.workspace.DynamicFolder + kCR +
-                      "and in files ending with " + SequenceFileName("", kScenarioPrefix, d.NumPeriods),
-                  "Dynamic Simulation", MessageIcon::Information);
-  return true;
+  DynamicRun run(session, state, settings, DynamicRun::Kind::kScenario, observer);
+  RunToEnd(run, session.ui);
+  return run.Succeeded();
+}
+
+std::optional<double> SecondsLeft(double elapsedSeconds, int periodsDone, int periods) {
+  if (periodsDone <= 0) return std::nullopt;
+  return elapsedSeconds / periodsDone * std::max(0, periods - periodsDone);
 }
 
 }  // namespace parvane

@@ -290,7 +290,8 @@ bool ApplyControls(Session& session, SimulationState& state, const SimulationCon
   settings.instruments = ShowInstrumentChoices(session.model);
   if (!CheckInstruments(session, controls, settings)) return false;
   settings.description = controls.description.value_or(session.model.ModelDescription);
-  settings.toleranceText = Str(controls.tolerance.value_or(session.model.Tolerance));
+  // Every digit: the solver gets the very number given (Str keeps only 15).
+  settings.toleranceText = FormatFileNumber(controls.tolerance.value_or(session.model.Tolerance));
   settings.method = controls.method.value_or(session.model.Method);
   return true;
 }

@@ -88,13 +88,19 @@ void SimulationSetup::Browse(const SaveDialog& dialog) {
   state_.OutputFileName = *chosen;
 }
 
-SetupRunEnd SimulationSetup::Ok(const DynamicSetupDialogRunner& dynamicDialog) {
-  if (okCaption == kAbortCaption) {
-    session_.model.AbortRequested = true;
-    okCaption = kOkCaption;
-    return SetupRunEnd::Close;
+SetupRunEnd SimulationSetup::Ok(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive) {
+  const WorkDriver driver = drive ? drive : WorkDriver([this](StepWork& work) { RunToEnd(work, session_.ui); });
+  refused = SetupField::None;
+  SetupRunEnd end;
+  if (static_) {
+    end = RunStatic(driver);
+  } else if (state_.BaseCaseDone) {
+    end = RunScenario(driver);
+  } else {
+    end = RunBaseCase(dynamicDialog, driver);
   }
-  return StartRun(dynamicDialog);
+  if (end != SetupRunEnd::StayOpen) Cancel();
+  return end;
 }
 
 void SimulationSetup::Cancel() {
@@ -102,30 +108,21 @@ void SimulationSetup::Cancel() {
   session_.ui.SetBusy(false);
 }
 
-SetupRunEnd SimulationSetup::StartRun(const DynamicSetupDialogRunner& dynamicDialog) {
+/// The OK button says "Abort" and the progress shows while `work` runs.
+void SimulationSetup::Drive(const WorkDriver& drive, StepWork& work) {
   okCaption = kAbortCaption;
-  session_.model.AbortRequested = false;
   progressVisible = true;
-  refused = SetupField::None;
-  SetupRunEnd end;
-  if (static_) {
-    end = RunStatic();
-  } else if (state_.BaseCaseDone) {
-    end = RunScenario();
-  } else {
-    end = RunBaseCase(dynamicDialog);
-  }
+  drive(work);
   progressVisible = false;
   okCaption = kOkCaption;
-  if (end != SetupRunEnd::StayOpen) Cancel();
-  return end;
 }
 
-SetupRunEnd SimulationSetup::RunStatic() {
-  session_.ui.SetBusy(true);
-  const StaticRunEnd end = RunStaticSimulation(session_, state_, settings);
-  session_.ui.SetBusy(false);
-  switch (end) {
+SetupRunEnd SimulationSetup::RunStatic(const WorkDriver& drive) {
+  StaticRun run(session_, state_, settings);
+  Drive(drive, run);
+  if (!run.Finished()) run.Abort();  // a driver that gave up counts as an Abort
+  lastSolve = run.Statistics();
+  switch (run.Outcome()) {
     case StaticRunEnd::Solved:
       return SetupRunEnd::ShowResults;
     case StaticRunEnd::ToleranceRefused:
@@ -140,9 +137,11 @@ SetupRunEnd SimulationSetup::RunStatic() {
   return SetupRunEnd::Close;
 }
 
-SetupRunEnd SimulationSetup::RunScenario() {
+SetupRunEnd SimulationSetup::RunScenario(const WorkDriver& drive) {
   state_.BaseCaseDone = false;
-  RunDynamicScenario(session_, state_, settings);
+  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kScenario, dynamicObserver);
+  Drive(drive, run);
+  if (!run.Finished()) run.Abort();
   modelTypeEnabled = true;
   outputEnabled = true;
   settings.description.clear();
@@ -151,16 +150,23 @@ SetupRunEnd SimulationSetup::RunScenario() {
   return SetupRunEnd::Close;
 }
 
-SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog) {
+SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive) {
   DynamicSetupDialog dialog(session_, state_);
   dialog.Load();
-  if (!dynamicDialog(dialog)) {
+  if (!dynamicDialog || !dynamicDialog(dialog)) {
     session_.workspace.DialogCancelled = false;
     return SetupRunEnd::Close;
   }
   SetupRunEnd end = SetupRunEnd::Close;
-  state_.BaseCaseDone = RunDynamicBaseCase(session_, state_, settings);
-  if (state_.BaseCaseDone) {
+  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kBaseCase, dynamicObserver);
+  Drive(drive, run);
+  if (!run.Finished()) run.Abort();
+  state_.BaseCaseDone = run.Succeeded();
+  if (!state_.BaseCaseDone && !run.StartedFrom().empty()) {
+    // The periods solved left the model in a later period, in no file and not marked as
+    // changed: the model the run started from is read again, as after a whole base case.
+    ReadModelFile(session_, run.StartedFrom());
+  } else if (state_.BaseCaseDone) {
     const std::string startedFrom = session_.model.ModelFileName;
     if (ReadModelFile(session_, startedFrom)) {
       modelTypeEnabled = false;

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "common/step_work.h"
+#include "engine/solve_status.h"
+#include "simulation/dynamic_run.h"
 #include "simulation/run_settings.h"
 #include "simulation/simulation_state.h"
 
@@ -27,6 +30,10 @@ using SaveDialog = std::function<std::optional<std::string>(const SaveDialogRequ
 
 /// Shows the dynamic setup dialog modally; true when the user accepted it.
 using DynamicSetupDialogRunner = std::function<bool(DynamicSetupDialog&)>;
+
+/// Runs a long work, not yet started, to its end or to the user's Abort: the window with its
+/// step runner, the batch tool and tests with RunToEnd (the default).
+using WorkDriver = std::function<void(StepWork&)>;
 
 /// What the view does when a run has ended.
 enum class SetupRunEnd {
@@ -62,9 +69,10 @@ class SimulationSetup {
   /// "&Browse": proposes the output name and takes the chosen one.
   void Browse(const SaveDialog& dialog);
 
-  /// OK (or File > Solve): starts the run, or asks the running one to stop when the button
-  /// says "Abort".
-  SetupRunEnd Ok(const DynamicSetupDialogRunner& dynamicDialog);
+  /// OK (or File > Solve): runs the chosen run through `drive`. While it runs the button says
+  /// "Abort" and the progress is visible; an Abort goes to the work through the driver, never
+  /// through this handler again.
+  SetupRunEnd Ok(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive = {});
   /// Cancel: the caption back, the normal pointer.
   void Cancel();
 
@@ -80,12 +88,16 @@ class SimulationSetup {
   bool modelTypeEnabled = true;   ///< Frame6
   bool progressVisible = false;
   SetupField refused = SetupField::None;
+  /// What the last static solve did (the method that solved it, passes, tolerance reached).
+  SolveStatistics lastSolve;
+  /// Observer of the dynamic runs (the file label of the simulation window).
+  DynamicRunObserver dynamicObserver;
 
  private:
-  SetupRunEnd StartRun(const DynamicSetupDialogRunner& dynamicDialog);
-  SetupRunEnd RunStatic();
-  SetupRunEnd RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog);
-  SetupRunEnd RunScenario();
+  void Drive(const WorkDriver& drive, StepWork& work);
+  SetupRunEnd RunStatic(const WorkDriver& drive);
+  SetupRunEnd RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive);
+  SetupRunEnd RunScenario(const WorkDriver& drive);
 
   Session& session_;
   SimulationState& state_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/solver.h"
+#include "common/numbers.h"
+#include "engine/equilibrium_solver.h"
+#include "engine/solve_messages.h"
 #include "model/model_file.h"
 #include "model/session.h"
 #include "shell/paths.h"
@@ -47,29 +49,69 @@ std::string ResultFileName(const std::string& typed, const std::string& dataFold
   return folder + name;
 }
 
+StaticRun::StaticRun(Session& session, SimulationState& state, RunSettings& settings)
+    : session_(session), state_(state), settings_(settings) {}
+
+StaticRun::~StaticRun() = default;
+
+void StaticRun::Start() {
+  end_.reset();
+  statistics_ = {};
+  if (!ApplyRunSettings(session_, settings_)) {
+    end_ = StaticRunEnd::ToleranceRefused;
+    return;
+  }
+  if (!settings_.outputFileName.empty()) {
+    settings_.outputFileName = ResultFileName(settings_.outputFileName, session_.workspace.DataFolder);
+    state_.OutputFileName = settings_.outputFileName;
+    if (!AcceptOutputName(session_, settings_.outputFileName)) {
+      end_ = StaticRunEnd::OutputRefused;
+      return;
+    }
+  }
+  state_.OutputFileName = settings_.outputFileName;
+  state_.ModelChanged = true;
+  solver_ = std::make_unique<EquilibriumSolver>(session_.model);
+  solver_->Start();
+}
+
+void StaticRun::Step() {
+  if (Finished()) return;
+  solver_->Step();
+  if (solver_->Finished()) Finish();
+}
+
+void StaticRun::Abort() {
+  if (Finished()) return;
+  solver_->Abort();
+  Finish();
+}
+
+WorkProgress StaticRun::Progress() const {
+  if (!solver_) return {};
+  return {solver_->Progress(), 100, "Count down No." + Str(solver_->CountDown())};
+}
+
+void StaticRun::Finish() {
+  statistics_ = solver_->Statistics();
+  const SolveOutcome& outcome = solver_->Outcome();
+  end_ = StaticRunEnd::NotSolved;
+  if (ReportSolveOutcome(session_, outcome, statistics_)) {
+    end_ = StaticRunEnd::Solved;
+    if (!settings_.outputFileName.empty() && SaveModelFile(session_, settings_.outputFileName))
+      state_.ModelChanged = false;
+  } else if (outcome.status == SolveStatus::kAborted) {
+    session_.ui.Show("Static model solution was aborted by the user", "", MessageIcon::None);
+  }
+  session_.ui.SetCaption(kSetupCaption);
+}
+
 StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,
                                  SolveStatistics* statistics) {
-  if (!ApplyRunSettings(session, settings)) return StaticRunEnd::ToleranceRefused;
-  if (!settings.outputFileName.empty()) {
-    settings.outputFileName = ResultFileName(settings.outputFileName, session.workspace.DataFolder);
-    state.OutputFileName = settings.outputFileName;
-    if (!AcceptOutputName(session, settings.outputFileName)) return StaticRunEnd::OutputRefused;
-  }
-  state.OutputFileName = settings.outputFileName;
-  state.ModelChanged = true;
-  StaticRunEnd end = StaticRunEnd::NotSolved;
-  SolveStatistics done;
-  const bool solved = SolveEquilibrium(session, done);
-  if (statistics != nullptr) *statistics = done;
-  if (solved) {
-    end = StaticRunEnd::Solved;
-    if (!settings.outputFileName.empty() && SaveModelFile(session, settings.outputFileName))
-      state.ModelChanged = false;
-  } else if (session.model.AbortRequested) {
-    session.ui.Show("Static model solution was aborted by the user", "", MessageIcon::None);
-  }
-  session.ui.SetCaption(kSetupCaption);
-  return end;
+  StaticRun run(session, state, settings);
+  RunToEnd(run, session.ui);
+  if (statistics != nullptr) *statistics = run.Statistics();
+  return run.Outcome();
 }
 
 }  // namespace parvane

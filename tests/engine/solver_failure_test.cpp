@@ -5,6 +5,7 @@
 
 #include "engine/accounts.h"
 #include "engine/model_check.h"
+#include "engine/solve_messages.h"
 #include "engine/solver.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
@@ -74,13 +75,19 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
   ASSERT_TRUE(CheckModel(s));
-  ui.onYield = [&] { s.model.AbortRequested = true; };
-  EXPECT_FALSE(SolveEquilibrium(s));
+  const double requested = s.model.Tolerance;
+  EquilibriumSolver solver(s.model);
+  solver.Start();
+  solver.Step();
+  ASSERT_FALSE(solver.Finished());
+  solver.Abort();
+  EXPECT_TRUE(solver.Finished());
+  EXPECT_EQ(solver.Outcome().status, SolveStatus::kAborted);
+  EXPECT_FALSE(ReportSolveOutcome(s, solver.Outcome()));
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(ui.yields, 1);
+  EXPECT_EQ(s.model.Tolerance, requested);
 
   // The abort ended that solve only: solving again (as a user does after an abort) gets there.
-  ui.onYield = nullptr;
   ASSERT_TRUE(CheckModel(s));
   s.model.Tolerance = 1e-6;
   EXPECT_TRUE(SolveEquilibrium(s)) << (ui.messages.empty() ? "aborted again" : ui.messages.back().text);

@@ -83,8 +83,13 @@ TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
   EXPECT_EQ(s.model.CurrentPeriod, 0);
   EXPECT_EQ(s.model.ModelFileName, model) << "the model the run started from is read again";
   EXPECT_EQ(ui.messages.back().title, "Dynamic simulation");
-  // A later period starts from 2048 times the tolerance: count-down stage 11, not 12.
-  EXPECT_EQ(std::count(ui.captionHistory.begin(), ui.captionHistory.end(), "Count down No. 12"), 1);
+  // A later period starts from 2048 times the tolerance: count-down stage 11, not 12. (The
+  // caption a save puts back after its "Writing" lines starts no stage.)
+  const std::vector<std::string>& captions = ui.captionHistory;
+  int startsAt12 = 0;
+  for (std::size_t i = 0; i < captions.size(); ++i)
+    if (captions[i] == "Count down No. 12" && (i == 0 || captions[i - 1].rfind("Writing ", 0) != 0)) ++startsAt12;
+  EXPECT_EQ(startsAt12, 1);
 
   ASSERT_TRUE(ReadModelFile(s, model));
   Prepare();
@@ -189,17 +194,28 @@ TEST_F(SampleDynamics, ALongRunStopsWhereTheRestOfTheWorldWouldProduceANegativeO
   }
 }
 
-TEST_F(SampleDynamics, AFailedPeriodStopsTheRunAndKeepsTheFilesBeforeIt) {
-  int solvesSeen = 0;
-  ui.onYield = [&] {
-    if (s.model.CurrentPeriod == 2 && ++solvesSeen == 1) s.model.AbortRequested = true;
-  };
-  EXPECT_FALSE(RunBase(4));
+TEST_F(SampleDynamics, AnAbortStopsTheRunAndKeepsTheFilesBeforeIt) {
+  state.dynamic.NumPeriods = 4;
+  state.dynamic.BiologicalRatio = 0.5;
+  Prepare();
+  DynamicRun run(s, state, settings, DynamicRun::Kind::kBaseCase);
+  run.Start();
+  // Abort in the middle of period 2's solve, as the window's Abort button does between steps.
+  int stepsInPeriod2 = 0;
+  while (!run.Finished() && !(run.Period() == 2 && ++stepsInPeriod2 == 2)) run.Step();
+  ASSERT_FALSE(run.Finished());
+  run.Abort();
+  EXPECT_TRUE(run.Finished());
+  EXPECT_FALSE(run.Succeeded());
   EXPECT_EQ(ui.messages.back().text, "Base case simulation was aborted by the user");
   EXPECT_EQ(s.model.CurrentPeriod, 0);
   EXPECT_TRUE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 1)));
   EXPECT_FALSE(FileExists(SequenceFileName(s.workspace.DynamicFolder, kBasePrefix, 2)));
   EXPECT_FALSE(FileExists(s.workspace.DynamicFolder + kBaseCaseRecordName)) << "no record of an unfinished base case";
+
+  // The next run works.
+  ui.messages.clear();
+  EXPECT_TRUE(RunBase(2)) << (ui.messages.empty() ? "" : ui.messages.back().text);
 }
 
 TEST_F(SampleDynamics, TheBaseCaseRecordServesALaterSession) {

@@ -8,6 +8,7 @@
 #include "model/model_file.h"
 #include "shell/paths.h"
 #include "simulation/instrument_choices.h"
+#include "simulation/simulation_controls.h"
 #include "simulation/simulation_setup.h"
 #include "simulation/static_run.h"
 #include "support/equilibrium_check.h"
@@ -158,12 +159,36 @@ TEST_F(SampleSetup, AnUnnamedRunSolvesWithoutSavingAndAnAbortIsReported) {
   ASSERT_EQ(setup.Ok({}), SetupRunEnd::ShowResults);
   EXPECT_TRUE(state.ModelChanged) << "the solution is not in any file";
 
-  ui.onYield = [&] { setup.Ok({}); };  // the button says "Abort" while the run goes on
+  // Abort pressed after two steps: the driver tells the work, the handler is not entered again.
+  std::string captionWhileRunning;
+  const WorkDriver abortAfterTwoSteps = [&](StepWork& work) {
+    captionWhileRunning = setup.okCaption;
+    work.Start();
+    for (int i = 0; i < 2 && !work.Finished(); ++i) work.Step();
+    work.Abort();
+  };
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.5;
   BuildTaxFactors(s.model);
   ASSERT_TRUE(CheckModel(s));
-  EXPECT_EQ(setup.Ok({}), SetupRunEnd::Close);
+  EXPECT_EQ(setup.Ok({}, abortAfterTwoSteps), SetupRunEnd::Close);
+  EXPECT_EQ(captionWhileRunning, "Abort");
+  EXPECT_EQ(setup.okCaption, "&OK");
   EXPECT_EQ(ui.messages.back().text, "Static model solution was aborted by the user");
+
+  // The next run works.
+  ASSERT_TRUE(CheckModel(s));
+  EXPECT_EQ(setup.Ok({}), SetupRunEnd::ShowResults);
+}
+
+TEST_F(SampleSetup, AToleranceGivenAsANumberReachesTheSolverWhole) {
+  // 17 significant digits: a text of 15 would hand the solver another number.
+  const double tolerance = 1.2345678901234567e-7;
+  SimulationControls controls;
+  controls.tolerance = tolerance;
+  RunSettings settings;
+  ASSERT_TRUE(ApplyControls(s, state, controls, settings));
+  ASSERT_TRUE(ApplyRunSettings(s, settings));
+  EXPECT_EQ(s.model.Tolerance, tolerance);
 }
 
 TEST_F(SampleSetup, DynamicChoiceProposesTheSequenceFiles) {

@@ -1,0 +1,491 @@
+#include "gui/simulation_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/numbers.h"
+#include "gui/form_menus.h"
+#include "gui/grid_commands.h"
+#include "gui/grid_keys.h"
+#include "gui/grid_view.h"
+#include "gui/simulation_setup_window.h"
+#include "gui/workbench.h"
+#include "model/model_file.h"
+#include "simulation/scenario_writer.h"
+#include "simulation/shock_table_catalogue.h"
+#include "simulation/shock_table_editor.h"
+#include "simulation/simulation_controls.h"
+
+namespace parvane::gui {
+
+namespace {
+
+constexpr char kScenarioFilter[] = "Scenario files (*.scn)|*.scn|All files (*)|*";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+/// The "&Shocks" menu's submenu at `path` below `root`, made on first use.
+QMenu* SubMenu(QMenu* root, const std::vector<const char*>& path, QMap<QString, QMenu*>& made) {
+  QMenu* menu = root;
+  QString key;
+  for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+    key += QLatin1Char('/') + QString::fromUtf8(path[i]);
+    QMenu*& sub = made[key];
+    if (!sub) sub = menu->addMenu(QString::fromUtf8(path[i]));
+    menu = sub;
+  }
+  return menu;
+}
+
+}  // namespace
+
+SimulationWindow::SimulationWindow(MainWindow& main, QWidget* parent)
+    : WorkflowView(main.Bench().registry, WorkflowWindow::Simulation, parent), main_(main), bench_(main.Bench()) {
+  setObjectName("Simulate");
+  ShockFileDialogs dialogs;
+  dialogs.open = [this](const std::string& proposed) {
+    return AskOpenName(tr(kOpenFileTitle), kModelFileFilter, proposed);
+  };
+  dialogs.saveAs = [this](const std::string& proposed) {
+    return AskSaveName(tr(kSaveFileAsTitle), kModelFileFilter, proposed, kModelFileExtension);
+  };
+  controller_ = std::make_unique<ShockTableEditor>(bench_.session, bench_.simulation, *bench_.settings, dialogs);
+
+  frame_ = new QGroupBox(this);
+  frame_->setObjectName("Frame1");
+  grid_ = new GridView(frame_);
+  grid_->setObjectName("Grid1");
+  grid_->SetFitRowHeadings(true);
+  grid_->SetReadOnlyGrid(&controller_->TableGrid(), false);
+  grid_->keyHandler = [this](QKeyEvent* event) { return KeyOnGrid(event); };
+  grid_->onSelect = [this](GridSelection selection) {
+    if (refreshing_ || selection == controller_->TableGrid().Selection()) return;
+    controller_->SelectByUser(selection);
+  };
+  grid_->viewport()->installEventFilter(this);
+  (new QVBoxLayout(frame_))->addWidget(grid_);
+  Track(grid_, kHelpGrid, true);
+
+  options_ = new QGroupBox(this);
+  options_->setObjectName("Frame2");
+  optionLabel_ = new QLabel(options_);
+  optionLabel_->setObjectName("Label1");
+  first_ = new QRadioButton(options_);
+  first_->setObjectName("Option1");
+  second_ = new QRadioButton(options_);
+  second_->setObjectName("Option2");
+  optionLabel_->setBuddy(first_);
+  auto* optionBox = new QVBoxLayout(options_);
+  optionBox->addWidget(optionLabel_);
+  optionBox->addWidget(first_);
+  optionBox->addWidget(second_);
+  optionBox->addStretch(1);
+  connect(second_, &QRadioButton::toggled, this, [this](bool on) {
+    if (!refreshing_) Run([this, on] { controller_->SelectOption(on); });
+  });
+  Track(options_, kHelpOptions, false);
+  Track(first_, kHelpOptions, true);
+  Track(second_, kHelpOptions, true);
+
+  formula_ = new QLineEdit(this);
+  formula_->setObjectName("Text1");
+  Track(formula_, kHelpFormula, true);
+  fileLabel_ = new QLabel(this);
+  fileLabel_->setObjectName("Label2");
+  help_ = new QLabel(this);
+  help_->setObjectName("Label3");
+  for (QLabel* label : {fileLabel_, help_}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(1);  // long paths are cut, not the window widened
+  }
+  Track(fileLabel_, kHelpFileLabel, false);
+
+  auto* evaluate = new QPushButton(tr("E&valuate"), this);
+  evaluate->setObjectName("butEvaluate");
+  evaluate->setAutoDefault(false);
+  connect(evaluate, &QPushButton::clicked, this, [this] {
+    Run([this] { controller_->Evaluate(formula_->text().toStdString()); });
+  });
+  Track(evaluate, kHelpEvaluate, true);
+  buttons_.insert("butEvaluate", evaluate);
+  auto* formulaRow = new QHBoxLayout;
+  formulaRow->addWidget(formula_, 1);
+  formulaRow->addWidget(evaluate);
+
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(frame_, 0, 0);
+  layout->addWidget(options_, 0, 1, Qt::AlignTop);
+  layout->addLayout(formulaRow, 1, 0, 1, 2);
+  layout->addWidget(fileLabel_, 2, 0, 1, 2);
+  layout->addWidget(BuildButtons(), 3, 0, 1, 2, Qt::AlignRight);
+  layout->addWidget(help_, 4, 0, 1, 2);
+  layout->setRowStretch(0, 1);
+  layout->setColumnStretch(0, 1);
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { Run([this] { CloseWindow(); }); });
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  BuildMenus();
+  controller_->Activate();
+  TakeBaseline();
+  Refresh();
+}
+
+SimulationWindow::~SimulationWindow() {
+  grid_->onSelect = nullptr;
+  grid_->keyHandler = nullptr;
+  grid_->viewport()->removeEventFilter(this);
+  for (QObject* tracked : tracked_.keys()) tracked->removeEventFilter(this);
+  second_->disconnect(this);
+}
+
+QWidget* SimulationWindow::BuildButtons() {
+  auto* row = new QWidget(this);
+  auto* box = new QHBoxLayout(row);
+  box->setContentsMargins(0, 0, 0, 0);
+  struct ButtonEntry {
+    const char* name;
+    const char* caption;
+    int help;
+    std::function<void()> run;
+  };
+  const ButtonEntry entries[] = {
+      {"butBack", "&<<", kHelpPrevious, [this] { controller_->ShowPreviousTable(); }},
+      {"butAhead", ">&>", kHelpNext, [this] { controller_->ShowNextTable(); }},
+      {"butSaveGrid", "Save &Grid...", kHelpSaveGrid,
+       [this] { SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle())); }},
+      {"butPrint", "&Print", kHelpPrint, [this] { Print(); }},
+      {"butSolve", "&Solve...", kHelpSolve, [this] { Solve(); }},
+      {"butClose", "&Close", kHelpClose, [this] { CloseWindow(); }},
+  };
+  for (const ButtonEntry& entry : entries) {
+    auto* button = new QPushButton(tr(entry.caption), row);
+    button->setObjectName(entry.name);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, run = entry.run] { Run(run); });
+    Track(button, entry.help, true);
+    buttons_.insert(entry.name, button);
+    box->addWidget(button);
+  }
+  return row;
+}
+
+void SimulationWindow::BuildMenus() {
+  auto add = [this](QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+                    const std::function<void()>& run) {
+    QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
+    actions_.insert(name, action);
+    return action;
+  };
+  auto* file = new QMenu(tr("&File"), this);
+  file->setObjectName("mnuFile");
+  add(file, "mnuOpen", tr("&Open..."), "Ctrl+O", [this] {
+    if (controller_->OpenFile("")) TakeBaseline();
+  });
+  add(file, "mnuSave", tr("&Save"), "Ctrl+S", [this] { controller_->Save(); });
+  add(file, "mnuSaveAs", tr("Save &As..."), "Ctrl+A", [this] { controller_->SaveAs(); });
+  file->addSeparator();
+  add(file, "mnuOpenScenario", tr("Open Sce&nario..."), "", [this] { OpenScenario(); });
+  add(file, "mnuSaveScenario", tr("Save Scenar&io..."), "", [this] { SaveScenario(); });
+  file->addSeparator();
+  QMenu* printer = file->addMenu(tr("Printer Setup"));
+  printer->setObjectName("mnuPrinterSetup");
+  add(printer, "mnuSelectPrinter", tr("&Select Printer..."), "", [this] { SelectPrinter(bench_, this); });
+  add(printer, "mnuSelectFont", tr("Select &Font..."), "", [this] { SelectPrintFont(bench_, this); });
+  add(file, "mnuSaveGrid", tr("Save Grid..."), "Ctrl+G",
+      [this] { SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle())); });
+  // The spec leaves File > Print unbound; it prints like the button.
+  add(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { Print(); });
+  add(file, "mnuSolve", tr("Solve.."), "", [this] { Solve(); });
+  add(file, "mnuClose", tr("&Close"), "", [this] { CloseWindow(); });
+  add(file, "mnuExit", tr("E&xit"), "", [this] { main_.close(); });
+  QAction* separator = file->addSeparator();
+  separator->setObjectName("mnuRecentSeparator");
+  recent_ << separator;
+  for (int i = 0; i <= kRecentModelsLast; ++i) {
+    const QByteArray name = QStringLiteral("mnuRecent%1").arg(i).toLatin1();
+    recent_ << add(file, name.constData(), QString(), "", [this, i] {
+      if (controller_->OpenRecentFile(i)) TakeBaseline();
+    });
+  }
+
+  auto* edit = new QMenu(tr("&Edit"), this);
+  edit->setObjectName("mnuEdit");
+  add(edit, "mnuCopy", tr("&Copy"), "Ctrl+C", [this] { SetClipboardText(controller_->Copy()); });
+  add(edit, "mnuCut", tr("C&ut"), "Ctrl+X", [this] { SetClipboardText(controller_->Cut()); });
+  add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V", [this] { controller_->Paste(ClipboardText().toStdString()); });
+  add(edit, "mnuDelete", tr("&Delete"), "Del", [this] { Delete(); });
+
+  auto* shocks = new QMenu(tr("&Shocks"), this);
+  shocks->setObjectName("mnuShocks");
+  QMap<QString, QMenu*> made;
+  int item = 0;
+  for (const ShockMenuItem& entry : ShockMenuItems()) {
+    QMenu* menu = SubMenu(shocks, entry.path, made);
+    const QByteArray name = QStringLiteral("mnuShock_%1").arg(item++).toLatin1();
+    const int table = entry.table;
+    add(menu, name.constData(), QString::fromUtf8(entry.path.back()), "",
+        [this, table] { controller_->ShowTableFromMenu(table); });
+  }
+
+  auto* help = new QMenu(tr("&Help"), this);
+  help->setObjectName("mnuHelp");
+  add(help, "mnuContents", tr("&Contents"), "Ctrl+F1", [this] { main_.Execute(MenuCommand::HelpContents); })
+      ->setVisible(bench_.session.workspace.HelpFound);
+  add(help, "mnuAbout", tr("&About"), "", [this] { main_.Execute(MenuCommand::About); });
+  menus_ = {file, edit, shocks, help};
+}
+
+void SimulationWindow::Track(QWidget* widget, int helpCode, bool onFocus) {
+  tracked_.insert(widget, {helpCode, onFocus});
+  widget->installEventFilter(this);
+}
+
+// ---- commands ----
+
+void SimulationWindow::Run(const std::function<void()>& command) {
+  command();
+  if (controller_->IsClosed()) return;
+  Refresh();
+}
+
+void SimulationWindow::TakeBaseline() {
+  baseline_ = std::make_unique<ModelStore>(bench_.session.model);
+  handedToSetup_.reset();
+  setupSettings_.reset();
+}
+
+void SimulationWindow::OpenScenario() {
+  const std::optional<std::string> path = AskOpenName(tr("Open Scenario ..."), kScenarioFilter, bench_.session.workspace.DataFolder);
+  if (!path) return;
+  Session& session = bench_.session;
+  SimulationControls controls;
+  if (!ReadScenarioFile(session, *path, controls)) return;
+  RunSettings settings;
+  const bool applied = ApplyControls(session, bench_.simulation, controls, settings) && ApplyRunSettings(session, settings);
+  bench_.simulation.ModelChanged = true;
+  controller_->Activate();  // the tables show what the scenario changed, also when it stopped half-way
+  if (applied) setupSettings_ = settings;
+}
+
+void SimulationWindow::SaveScenario() {
+  controller_->Deactivate();  // the table shown is stored first
+  const std::optional<std::string> path = AskSaveName(tr("Save Scenario As ..."), kScenarioFilter,
+                                                      bench_.session.workspace.DataFolder + "CASE.SCN", "scn");
+  if (!path) return;
+  const ModelStore& current = handedToSetup_ ? *handedToSetup_ : bench_.session.model;
+  RunSettings settings;
+  if (setupSettings_) {
+    settings = *setupSettings_;
+  } else {
+    settings.description = current.ModelDescription;
+    settings.toleranceText = FormatFileNumber(current.Tolerance);
+    settings.instruments = ShowInstrumentChoices(current);
+    settings.method = current.Method;
+  }
+  WriteScenarioFile(bench_.session, *path, ScenarioLines(*baseline_, current, settings));
+}
+
+std::optional<std::string> SimulationWindow::AskOpenName(const QString& title, const char* filter,
+                                                         const std::string& proposed) {
+  const std::optional<QStringList> names =
+      bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
+  if (!names || names->isEmpty()) return std::nullopt;
+  return names->first().toStdString();
+}
+
+std::optional<std::string> SimulationWindow::AskSaveName(const QString& title, const char* filter,
+                                                         const std::string& proposed, const char* extension) {
+  std::optional<QString> name = bench_.dialogs.saveFileName(this, title, QtFilter(filter), Q(proposed));
+  if (!name || name->isEmpty()) return std::nullopt;
+  if (QFileInfo(*name).suffix().isEmpty()) *name += QLatin1Char('.') + QLatin1String(extension);
+  return name->toStdString();
+}
+
+void SimulationWindow::Print() {
+  if (!bench_.dialogs.print(this, *bench_.printer)) return;
+  if (!PaintPages(*bench_.printer, bench_.printFont,
+                  controller_->PrintTable(MeasurePage(*bench_.printer, bench_.printFont))))
+    bench_.ui.Show("The printer could not print the document.", "Printing Grid...", MessageIcon::Warning);
+}
+
+// Del empties the selected cells from anywhere in the window, but in the formula box it is
+// the box's own key.
+void SimulationWindow::Delete() {
+  if (formula_->hasFocus()) {
+    formula_->del();
+    return;
+  }
+  controller_->Delete();
+}
+
+void SimulationWindow::Solve() {
+  if (!controller_->Solve()) return;
+  SimulationSetupWindow setup(main_, this);
+  setup.Setup().dynamicObserver.showFile = [this](const std::string& path) {
+    controller_->SetLabel2(path);
+    fileLabel_->setText(Q(path));
+    fileLabel_->repaint();
+  };
+  auto handed = std::make_unique<ModelStore>(bench_.session.model);
+  const SetupRunEnd end = setup.Exec();
+  handedToSetup_ = std::move(handed);
+  setupSettings_ = setup.Setup().settings;
+  if (end == SetupRunEnd::ShowSimulation) TakeBaseline();  // read again for the scenario's policy
+  controller_->Activate();  // a solution or a model read again shows in the table
+  if (end != SetupRunEnd::ShowResults) return;
+  Refresh();
+  help_->setText(SolvedByText(setup.Setup().lastSolve));
+  emit ShowResults(Q(bench_.simulation.OutputFileName));
+}
+
+// ---- grid ----
+
+bool SimulationWindow::KeyOnGrid(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  if (IsNavigationKey(event->key())) {
+    controller_->NavigationKey();
+    return false;  // the view moves the current cell; the move arrives as a selection
+  }
+  const char key = TypedCharacter(event);
+  if (!key) return false;
+  switch (controller_->KeyPress(key)) {
+    case KeyEffect::PassedOn: return false;
+    case KeyEffect::Beep: QApplication::beep(); return true;
+    case KeyEffect::Handled: Refresh(); return true;
+  }
+  return false;
+}
+
+// ---- drawing ----
+
+void SimulationWindow::Refresh() {
+  refreshing_ = true;
+  const ShockTableEditor& c = *controller_;
+  setWindowTitle(tr(kSimulationCaption));
+  frame_->setTitle(Q(c.FrameCaption()));
+  grid_->Refresh();
+  const ShockOptionPanel panel = c.OptionPanel();
+  options_->setVisible(panel.visible);
+  optionLabel_->setText(Q(panel.label));
+  first_->setText(Q(panel.first));
+  second_->setText(Q(panel.second));
+  (panel.secondSelected ? second_ : first_)->setChecked(true);
+  fileLabel_->setText(Q(c.Label2()));
+  if (shownTable_ != c.ShockTable()) {
+    shownTable_ = c.ShockTable();
+    FitToTable();
+  }
+  const RecentFileList& recent = c.RecentFiles();
+  recent_.front()->setVisible(recent.SeparatorVisible());
+  for (int i = 0; i <= recent.Last(); ++i) {
+    QAction* action = recent_.at(i + 1);
+    action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(Q(recent.Item(i))));
+    action->setVisible(recent.ItemVisible(i));
+  }
+  refreshing_ = false;
+}
+
+bool SimulationWindow::QueryClose() {
+  if (!controller_->RequestClose()) {
+    Refresh();
+    return false;
+  }
+  return true;
+}
+
+void SimulationWindow::Reactivated() {
+  active_ = true;
+  controller_->Activate();
+  Refresh();
+}
+
+bool SimulationWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (watched == grid_->viewport() && type == QEvent::MouseButtonPress) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      if (const std::optional<GridCell> cell = grid_->CellAt(mouse->position().toPoint())) controller_->Click(*cell);
+    }
+    return false;
+  }
+  if (type == QEvent::Enter || type == QEvent::FocusIn) {
+    const auto found = tracked_.constFind(watched);
+    if (found != tracked_.constEnd() && (type == QEvent::Enter || found.value().second)) {
+      controller_->Set_Label3(found.value().first);
+      help_->setText(Q(controller_->Label3()));
+    }
+  } else if (type == QEvent::Leave && tracked_.contains(watched)) {
+    controller_->Set_Label3(kHelpBackground);
+    help_->setText(Q(controller_->Label3()));
+  }
+  return WorkflowView::eventFilter(watched, event);
+}
+
+void SimulationWindow::showEvent(QShowEvent* event) {
+  WorkflowView::showEvent(event);
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (watchingActivation_ || !sub || !sub->mdiArea()) return;
+  watchingActivation_ = true;
+  // At least 7100 by 6500 twips, within the frame, centred.
+  const int dpi = logicalDpiX();
+  const QSize area = sub->mdiArea()->viewport()->size();
+  const QSize wanted(std::max(sub->width(), TwipsToPixels(7100, dpi)),
+                     std::max({sub->height(), TwipsToPixels(6500, dpi), sub->height() - height() + fontMetrics().height() * 32}));
+  sub->resize(wanted.boundedTo(area));
+  FitToTable();
+  sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
+  // Losing the focus to another document window stores the table and checks the model.
+  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* active) {
+    if (!active || active == sub || !active_ || controller_->IsClosed()) return;
+    active_ = false;
+    controller_->Deactivate();
+  });
+}
+
+// Grows the window (never shrinks it, never past the frame) until the table shown needs no
+// scrolling across.
+void SimulationWindow::FitToTable() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub || !sub->mdiArea()) return;
+  const int around = sub->width() - grid_->width() + grid_->verticalScrollBar()->sizeHint().width();
+  const int wanted = std::min(grid_->FullWidth() + around, sub->mdiArea()->viewport()->width());
+  if (wanted <= sub->width()) return;
+  sub->resize(wanted, sub->height());
+  const int room = sub->mdiArea()->viewport()->width() - wanted;
+  if (sub->x() > room) sub->move(std::max(0, room / 2), sub->y());
+}
+
+void RegisterSimulationWindow(MainWindow& main) {
+  main.RegisterWorkflow(WorkflowWindow::Simulation, [&main](Workbench& bench) -> WorkflowView* {
+    Session& session = bench.session;
+    const std::optional<QStringList> names = bench.dialogs.openFileNames(
+        &main, QObject::tr(kOpenFileTitle), QtFilter(kModelFileFilter), Q(session.model.ModelFileName.empty()
+                                                                              ? session.workspace.DataFolder
+                                                                              : session.model.ModelFileName),
+        false);
+    if (!names || names->isEmpty()) return nullptr;
+    if (!ReadModelFile(session, names->first().toStdString())) return nullptr;
+    bench.simulation.ModelChanged = false;
+    return new SimulationWindow(main);
+  });
+}
+
+}  // namespace parvane::gui
