@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QMargins>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QPainter>
@@ -105,6 +106,10 @@ std::unique_ptr<QChart> MakeChart(const ChartData& data) {
   auto chart = std::make_unique<QChart>();
   chart->setTitle(TitleText(data));
   chart->setAnimationOptions(QChart::NoAnimation);
+  // The room around the plot goes to the names and the axes instead.
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setBackgroundRoundness(0);
   chart->legend()->setAlignment(Qt::AlignBottom);
   // One series needs no legend: the value axis names it.
   chart->legend()->setVisible(data.series.size() > 1);

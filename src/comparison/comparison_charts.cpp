@@ -31,29 +31,34 @@ ChartData ComparisonChart(const StaticComparison& comparison, int page, int col)
   chart.valueAxis = "% change";
   struct Bar {
     std::string label;
-    double percent;
+    double percent;  ///< or the change in levels, where no figure has a percentage
   };
-  std::vector<Bar> bars;
-  int baseZero = 0;
+  std::vector<Bar> bars, levels;
   for (const ComparedFigure& f : figures) {
     if (f.col != shown || Uncomputable(f.base) || Uncomputable(f.alternative)) continue;
     if (f.base == 0 && f.alternative == 0) continue;
-    if (f.base == 0) {
-      ++baseZero;
-      continue;
-    }
-    bars.push_back({ChartLabel(grid.Text(f.row, 0)), 100 * RelativeChange(f.alternative, f.base)});
+    const std::string label = ChartLabel(grid.Text(f.row, 0));
+    levels.push_back({label, f.alternative - f.base});
+    if (f.base != 0) bars.push_back({label, 100 * RelativeChange(f.alternative, f.base)});
+  }
+  const int baseZero = static_cast<int>(levels.size() - bars.size());
+  if (baseZero > 0)
+    chart.note = std::to_string(baseZero) + (baseZero == 1 ? " figure" : " figures") +
+                 " with a base of 0 (no percentage) left out";
+  // A column whose every base is 0 (a welfare change against the benchmark) has no
+  // percentages at all: its changes in levels, as the table shows them there.
+  if (bars.empty() && !levels.empty()) {
+    bars = std::move(levels);
+    chart.valueAxis = "change";
+    chart.note = "The base is 0: changes in levels";
   }
   std::stable_sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.percent > b.percent; });
-  ChartSeries series{"% change", {}};
+  ChartSeries series{chart.valueAxis, {}};
   for (const Bar& bar : bars) {
     chart.categories.push_back(bar.label);
     series.values.push_back(bar.percent);
   }
   chart.series.push_back(std::move(series));
-  if (baseZero > 0)
-    chart.note = std::to_string(baseZero) + (baseZero == 1 ? " figure" : " figures") +
-                 " with a base of 0 (no percentage) left out";
   return chart;
 }
 
@@ -115,9 +120,9 @@ ChartData DynamicChart(const DynamicComparison& comparison, DynamicChartView vie
   chart.kind = ChartKind::Lines;
   chart.title = columns.title;
   chart.valueAxis = columns.axis;
-  chart.secondAxis = "alternate less reference";
-  ChartSeries reference{"Reference path", {}}, alternate{"Alternate path", {}};
-  ChartSeries change{"Alternate less reference (right axis)", {}, true};
+  chart.secondAxis = "change: alternate less reference";
+  ChartSeries reference{"Reference", {}}, alternate{"Alternate", {}};
+  ChartSeries change{"Change (right axis)", {}, true};
   const double none = std::numeric_limits<double>::quiet_NaN();
   for (int k = 0; k < comparison.Periods(); ++k) {
     const int row = kFirstPeriodRow + k;

@@ -12,7 +12,8 @@ namespace parvane {
 
 /// The percentage changes of column `col` of compared page `page` (the column of the
 /// current cell; another value column when it shows none). Figures that are 0 in both files
-/// are left out, and so are those whose base is 0 (no percentage), which the note counts.
+/// are left out, and so are those whose base is 0 (no percentage), which the note counts;
+/// where no figure of the column has a percentage, the bars are the changes in levels.
 ChartData ComparisonChart(const StaticComparison& comparison, int page, int col);
 
 /// What the dynamic comparison's chart shows.

@@ -29,7 +29,8 @@ ChartPanel::ChartPanel(Workbench& bench, QWidget* parent) : QWidget(parent), ben
   view_ = new QChartView(this);
   view_->setObjectName("ChartView");
   view_->setRenderHint(QPainter::Antialiasing);
-  view_->setMinimumSize(280, 220);
+  // Room for the category names and both value axes of a line chart on a small screen.
+  view_->setMinimumSize(440, 260);
   layout->addWidget(view_, 1);
 
   menu_ = new QMenu(tr("C&hart"), this);

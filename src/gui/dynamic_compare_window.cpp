@@ -72,6 +72,9 @@ DynamicCompareWindow::DynamicCompareWindow(MainWindow& main)
   tables->insertWidget(0, grids_[0]);
   tables->setStretchFactor(0, 3);
   tables->setStretchFactor(1, 1);
+  // The present values' labels are wider than the marginal costs'.
+  lower->setStretchFactor(0, 3);
+  lower->setStretchFactor(1, 2);
   auto* chartSide = new QWidget(this);
   auto* chartLayout = new QVBoxLayout(chartSide);
   chartLayout->setContentsMargins(0, 0, 0, 0);
