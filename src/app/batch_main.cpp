@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
   batch::AddCompareCommand(app, run);
   batch::AddCompareDynamicCommand(app, run);
   batch::AddConvertCommand(app, run);
+#ifdef PARVANE_BATCH_CHARTS
+  batch::AddChartCommand(app, run);
+#endif
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

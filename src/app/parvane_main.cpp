@@ -6,6 +6,7 @@
 #include "gui/calibration_window.h"
 #include "gui/main_window.h"
 #include "gui/qt_settings.h"
+#include "gui/results_window.h"
 #include "gui/sheet_registration.h"
 #include "gui/shell_dialogs.h"
 #include "gui/simulation_window.h"
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   parvane::gui::RegisterBuildWindows(window);
   parvane::gui::RegisterCalibrationWindow(window);
   parvane::gui::RegisterSimulationWindow(window);
+  parvane::gui::RegisterResultWindows(window);
   window.StartUp();
   // Files named on the command line (or by the desktop) open in spreadsheet windows.
   QStringList files = QApplication::arguments();

@@ -20,7 +20,7 @@ std::string ComparisonCellText(double alternative, double base, std::string_view
   if (Uncomputable(alternative) || Uncomputable(base)) return kNotComputedMark;
   if (alternative == 0 && base == 0) return kBothZeroText;
   if (!percentages || base == 0) return FigureText(alternative - base, pattern);
-  return FigureText((alternative - base) / base, kPercentPattern);
+  return FigureText(RelativeChange(alternative, base), kPercentPattern);
 }
 
 const std::vector<ComparePageMenuItem>& CompareResultsMenu() {
@@ -148,6 +148,7 @@ StaticComparison::Outcome StaticComparison::Run() {
   compared_ = false;
   for (std::size_t p = 0; p < pages_.size(); ++p) {
     ClearGrid(pages_[p].grid);
+    pages_[p].figures.clear();
     base_[p].clear();
   }
   const auto finish = [this](Outcome outcome) {
@@ -172,7 +173,9 @@ void StaticComparison::KeepBase(int page, const ComparisonSource& source) {
 void StaticComparison::Compare(int page, ComparisonSource source) {
   Grid& grid = source.grid;
   Figures base = base_[static_cast<std::size_t>(page)];
+  std::vector<ComparedFigure> figures;
   const auto show = [&](const ResultValue& v, double baseValue) {
+    figures.push_back({v.row, v.col, baseValue, v.value});
     const std::string text = ComparisonCellText(v.value, baseValue, v.pattern, percentages_);
     const double change = v.value - baseValue;
     if (!percentages_ && text != kBothZeroText && text != kNotComputedMark) grid.SetNumber(v.row, v.col, change, text);
@@ -204,7 +207,7 @@ void StaticComparison::Compare(int page, ComparisonSource source) {
         break;
     }
   }
-  pages_[static_cast<std::size_t>(page)] = {std::move(grid), source.centredHeadings};
+  pages_[static_cast<std::size_t>(page)] = {std::move(grid), source.centredHeadings, std::move(figures)};
 }
 
 std::string StaticComparison::Caption() const { return TableTitle(page_); }

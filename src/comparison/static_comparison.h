@@ -39,6 +39,16 @@ inline constexpr char kDimensionsDiffer[] =
 /// file shows kNotComputedMark.
 std::string ComparisonCellText(double alternative, double base, std::string_view pattern, bool percentages);
 
+/// The change of `alternative` over `base` as a ratio: what a cell shows in percent.
+/// Precondition: `base` is not 0.
+inline double RelativeChange(double alternative, double base) { return (alternative - base) / base; }
+
+/// A figure of a compared page: both files' values behind one cell.
+struct ComparedFigure {
+  int row = 0, col = 0;
+  double base = 0, alternative = 0;
+};
+
 /// A file dialog of the view: gets the name to propose and returns the chosen path, or
 /// nothing when the user cancelled (a failed dialog the view reports with ReportDialogError).
 using PathChooser = std::function<std::optional<std::string>(const std::string& proposed)>;
@@ -94,6 +104,8 @@ class StaticComparison {
   const Grid& PageGrid(int page) const { return pages_.at(static_cast<std::size_t>(page)).grid; }
   const Grid& Current() const { return PageGrid(page_); }
   bool CentredHeadings(int page) const { return pages_.at(static_cast<std::size_t>(page)).centredHeadings; }
+  /// The figures behind the cells the comparison wrote on `page` (not the reported ones).
+  const std::vector<ComparedFigure>& ComparedFigures(int page) const { return pages_.at(static_cast<std::size_t>(page)).figures; }
 
   // ---- output ----
   std::string SaveGridTitle() const { return "Save " + Caption() + " As..."; }
@@ -133,6 +145,7 @@ class StaticComparison {
   struct Page {
     Grid grid;
     bool centredHeadings = true;
+    std::vector<ComparedFigure> figures;
   };
   std::vector<Page> pages_;
   std::vector<Figures> base_;

@@ -25,6 +25,7 @@
 #include "gui/grid_commands.h"
 #include "gui/grid_keys.h"
 #include "gui/grid_view.h"
+#include "gui/results_window.h"
 #include "gui/simulation_setup_window.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
@@ -484,7 +485,12 @@ void RegisterSimulationWindow(MainWindow& main) {
     if (!names || names->isEmpty()) return nullptr;
     if (!ReadModelFile(session, names->first().toStdString())) return nullptr;
     bench.simulation.ModelChanged = false;
-    return new SimulationWindow(main);
+    auto* view = new SimulationWindow(main);
+    // Queued: the results window closes this one, which must first leave its own handler.
+    QObject::connect(
+        view, &SimulationWindow::ShowResults, &main, [&main](const QString& path) { ShowResultsWindow(main, path); },
+        Qt::QueuedConnection);
+    return view;
   });
 }
 

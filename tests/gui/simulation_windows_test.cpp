@@ -19,6 +19,7 @@
 #include "gui/dynamic_setup_window.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
+#include "gui/results_window.h"
 #include "gui/simulation_setup_window.h"
 #include "gui/simulation_window.h"
 #include "gui_fixture.h"
@@ -105,6 +106,7 @@ class SimulationWindowsTest : public QObject {
   struct Frame {
     Frame() : main(t.bench) {
       RegisterSimulationWindow(main);
+      RegisterResultWindows(main);
       Workspace& ws = t.bench.session.workspace;
       ws.DataFolder = dir.Path();
       ws.ScratchFolder = dir.Path();
@@ -163,6 +165,7 @@ class SimulationWindowsTest : public QObject {
 
  private slots:
   void staticPolicyMatchesTheBatchTool();
+  void aSolvedCaseOpensInTheResultsWindow();
   void dynamicBaseAndScenarioMatchTheBatchTool();
   void abortsLeaveUsableWindows();
   /// Run by hand with PARVANE_SCREENSHOTS=FOLDER under a window manager: the screen with
@@ -182,6 +185,9 @@ void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
   QVERIFY(f.t.bench.simulation.ModelChanged);
 
   QString shownResult = "none";
+  // This test goes on with the case after its solve: the frame's move to the results window
+  // (which closes this one) is tested on its own below.
+  QObject::disconnect(window, &SimulationWindow::ShowResults, &f.main, nullptr);
   QObject::connect(window, &SimulationWindow::ShowResults, [&](const QString& path) { shownResult = path; });
   const std::string output = f.dir / "WINDOW.VZM";
   f.Solve(window, [&](SimulationSetupWindow* setup) {
@@ -224,6 +230,23 @@ void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
   QVERIFY(window->FileLabel()->text().endsWith("POLICY.VZM"));
   window->CloseWindow();
   QTRY_VERIFY(!f.main.findChild<SimulationWindow*>());
+}
+
+void SimulationWindowsTest::aSolvedCaseOpensInTheResultsWindow() {
+  Frame f;
+  SimulationWindow* window = f.Open();
+  QVERIFY(window);
+  f.RaiseLaborTax(window);
+  const std::string output = f.dir / "SHOWN.VZM";
+  f.Solve(window, [&](SimulationSetupWindow* setup) {
+    LaborTaxSetup(setup);
+    setup->OutputText()->setText(Q(output));
+  });
+  QVERIFY2(f.t.shown.isEmpty(), qPrintable(f.Messages().join('\n')));
+  QTRY_VERIFY(f.main.findChild<ResultsWindow*>());
+  // One workflow window at a time: the solved case is in its file, the results in front.
+  QTRY_VERIFY(!f.main.findChild<SimulationWindow*>());
+  QVERIFY(fs::exists(output));
 }
 
 void SimulationWindowsTest::dynamicBaseAndScenarioMatchTheBatchTool() {

@@ -1,0 +1,216 @@
+#include "gui/compare_window.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "comparison/comparison_charts.h"
+#include "gui/chart_panel.h"
+#include "gui/form_menus.h"
+#include "gui/grid_commands.h"
+#include "gui/grid_view.h"
+#include "gui/long_work.h"
+#include "gui/result_window_parts.h"
+#include "gui/results_window.h"
+#include "gui/status_help.h"
+#include "gui/workbench.h"
+
+namespace parvane::gui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+/// The submenu of `menu` captioned `caption`, made when it is not there yet.
+QMenu* SubMenu(QMenu* menu, const QString& caption) {
+  for (QAction* action : menu->actions())
+    if (action->menu() && action->text() == caption) return action->menu();
+  return menu->addMenu(caption);
+}
+
+/// Adds the items of a page menu under `menu`, each path's submenus made as needed.
+void AddPageItems(QMenu* menu, const std::vector<ComparePageMenuItem>& items, const std::function<void(int)>& show) {
+  for (const ComparePageMenuItem& item : items) {
+    QMenu* parent = menu;
+    for (std::size_t k = 0; k + 1 < item.path.size(); ++k) parent = SubMenu(parent, item.path[k]);
+    const int page = item.page;
+    AddMenuItem(parent, "mnuPage", item.path.back(), {}, [show, page] { show(page); })
+        ->setObjectName(QString("mnuComparePage%1").arg(page));
+  }
+}
+
+}  // namespace
+
+CompareWindow::CompareWindow(MainWindow& main)
+    : WorkflowView(main.Bench().registry, WorkflowWindow::Compare),
+      main_(main),
+      bench_(main.Bench()),
+      controller_(bench_.session, *bench_.settings, bench_.session.model.ModelFileName, {}) {
+  setWindowTitle(kCompareCaption);
+  setObjectName("CompareWindow");
+  auto* layout = new QVBoxLayout(this);
+  auto* files = new QGridLayout;
+  const char* captions[2] = {"Bas&e Case", "&Alternative Case"};
+  const char* browse[2] = {"&Browse", "Bro&wse"};
+  for (int k = 0; k < 2; ++k) {
+    auto* label = new QLabel(tr(captions[k]), this);
+    paths_[k] = new QLineEdit(Q(controller_.Path(k)), this);
+    paths_[k]->setObjectName(QString("Text1_%1").arg(k));
+    label->setBuddy(paths_[k]);
+    connect(paths_[k], &QLineEdit::textEdited, this, [this, k](const QString& text) {
+      controller_.SetPath(k, text.toStdString());
+      Refresh();
+    });
+    OnHoverOrFocus(paths_[k], [this] { Help(CompareControl::Path); });
+    auto* button = new QPushButton(tr(browse[k]), this);
+    button->setObjectName(QString("butBrowse_%1").arg(k));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, k] { Browse(k); });
+    OnHoverOrFocus(button, [this] { Help(CompareControl::Browse); });
+    files->addWidget(label, k, 0);
+    files->addWidget(paths_[k], k, 1);
+    files->addWidget(button, k, 2);
+  }
+  levels_ = new QRadioButton(tr("&Levels"), this);
+  percent_ = new QRadioButton(tr("Pe&rcentages"), this);
+  levels_->setChecked(true);
+  for (QRadioButton* option : {levels_, percent_}) {
+    connect(option, &QRadioButton::clicked, this, [this] {
+      controller_.SelectPercentages(percent_->isChecked());
+      Refresh();
+    });
+    OnHoverOrFocus(option, [this] { Help(CompareControl::Options); });
+  }
+  files->addWidget(levels_, 0, 3);
+  files->addWidget(percent_, 1, 3);
+  files->setColumnStretch(1, 1);
+  layout->addLayout(files);
+
+  grid_ = new GridView(this);
+  grid_->setObjectName("Grid1");
+  connect(grid_, &GridView::SelectionChangedByUser, this, [this] { UpdateChart(); });
+  chart_ = new ChartPanel(bench_, this);
+  layout->addWidget(TableBesideChart(this, grid_, chart_), 1);
+
+  BottomRow bottom(this, "Label2");
+  status_ = bottom.status;
+  const auto help = [this](CompareControl control) { return [this, control] { Help(control); }; };
+  needComparison_ << bottom.AddButton("butBack", tr("&<<"), help(CompareControl::Back), [this] { PressBack(); })
+                  << bottom.AddButton("butForward", tr(">&>"), help(CompareControl::Forward), [this] { PressForward(); })
+                  << bottom.AddButton("butSave", tr("&Save Grid..."), help(CompareControl::Save), [this] { PressSave(); })
+                  << bottom.AddButton("butPrint", tr("&Print"), help(CompareControl::Print), [this] { PressPrint(); });
+  close_ = bottom.AddButton("butClose", tr("&Close"), help(CompareControl::Close), [this] { PressClose(); });
+  layout->addLayout(bottom.layout);
+  OnBackgroundMove(this, [this] { Help(CompareControl::Background); });
+
+  auto* file = new QMenu(tr("&File"), this);
+  file->setObjectName("mnuFile");
+  QMenu* open = file->addMenu(tr("&Open Files"));
+  AddMenuItem(open, "mnuBaseCase", tr("&Base Case..."), "Ctrl+B", [this] { Browse(0); });
+  AddMenuItem(open, "mnuAltCase", tr("&Alternative Case..."), "Ctrl+A", [this] { Browse(1); });
+  needComparisonActions_ << AddMenuItem(file, "mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); });
+  QMenu* setup = file->addMenu(tr("Printer &Setup"));
+  AddMenuItem(setup, "mnuSelectPrinter", tr("Select &Printer..."), {}, [this] { SelectPrinter(bench_, this); });
+  AddMenuItem(setup, "mnuSelectFont", tr("Select &Font..."), {}, [this] { SelectPrintFont(bench_, this); });
+  needComparisonActions_ << AddMenuItem(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { PressPrint(); });
+  AddMenuItem(file, "mnuClose", tr("&Close"), {}, [this] { CloseWindow(); });
+  file->addSeparator();
+  AddMenuItem(file, "mnuExit", tr("E&xit"), {}, [this] { main_.close(); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Current()); });
+  auto* results = new QMenu(tr("&Results"), this);
+  results->setObjectName("mnuResults");
+  auto* more = new QMenu(tr("&More"), this);
+  more->setObjectName("mnuMore");
+  AddPageItems(results, CompareResultsMenu(), [this](int page) { ShowPage(page); });
+  AddPageItems(more, CompareMoreMenu(), [this](int page) { ShowPage(page); });
+  needComparisonActions_ << results->menuAction() << more->menuAction();
+  const QList<QMenu*> form = BuildFormMenus(this, main_, [this] { PressPrint(); }, [this] { CloseWindow(); });
+  menus_ = {file, edit, results, more, chart_->Menu(), form.last()};
+  AddFormKeys(this, {}, [this] { CloseWindow(); });
+  resize(1000, 640);
+  Refresh();
+}
+
+QAction* CompareWindow::Action(const QString& name) const { return FindAction(menus_, name); }
+
+void CompareWindow::Refresh() {
+  const bool compared = controller_.Compared();
+  for (QWidget* w : needComparison_) w->setEnabled(compared);
+  for (QAction* a : needComparisonActions_) a->setEnabled(compared);
+  close_->setText(Q(controller_.CloseCaption()));
+  close_->setDefault(controller_.CloseCaption() == kCompareOkCaption);
+  for (int k = 0; k < 2; ++k)
+    if (paths_[k]->text() != Q(controller_.Path(k))) paths_[k]->setText(Q(controller_.Path(k)));
+  setWindowTitle(compared ? Q(controller_.Caption()) : QString(kCompareCaption));
+  grid_->SetReadOnlyGrid(&controller_.Current(), false);
+  grid_->SetFitRowHeadings(true);
+  grid_->Refresh();
+  UpdateChart();
+}
+
+void CompareWindow::UpdateChart() {
+  if (!controller_.Compared()) {
+    chart_->SetData({});
+    return;
+  }
+  const std::optional<GridSelection> chosen = grid_->UserSelection();
+  chart_->SetData(ComparisonChart(controller_, controller_.CurrentPage(), chosen ? chosen->left : 0));
+}
+
+void CompareWindow::Help(CompareControl control) {
+  controller_.SetStatus(control);
+  status_->setText(Q(controller_.Status()));
+}
+
+void CompareWindow::PressClose() {
+  if (controller_.CloseCaption() != kCompareOkCaption) return CloseWindow();
+  StaticComparison::Outcome outcome;
+  {
+    const LongWork busy(bench_.ui, this);
+    outcome = controller_.Click();
+  }
+  if (outcome == StaticComparison::Outcome::Unload) return CloseWindow();
+  Refresh();
+}
+
+void CompareWindow::ShowPage(int page) {
+  controller_.ShowPage(page);
+  Refresh();
+}
+
+void CompareWindow::PressBack() {
+  controller_.Back();
+  Refresh();
+}
+
+void CompareWindow::PressForward() {
+  controller_.Forward();
+  Refresh();
+}
+
+bool CompareWindow::PressSave() {
+  if (!controller_.Compared()) return false;
+  return SaveGridAs(bench_, this, controller_.Current(), Q(controller_.SaveGridTitle()));
+}
+
+bool CompareWindow::PressPrint() {
+  if (!controller_.Compared()) return false;
+  const std::string subtitle = controller_.Path(0) + " " + controller_.Path(1) + " " + PrintDate();
+  return PrintGridWithDialog(bench_, this, controller_.Current(), controller_.Caption(), subtitle);
+}
+
+void CompareWindow::Copy() { CopyToClipboard(WithViewSelection(controller_.Current(), *grid_)); }
+
+void CompareWindow::Browse(int k) {
+  controller_.Browse(k, ResultFileChooser(bench_, this));
+  Refresh();
+}
+
+}  // namespace parvane::gui

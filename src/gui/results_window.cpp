@@ -1,0 +1,200 @@
+#include "gui/results_window.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "gui/chart_panel.h"
+#include "gui/compare_window.h"
+#include "gui/dynamic_compare_window.h"
+#include "gui/form_menus.h"
+#include "gui/grid_commands.h"
+#include "gui/grid_view.h"
+#include "gui/long_work.h"
+#include "gui/result_window_parts.h"
+#include "gui/status_help.h"
+#include "gui/workbench.h"
+#include "results/results_chart.h"
+
+namespace parvane::gui {
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+constexpr char kResultFilter[] = "Model data (*.vzm)|*.vzm";
+
+}  // namespace
+
+/// The open dialog of the result windows, proposing `proposed`.
+OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent) {
+  return [&bench, parent](const std::string& proposed) -> std::optional<std::string> {
+    const std::optional<QStringList> names =
+        bench.dialogs.openFileNames(parent, QObject::tr("Open File ..."), QtFilter(kResultFilter), Q(proposed), false);
+    if (!names || names->isEmpty()) return std::nullopt;
+    return names->first().toStdString();
+  };
+}
+
+ResultsWindow::ResultsWindow(MainWindow& main, const std::string& outputFileName)
+    : WorkflowView(main.Bench().registry, WorkflowWindow::Results),
+      main_(main),
+      bench_(main.Bench()),
+      controller_(bench_.session, *bench_.settings, outputFileName) {
+  setWindowTitle(kResultsCaption);
+  setObjectName("ResultsWindow");
+  auto* layout = new QVBoxLayout(this);
+  for (int k = 0; k < 3; ++k) {
+    labels_[k] = new QLabel(this);
+    labels_[k]->setObjectName(QString("Label%1").arg(k + 1));
+    labels_[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(labels_[k]);
+  }
+  OnHoverOrFocus(labels_[0], [this] { Help(ResultsControl::InputLabel); });
+  OnHoverOrFocus(labels_[1], [this] { Help(ResultsControl::OutputLabel); });
+  OnHoverOrFocus(labels_[2], [this] { Help(ResultsControl::DescriptionLabel); });
+
+  frame_ = new QGroupBox(this);
+  frame_->setObjectName("Frame1");
+  auto* inFrame = new QVBoxLayout(frame_);
+  grid_ = new GridView(frame_);
+  grid_->setObjectName("Grid1");
+  inFrame->addWidget(grid_);
+  OnHoverOrFocus(grid_, [this] { Help(ResultsControl::Grid); });
+  connect(grid_, &GridView::SelectionChangedByUser, this, [this] { UpdateChart(); });
+  chart_ = new ChartPanel(bench_, this);
+  layout->addWidget(TableBesideChart(this, frame_, chart_), 1);
+
+  BottomRow bottom(this, "Label4");
+  status_ = bottom.status;
+  const auto help = [this](ResultsControl control) { return [this, control] { Help(control); }; };
+  bottom.AddButton("butBack", tr("&<<"), help(ResultsControl::Back), [this] { PressBack(); });
+  bottom.AddButton("butAhead", tr(">&>"), help(ResultsControl::Ahead), [this] { PressAhead(); });
+  bottom.AddButton("butSave", tr("&Save Grid..."), help(ResultsControl::Save), [this] { PressSave(); });
+  bottom.AddButton("butPrint", tr("&Print"), help(ResultsControl::Print), [this] { PressPrint(); });
+  bottom.AddButton("butClose", tr("&Close"), help(ResultsControl::Close), [this] { CloseWindow(); });
+  layout->addLayout(bottom.layout);
+  OnBackgroundMove(this, [this] { Help(ResultsControl::Background); });
+
+  // File and Edit, the Results menu with one item per table, the chart's menu and Help.
+  auto* file = new QMenu(tr("&File"), this);
+  file->setObjectName("mnuFile");
+  AddMenuItem(file, "mnuOpenFile", tr("&Open File..."), "Ctrl+O", [this] { OpenFile(); });
+  AddMenuItem(file, "mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); });
+  QMenu* setup = file->addMenu(tr("Printer &Setup"));
+  AddMenuItem(setup, "mnuSelectPrinter", tr("&Select Printer..."), {}, [this] { SelectPrinter(bench_, this); });
+  AddMenuItem(setup, "mnuSelectFont", tr("Select &Font..."), {}, [this] { SelectPrintFont(bench_, this); });
+  AddMenuItem(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { PressPrint(); });
+  AddMenuItem(file, "mnuClose", tr("&Close"), {}, [this] { CloseWindow(); });
+  file->addSeparator();
+  AddMenuItem(file, "mnuExit", tr("E&xit"), {}, [this] { main_.close(); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Table()); });
+  auto* results = new QMenu(tr("&Results"), this);
+  results->setObjectName("mnuResults");
+  for (const ResultsMenuItem& item : ResultsMenu()) {
+    const int page = item.page;
+    AddMenuItem(results, "mnuResultsPage", Q(item.caption), {}, [this, page] { ShowPage(page); })
+        ->setObjectName(QString("mnuResultsPage%1").arg(page));
+  }
+  const QList<QMenu*> form = BuildFormMenus(this, main_, [this] { PressPrint(); }, [this] { CloseWindow(); });
+  menus_ = {file, edit, results, chart_->Menu(), form.last()};
+  AddFormKeys(this, {}, [this] { CloseWindow(); });
+  resize(1000, 620);
+  Activate();
+}
+
+QAction* ResultsWindow::Action(const QString& name) const { return FindAction(menus_, name); }
+
+void ResultsWindow::Activate() {
+  const LongWork busy(bench_.ui, this);
+  controller_.Activate();
+  Refresh();
+}
+
+void ResultsWindow::Reactivated() { Activate(); }
+
+void ResultsWindow::Refresh() {
+  frame_->setTitle(Q(controller_.FrameCaption()));
+  labels_[0]->setText(Q(controller_.Label1()));
+  labels_[1]->setText(Q(controller_.Label2()));
+  labels_[2]->setText(Q(controller_.Label3()));
+  grid_->SetReadOnlyGrid(&controller_.Table(), false);
+  grid_->SetFitRowHeadings(true);
+  grid_->Refresh();
+  UpdateChart();
+}
+
+void ResultsWindow::UpdateChart() {
+  const std::optional<GridSelection> chosen = grid_->UserSelection();
+  const int col = chosen ? chosen->left : 0;
+  chart_->SetData(ResultsChart(controller_.Table(), controller_.Page(), controller_.FrameCaption(), col));
+}
+
+void ResultsWindow::Help(ResultsControl control) {
+  controller_.SetStatus(control);
+  status_->setText(Q(controller_.Status()));
+}
+
+void ResultsWindow::ShowPage(int page) {
+  controller_.ShowPage(page);
+  Refresh();
+}
+
+void ResultsWindow::PressBack() {
+  controller_.Back();
+  Refresh();
+  Help(ResultsControl::Back);
+}
+
+void ResultsWindow::PressAhead() {
+  controller_.Ahead();
+  Refresh();
+  Help(ResultsControl::Ahead);
+}
+
+bool ResultsWindow::PressSave() {
+  return SaveGridAs(bench_, this, controller_.Table(), Q(controller_.SaveGridTitle()));
+}
+
+bool ResultsWindow::PressPrint() {
+  const std::string subtitle =
+      bench_.session.model.ModelFileName + " " + bench_.session.model.ModelDescription + " " + PrintDate();
+  return PrintGridWithDialog(bench_, this, controller_.Table(), controller_.FrameCaption(), subtitle);
+}
+
+void ResultsWindow::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
+
+bool ResultsWindow::OpenFile() {
+  const LongWork busy(bench_.ui, this);
+  if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
+  Refresh();
+  return true;
+}
+
+bool ShowResultsWindow(MainWindow& main, const QString& outputFileName) {
+  if (!main.CloseWorkflowWindows()) return false;
+  main.AddDocument(new ResultsWindow(main, outputFileName.toStdString()));
+  return true;
+}
+
+bool OpenResultFile(MainWindow& main, const QString& path) {
+  if (!LoadSolutionForViewing(main.Bench().session, path.toStdString())) return false;
+  return ShowResultsWindow(main, path);
+}
+
+void RegisterResultWindows(MainWindow& main) {
+  main.RegisterWorkflow(WorkflowWindow::Results, [&main](Workbench& bench) -> WorkflowView* {
+    // View Results: a stored result chosen in the open dialog; nothing opens when cancelled.
+    if (!LoadSolutionForViewing(bench.session, "", ResultFileChooser(bench, &main))) return nullptr;
+    return new ResultsWindow(main, bench.session.model.ModelFileName);
+  });
+  main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new CompareWindow(main); });
+  main.RegisterWorkflow(WorkflowWindow::DynamicCompare,
+                        [&main](Workbench&) -> WorkflowView* { return new DynamicCompareWindow(main); });
+}
+
+}  // namespace parvane::gui

@@ -1,0 +1,80 @@
+#pragma once
+// The Simulation Results window: the thirteen result tables of the solution in the model
+// store, paged one at a time in a grid inside a frame captioned with the table's title, the
+// chart of the table beside it, the input, output and description labels and the status
+// line; drawn from and forwarded to the core's ResultsView.
+
+#include <QList>
+#include <QString>
+
+#include "gui/main_window.h"
+#include "gui/workflow_view.h"
+#include "results/results_view.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace parvane::gui {
+
+class ChartPanel;
+class GridView;
+
+class ResultsWindow : public WorkflowView, public MenuOwner {
+  Q_OBJECT
+ public:
+  /// Shows the solution the store holds; `outputFileName` is the file it was saved to (empty
+  /// when none was named).
+  ResultsWindow(MainWindow& main, const std::string& outputFileName);
+  QList<QMenu*> Menus() const override { return menus_; }
+
+  const ResultsView& Controller() const { return controller_; }
+  GridView* Table() const { return grid_; }
+  ChartPanel* ChartBeside() const { return chart_; }
+  QAction* Action(const QString& name) const;
+
+  void ShowPage(int page);
+  void PressBack();
+  void PressAhead();
+  bool PressSave();
+  bool PressPrint();
+  void Copy();
+  /// "&Open File...": another result, shown from table 0.
+  bool OpenFile();
+
+ protected:
+  void Reactivated() override;
+
+ private:
+  void Activate();
+  void Refresh();
+  void UpdateChart();
+  void Help(ResultsControl control);
+
+  MainWindow& main_;
+  Workbench& bench_;
+  ResultsView controller_;
+  QGroupBox* frame_;
+  GridView* grid_;
+  ChartPanel* chart_;
+  QLabel* labels_[3];
+  QLabel* status_;
+  QList<QMenu*> menus_;
+};
+
+/// The open dialog of the result windows ("Open File ...", *.vzm), proposing a name.
+OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent);
+
+/// Opens the Simulation Results window on the solution the store holds (after a solve that
+/// saved it to `outputFileName`, empty when none was named), closing the other workflow
+/// windows first. False when one of them stayed open.
+bool ShowResultsWindow(MainWindow& main, const QString& outputFileName);
+
+/// Reads the result file `path` and opens the Simulation Results window on it: the frame's
+/// entry point for a result chosen or just written. False, after the reader's message,
+/// when it could not be read.
+bool OpenResultFile(MainWindow& main, const QString& path);
+
+/// Makes Model > View Results, Compare and Compare Dynamic open their windows.
+void RegisterResultWindows(MainWindow& main);
+
+}  // namespace parvane::gui
