@@ -61,26 +61,42 @@ bool SolvePeriod(Session& session, const SequenceKind& kind, int p, const Dynami
   return false;
 }
 
+void ShowSaveFailure(Session& session, const SequenceKind& kind, const std::string& what) {
+  session.ui.Show("Could not save " + what + kCR + kind.aborted, session.workspace.MessageTitle, MessageIcon::Error);
+}
+
 bool SavePeriod(Session& session, const SequenceKind& kind, int p, RunSettings& settings,
-                const DynamicRunObserver& observer) {
+                const DynamicRunObserver& observer, RunFileSync& files) {
   const std::string path = SequenceFileName(session.workspace.DynamicFolder, kind.prefix, p);
   settings.outputFileName = path;
   ShowFile(observer, path);
-  if (SaveModelFile(session, path)) return true;
-  session.ui.Show("Could not save " + path + kCR + kind.aborted, session.workspace.MessageTitle, MessageIcon::Error);
+  if (SaveModelFile(session, path, WriteSync::kByCaller)) {
+    files.Saved(session.model.ModelFileName);
+    files.Saved(session.model.DataFileName);
+    return true;
+  }
+  ShowSaveFailure(session, kind, path);
   return false;
 }
 
 using PreparePeriod = std::function<bool(int p)>;
 
+/// Solves and saves every period; true when all are saved and on disk.
 bool RunSequence(Session& session, const SequenceKind& kind, int last, RunSettings& settings,
                  const DynamicRunObserver& observer, const PreparePeriod& prepare) {
+  RunFileSync files(session.workspace.DynamicFolder);
   for (int p = 0; p <= last; ++p) {
     if (observer.periodStarted) observer.periodStarted(p, last);
     if (!SolvePeriod(session, kind, p, observer)) return false;
     if (observer.periodSolved) observer.periodSolved(p);
-    if (!SavePeriod(session, kind, p, settings, observer)) return false;
+    if (!SavePeriod(session, kind, p, settings, observer, files)) return false;
     if (p < last && !prepare(p)) return false;
+  }
+  try {
+    files.Sync();
+  } catch (const FileError& e) {
+    ShowSaveFailure(session, kind, e.what());
+    return false;
   }
   return true;
 }
