@@ -1,25 +1,30 @@
 // A base case of 125 periods (126 files) on the largest example economy (126 industries),
 // and of 6 periods on the sample model (in the seventh the sample's foreign saving would
-// turn its rest-of-world industry's output negative, which stops a run). Reported per run: seconds per period, and the share of the run
-// that is not solving: 1 - (sum of the periods' model checks and solves) / (whole run), the
-// rest being the period files' saves and the step from one period to the next.
+// turn its rest-of-world industry's output negative, which stops a run). Each repetition
+// runs into a new, empty folder (made and removed outside the timing, so no earlier run's
+// files are deleted inside it) and reports the run over the sum of its periods' model checks
+// and solves, both measured within the run: in wall time ("run_per_solves", the files'
+// syncs are waited for) and in thread CPU time ("cpu_run_per_solves"); median over the
+// repetitions with the smallest and largest value (_min, _max).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "calibration/calibrate_model.h"
 #include "common/null_ui.h"
 #include "model/model_file.h"
+#include "paired.h"
 #include "simulation/dynamic_run.h"
 #include "synthetic/example_economies.h"
 
 namespace parvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::RatioSamples;
+using bench::ThreadCpuSeconds;
+using bench::WallSeconds;
 
 constexpr int kPeriods = 125;
 constexpr int kSamplePeriods = 6;
@@ -31,37 +36,52 @@ void LoadLarge(Session& s) {
   CalibrateModel(s, ElasticityChoice());
 }
 
-void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods) {
-  const std::string folder = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs/";
-  std::filesystem::create_directories(folder);
-  double solving = 0, whole = 0;
+void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, int repetitions) {
+  const std::filesystem::path scratch = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs";
+  RatioSamples wallRatio, cpuRatio;
+  double wholeWall = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    NullUi ui;
-    Session s(ui);
-    load(s);
-    s.workspace.DynamicFolder = folder;
-    SimulationState simulation;
-    simulation.dynamic.NumPeriods = periods;
-    simulation.dynamic.BiologicalRatio = 0.5;
-    RunSettings settings;
-    settings.toleranceText = "1e-6";
-    Clock::time_point periodStart;
-    DynamicRunObserver observer;
-    observer.periodStarted = [&](int, int) { periodStart = Clock::now(); };
-    observer.periodSolved = [&](int) { solving += std::chrono::duration<double>(Clock::now() - periodStart).count(); };
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    if (!RunDynamicBaseCase(s, simulation, settings, observer)) state.SkipWithError("the base case failed");
-    whole += std::chrono::duration<double>(Clock::now() - start).count();
+    for (int k = 0; k < repetitions; ++k) {
+      state.PauseTiming();
+      std::filesystem::remove_all(scratch);
+      std::filesystem::create_directories(scratch);
+      NullUi ui;
+      Session s(ui);
+      load(s);
+      s.workspace.DynamicFolder = scratch.string() + "/";
+      SimulationState simulation;
+      simulation.dynamic.NumPeriods = periods;
+      simulation.dynamic.BiologicalRatio = 0.5;
+      RunSettings settings;
+      settings.toleranceText = "1e-6";
+      double periodWall = 0, periodCpu = 0, solvingWall = 0, solvingCpu = 0;
+      DynamicRunObserver observer;
+      observer.periodStarted = [&](int, int) {
+        periodWall = WallSeconds();
+        periodCpu = ThreadCpuSeconds();
+      };
+      observer.periodSolved = [&](int) {
+        solvingWall += WallSeconds() - periodWall;
+        solvingCpu += ThreadCpuSeconds() - periodCpu;
+      };
+      state.ResumeTiming();
+      const double startWall = WallSeconds(), startCpu = ThreadCpuSeconds();
+      if (!RunDynamicBaseCase(s, simulation, settings, observer)) state.SkipWithError("the base case failed");
+      const double runWall = WallSeconds() - startWall, runCpu = ThreadCpuSeconds() - startCpu;
+      wholeWall += runWall;
+      wallRatio.Add(runWall / solvingWall);
+      cpuRatio.Add(runCpu / solvingCpu);
+    }
   }
-  state.counters["s_per_period"] = whole / state.iterations() / (periods + 1);
-  state.counters["not_solving"] = whole > 0 ? 1 - solving / whole : 0;
+  std::filesystem::remove_all(scratch);
+  state.counters["s_per_period"] = wholeWall / (state.iterations() * repetitions) / (periods + 1);
+  wallRatio.Report(state, "run_per_solves");
+  cpuRatio.Report(state, "cpu_run_per_solves");
 }
 
-void BM_BaseCaseSample(benchmark::State& state) { RunBaseCase(state, LoadSample, kSamplePeriods); }
-void BM_BaseCaseLarge(benchmark::State& state) { RunBaseCase(state, LoadLarge, kPeriods); }
-BENCHMARK(BM_BaseCaseSample)->Unit(benchmark::kSecond)->Iterations(3);
+void BM_BaseCaseSample(benchmark::State& state) { RunBaseCase(state, LoadSample, kSamplePeriods, 7); }
+void BM_BaseCaseLarge(benchmark::State& state) { RunBaseCase(state, LoadLarge, kPeriods, 3); }
+BENCHMARK(BM_BaseCaseSample)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BaseCaseLarge)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,16 +1,17 @@
 // Opening a large benchmark matrix in the spreadsheet: a 400 x 300 USE.DAT with its heading
 // files, against the pipeline's matrix reader and the bare cost of parsing its numbers.
-// BM_ReadSheet reports its time over the bare parse ("per_bare_parse") and over the matrix
-// reader ("per_matrix_reader"), both in CPU time.
+// Each repetition reads the sheet, parses the bare numbers and runs the matrix reader in turn
+// (thread CPU time), so the ratios "per_bare_parse" and "per_matrix_reader" compare work done
+// under the same load; they are reported as the median over the repetitions with their
+// smallest and largest value (_min, _max).
 
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "common/null_ui.h"
+#include "paired.h"
 #include "parse_floor.h"
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
@@ -19,9 +20,12 @@
 namespace {
 
 using namespace parvane;
+using parvane::bench::CpuSecondsOf;
 using parvane::bench::ParseNumbersOnce;
+using parvane::bench::RatioSamples;
 
 constexpr int kRows = 400, kCols = 300;
+constexpr int kRepetitions = 15;
 
 void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
   std::ofstream out(path, std::ios::binary);
@@ -51,46 +55,31 @@ const std::string& LargeUsePath() {
   return path;
 }
 
-/// CPU seconds of this thread: the ratios stay meaningful on a busy machine.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-template <typename Work>
-double BestSeconds(Work work, int repeats = 5) {
-  double best = 1e300;
-  for (int k = 0; k < repeats; ++k) {
-    const double start = CpuSeconds();
-    work();
-    best = std::min(best, CpuSeconds() - start);
-  }
-  return best;
-}
-
 void BM_ReadSheet(benchmark::State& state) {
   const std::string path = LargeUsePath();
   NullUi ui;
   Session session(ui);
-  double total = 0;
+  RatioSamples perBare, perMatrix;
   for (auto _ : state) {
-    const double start = CpuSeconds();
-    SheetData sheet;
-    benchmark::DoNotOptimize(ReadSheetFile(session, path, sheet));
-    total += CpuSeconds() - start;
+    for (int k = 0; k < kRepetitions; ++k) {
+      const double read = CpuSecondsOf([&] {
+        SheetData sheet;
+        benchmark::DoNotOptimize(ReadSheetFile(session, path, sheet));
+      });
+      const double bare = CpuSecondsOf([&] { benchmark::DoNotOptimize(ParseNumbersOnce(path)); });
+      const double matrix = CpuSecondsOf([&] {
+        int r = 0, c = 0;
+        Matrix m;
+        benchmark::DoNotOptimize(ReadDataMatrix(session, path, r, c, m));
+      });
+      perBare.Add(read / bare);
+      perMatrix.Add(read / matrix);
+    }
   }
-  const double perRead = total / static_cast<double>(state.iterations());
-  const double bare = BestSeconds([&] { benchmark::DoNotOptimize(ParseNumbersOnce(path)); });
-  const double matrix = BestSeconds([&] {
-    int r = 0, c = 0;
-    Matrix m;
-    benchmark::DoNotOptimize(ReadDataMatrix(session, path, r, c, m));
-  });
-  state.counters["per_bare_parse"] = perRead / bare;
-  state.counters["per_matrix_reader"] = perRead / matrix;
+  perBare.Report(state, "per_bare_parse");
+  perMatrix.Report(state, "per_matrix_reader");
 }
-BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ReadDataMatrix(benchmark::State& state) {
   const std::string path = LargeUsePath();

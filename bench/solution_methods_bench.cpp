@@ -1,11 +1,12 @@
-// The two solution methods on a small grid of counterfactuals of the 126-industry example and
-// of the sample model, timed in the same run: for each case the seconds of each method and
-// the ratio newton / standard. A standard solve that fails shows standard_failed = 1 (its
-// time is then the time it took to give up).
+// The solution methods on a small grid of counterfactuals of the 126-industry example and of
+// the sample model. Each repetition solves the case with the standard method, the Newton-type
+// method and `auto` in turn (thread CPU time); "newton" and "auto" are each method's time over
+// the standard one's in the same repetition, reported as the median over the repetitions with
+// the smallest and largest value (_min, _max). A method that fails shows <method>_failed = 1
+// (its time is then the time it took to give up).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,12 +16,13 @@
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/model_file.h"
+#include "paired.h"
 #include "synthetic/example_economies.h"
 
 namespace parvane {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kRepetitions = 5;
 
 const ModelStore& Calibrated(bool large) {
   static const ModelStore models[2] = {[] {
@@ -41,7 +43,8 @@ const ModelStore& Calibrated(bool large) {
 
 using Shock = std::function<void(ModelStore&)>;
 
-/// Seconds one method takes on the shocked model; `solved` tells whether it converged.
+/// Thread CPU seconds one method takes on the shocked model; `solved` tells whether it
+/// converged. The model is prepared outside the timing.
 double TimeSolve(bool large, const Shock& shock, SolveMethod method, bool& solved) {
   NullUi ui;
   Session s(ui);
@@ -51,23 +54,29 @@ double TimeSolve(bool large, const Shock& shock, SolveMethod method, bool& solve
   CheckModel(s);
   s.model.Tolerance = 1e-6;
   s.model.Method = method;
-  const Clock::time_point start = Clock::now();
-  solved = SolveEquilibrium(s);
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return bench::CpuSecondsOf([&] { solved = SolveEquilibrium(s); });
 }
 
 void Compare(benchmark::State& state, bool large, Shock shock) {
-  double standard = 0, newton = 0;
-  bool standardSolved = false, newtonSolved = false;
+  bench::RatioSamples newtonRatio, autoRatio;
+  double standardSeconds = 0;
+  bool standardSolved = false, newtonSolved = false, autoSolved = false;
   for (auto _ : state) {
-    standard += TimeSolve(large, shock, SolveMethod::kStandard, standardSolved);
-    newton += TimeSolve(large, shock, SolveMethod::kNewton, newtonSolved);
+    for (int k = 0; k < kRepetitions; ++k) {
+      const double standard = TimeSolve(large, shock, SolveMethod::kStandard, standardSolved);
+      const double newton = TimeSolve(large, shock, SolveMethod::kNewton, newtonSolved);
+      const double automatic = TimeSolve(large, shock, SolveMethod::kAuto, autoSolved);
+      standardSeconds += standard;
+      newtonRatio.Add(newton / standard);
+      autoRatio.Add(automatic / standard);
+    }
   }
-  state.counters["standard_s"] = standard / state.iterations();
-  state.counters["newton_s"] = newton / state.iterations();
-  state.counters["ratio"] = newton / standard;
+  state.counters["standard_s"] = standardSeconds / (state.iterations() * kRepetitions);
+  newtonRatio.Report(state, "newton");
+  autoRatio.Report(state, "auto");
   state.counters["standard_failed"] = standardSolved ? 0 : 1;
   state.counters["newton_failed"] = newtonSolved ? 0 : 1;
+  state.counters["auto_failed"] = autoSolved ? 0 : 1;
 }
 
 Shock ForIndustries(std::function<void(ModelStore&, int)> f) {

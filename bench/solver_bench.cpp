@@ -1,7 +1,11 @@
 // The static solve of the largest example economy (126 industries) after a 10 % rise of the
-// Federal labor tax, at tolerance 1e-6, against the two LU decompositions every pass needs.
-// The share of the solve that is not that linear algebra is
-//   solve time / (passes x BM_TwoDecompositions net of BM_CopyBoth).
+// Federal labor tax, at tolerance 1e-6, against the LU decompositions it actually does: every
+// pass decomposes the price model, and a pass whose prices settled also decomposes the
+// Leontief system (passes - price rounds of them). Each repetition times the solve, then
+// as many decompositions of each kind as the solve did (thread CPU time, the copies of the
+// matrices before each outside the timing); "per_factorizations" is the solve over those
+// decompositions, reported as the median over the repetitions with its smallest and largest
+// value (_min, _max).
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +16,15 @@
 #include "engine/kernels.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
+#include "paired.h"
 
 namespace parvane {
 namespace {
+
+using bench::CpuSecondsOf;
+using bench::RatioSamples;
+
+constexpr int kRepetitions = 9;
 
 /// The calibrated large economy with the labor tax raised, checked and ready to solve.
 const ModelStore& ShockedLargeModel() {
@@ -32,21 +42,6 @@ const ModelStore& ShockedLargeModel() {
   return model;
 }
 
-void BM_StaticSolveLarge(benchmark::State& state) {
-  NullUi ui;
-  Session s(ui);
-  SolveStatistics statistics;
-  for (auto _ : state) {
-    state.PauseTiming();
-    s.model = ShockedLargeModel();
-    state.ResumeTiming();
-    if (!SolveEquilibrium(s, statistics)) state.SkipWithError("the solve failed");
-  }
-  state.counters["passes"] = statistics.passes;
-  state.counters["household_rounds"] = statistics.householdRounds;
-}
-BENCHMARK(BM_StaticSolveLarge)->Unit(benchmark::kMillisecond);
-
 /// The price and Leontief matrices of the benchmark, as one pass decomposes them.
 struct PassMatrices {
   Matrix price, leontief;
@@ -57,7 +52,6 @@ const PassMatrices& BenchmarkPassMatrices() {
     NullUi ui;
     Session s(ui);
     s.model = ShockedLargeModel();
-    BuildPriceModel(s.model);  // leaves the decomposed matrix; rebuild it undecomposed below
     const ModelStore& m = s.model;
     const int n = m.NumIndustries;
     PassMatrices p{Matrix(n, n), Matrix(n, n)};
@@ -72,22 +66,51 @@ const PassMatrices& BenchmarkPassMatrices() {
   return matrices;
 }
 
-void BM_CopyBoth(benchmark::State& state) {
-  const PassMatrices& original = BenchmarkPassMatrices();
-  PassMatrices work = original;
-  for (auto _ : state) {
+/// Thread CPU seconds of `count` decompositions of `original`, each of a fresh copy.
+double DecompositionSeconds(const Matrix& original, int count) {
+  const int n = original.UpperRow();
+  Matrix work = original;
+  double seconds = 0;
+  for (int k = 0; k < count; ++k) {
     work = original;
-    benchmark::DoNotOptimize(work.price(1, 1));
+    seconds += CpuSecondsOf([&] { benchmark::DoNotOptimize(DecomposeMatrix(n, work)); });
   }
+  return seconds;
 }
-BENCHMARK(BM_CopyBoth)->Unit(benchmark::kMicrosecond);
+
+void BM_StaticSolveLarge(benchmark::State& state) {
+  const PassMatrices& matrices = BenchmarkPassMatrices();
+  NullUi ui;
+  Session s(ui);
+  SolveStatistics statistics;
+  RatioSamples perFactorizations;
+  for (auto _ : state) {
+    for (int k = 0; k < kRepetitions; ++k) {
+      s.model = ShockedLargeModel();
+      const double solve = CpuSecondsOf([&] {
+        if (!SolveEquilibrium(s, statistics)) state.SkipWithError("the solve failed");
+      });
+      const int leontief = statistics.passes - statistics.priceRounds;
+      const double floor = DecompositionSeconds(matrices.price, statistics.passes) +
+                           DecompositionSeconds(matrices.leontief, leontief);
+      perFactorizations.Add(solve / floor);
+    }
+  }
+  state.counters["passes"] = statistics.passes;
+  state.counters["factorizations"] = 2 * statistics.passes - statistics.priceRounds;
+  state.counters["household_rounds"] = statistics.householdRounds;
+  perFactorizations.Report(state, "per_factorizations");
+}
+BENCHMARK(BM_StaticSolveLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TwoDecompositions(benchmark::State& state) {
   const PassMatrices& original = BenchmarkPassMatrices();
   const int n = original.price.UpperRow();
   PassMatrices work = original;
   for (auto _ : state) {
+    state.PauseTiming();
     work = original;
+    state.ResumeTiming();
     benchmark::DoNotOptimize(DecomposeMatrix(n, work.price));
     benchmark::DoNotOptimize(DecomposeMatrix(n, work.leontief));
   }

@@ -18,12 +18,19 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+char* WriteFileNumber(char* first, double x) {
+  if (x == 0) {
+    *first = '0';
+    return first + 1;
+  }
+  const auto result = std::to_chars(first, first + kFileNumberRoom, x);
+  UpperCaseExponent(first, result.ptr);
+  return result.ptr;
+}
+
 std::string FormatFileNumber(double x) {
-  if (x == 0) return "0";
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-  UpperCaseExponent(buffer.data(), result.ptr);
-  return std::string(buffer.data(), result.ptr);
+  std::array<char, kFileNumberRoom> buffer{};
+  return std::string(buffer.data(), WriteFileNumber(buffer.data(), x));
 }
 
 std::optional<double> ParseNumber(std::string_view text) {

@@ -3,6 +3,7 @@
 // messages and captions, and display patterns for table cells.
 
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,13 @@ namespace parvane {
 /// The shortest text that reads back to exactly `x`: integers without a point, "." as the
 /// decimal separator, an exponent as E+nn / E-nn. Negative zero is written "0".
 std::string FormatFileNumber(double x);
+
+/// Room FormatFileNumber's text needs at most.
+inline constexpr std::size_t kFileNumberRoom = 32;
+
+/// FormatFileNumber's text written at `first` (which has kFileNumberRoom characters of
+/// room), for writers that build a file in one buffer; returns the end of the text.
+char* WriteFileNumber(char* first, double x);
 
 /// Reads a number in any form the files use: leading and trailing blanks, an optional sign,
 /// ".5", "1E+03", "1e-5", "2.". Nothing else may follow. Empty when the text is not a finite

@@ -1,5 +1,6 @@
 #include "common/text_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -260,7 +261,7 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
   ::closedir(dir);
 }
 
-SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
+SafeFileWriter::SafeFileWriter(std::string path, WriteSync sync) : path_(std::move(path)), sync_(sync) {
   const std::string name = NamePart(path_);
   if (name.empty() || name == "." || name == "..")
     throw FileError("The name is a folder, not a file name; nothing is written.");
@@ -268,7 +269,7 @@ SafeFileWriter::SafeFileWriter(std::string path) : path_(std::move(path)) {
   if (::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
     throw FileError("It is a folder; a file cannot be saved in its place.");
   const std::string folder = FolderPart(path_);
-  RemoveAbandonedTemporaryFiles(folder);
+  if (sync_ == WriteSync::kEachFile) RemoveAbandonedTemporaryFiles(folder);
 
   // The temporary file lives in the target's folder so the final rename cannot cross file
   // systems; O_EXCL refuses to reuse a name that exists.
@@ -323,6 +324,27 @@ std::string SafeFileWriter::NumberText(double x) const {
 
 void SafeFileWriter::Bytes(std::string_view bytes) { buffer_.append(bytes); }
 
+void SafeFileWriter::PutNumber(double x) {
+  if (!std::isfinite(x)) NumberText(x);  // throws with the line's number
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + kFileNumberRoom);
+  buffer_.resize(static_cast<std::size_t>(WriteFileNumber(buffer_.data() + at, x) - buffer_.data()));
+}
+
+void SafeFileWriter::PutWhole(long long x) {
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, x);
+  buffer_.append(text, result.ptr);
+}
+
+void SafeFileWriter::EndLine() {
+  ++lines_;
+  if (buffer_.size() - lineStart_ > kMaxLineLength)
+    throw FileError("Line " + std::to_string(lines_) + " would be longer than " + std::to_string(kMaxLineLength) +
+                    " characters; nothing is written.");
+  buffer_.append("\r\n");
+}
+
 void SafeFileWriter::Value(double x) { Line(NumberText(x)); }
 
 void SafeFileWriter::Values(std::initializer_list<double> values) {
@@ -347,7 +369,7 @@ void SafeFileWriter::Write() {
     data += put;
     left -= static_cast<std::size_t>(put);
   }
-  if (::fsync(fd_) != 0) throw SystemError(errno);
+  if (sync_ == WriteSync::kEachFile && ::fsync(fd_) != 0) throw SystemError(errno);
   written_ = true;
   std::string().swap(buffer_);
 }
@@ -356,12 +378,35 @@ void SafeFileWriter::Publish(bool syncFolder) {
   if (!written_) Write();
   if (std::rename(tempPath_.c_str(), path_.c_str()) != 0) throw SystemError(errno);
   published_ = true;
-  if (syncFolder) SyncFolder(FolderPart(path_));
+  if (syncFolder && sync_ == WriteSync::kEachFile) SyncFolder(FolderPart(path_));
 }
 
 void SafeFileWriter::Commit() {
   Write();
   Publish();
+}
+
+void SyncFiles(const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
+  for (const std::string& path : paths) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileError(path + ": " + ErrorText(errno), std::error_code(errno, std::generic_category()));
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!synced) throw FileError(path + ": " + ErrorText(error), std::error_code(error, std::generic_category()));
+    std::string folder = FolderPart(path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+}
+
+bool SyncFileSystem(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::syncfs(fd) == 0;
+  ::close(fd);
+  return synced;
 }
 
 std::vector<std::string> ReadTextLines(const std::string& path) {

@@ -103,10 +103,19 @@ class ValueReader {
 ///
 /// Nothing that could not be read back is written: a number that is not finite or a line
 /// longer than kMaxLineLength makes the write fail with FileError before the file is touched.
+///
+/// A writer made with WriteSync::kByCaller belongs to a larger unit (the files of a dynamic
+/// run): it neither clears the folder of abandoned temporary files nor syncs the file or the
+/// folder; the caller does both once for the whole unit (see RunFileSync).
+enum class WriteSync {
+  kEachFile,  ///< the file is on disk when Commit returns
+  kByCaller,  ///< the caller cleared the folder beforehand and syncs the files afterwards
+};
+
 class SafeFileWriter {
  public:
   /// Throws FileError when `path` names a folder or the temporary file cannot be created.
-  explicit SafeFileWriter(std::string path);
+  explicit SafeFileWriter(std::string path, WriteSync sync = WriteSync::kEachFile);
   ~SafeFileWriter();
   SafeFileWriter(const SafeFileWriter&) = delete;
   SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -122,6 +131,18 @@ class SafeFileWriter {
   void Bytes(std::string_view bytes);
   /// The file form of `x` for the line being built; throws FileError when x is not finite.
   std::string NumberText(double x) const;
+
+  /// A value line built in place, field by field, with no text made per number:
+  /// BeginLine, then PutNumber / PutWhole / PutComma, then EndLine. The text is that of
+  /// Values (NumberText's numbers); the checks are those of Value and Line.
+  void BeginLine() { lineStart_ = buffer_.size(); }
+  /// Appends NumberText(x); throws FileError when x is not finite.
+  void PutNumber(double x);
+  /// Appends a whole number as std::to_string writes it.
+  void PutWhole(long long x);
+  void PutComma() { buffer_ += ','; }
+  /// Ends the line with CR LF; throws FileError when it is longer than kMaxLineLength.
+  void EndLine();
 
   /// Writes the temporary file and flushes it to disk; throws FileError on any failure, in
   /// which case the target is as it was.
@@ -142,6 +163,8 @@ class SafeFileWriter {
   std::string path_;
   std::string tempPath_;
   std::string buffer_;
+  std::size_t lineStart_ = 0;  ///< where the line being built with BeginLine starts
+  WriteSync sync_ = WriteSync::kEachFile;
   int fd_ = -1;
   int lines_ = 0;
   bool written_ = false;
@@ -153,6 +176,14 @@ void SyncFolder(const std::string& folder);
 
 /// Removes the temporary files that killed writers left in `folder` (see SafeFileWriter).
 void RemoveAbandonedTemporaryFiles(const std::string& folder);
+
+/// Flushes the files at `paths` and then the folders that hold them to disk; throws
+/// FileError naming the first file that cannot be flushed.
+void SyncFiles(const std::vector<std::string>& paths);
+
+/// Flushes everything written to the file system that holds `folder` to disk at once (far
+/// cheaper than a flush per file when a unit has many); false when that is refused or fails.
+bool SyncFileSystem(const std::string& folder);
 
 /// Reads a whole text file as lines (CR LF or LF), without line ends. Throws FileError.
 std::vector<std::string> ReadTextLines(const std::string& path);

@@ -9,6 +9,7 @@
 #include "engine/instruments.h"
 #include "engine/kernels.h"
 #include "engine/market_evaluation.h"
+#include "engine/stall_bound.h"
 #include "engine/tolerance_schedule.h"
 
 namespace parvane {
@@ -73,6 +74,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     leontief_.Redim(n_, n_);
     StartSchedule(m_);
     maxIterations_ = n_ * 16 * (m_.CountDown + 1);
+    targetBound_.Reset();
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     progress_ = 0;
   }
@@ -96,6 +98,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     m_.CountDown = 0;
     m_.CurrentTolerance = m_.Tolerance;
     maxIterations_ = n_ * 16;
+    targetBound_.Reset();
     // The round limits apply to this stage; the evaluations' passes still count.
     const int passes = stats_.passes;
     stats_ = SolveStatistics();
@@ -574,6 +577,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   At RevenueTargets() {
     int offTarget = 2;
     maxInstrument_ = 0;
+    double miss = 0;  // the larger government's relative miss of its target
     for (const int g : government::kBoth) {
       const double target = m_.TransferShares(g, 0), achieved = m_.AchievedRevenue(g);
       // A government without revenue is on target when it has no target either; with a
@@ -584,6 +588,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
         --offTarget;
         continue;
       }
+      miss = std::max(miss, achieved != 0 ? std::fabs(f - 1) : HUGE_VAL);
       const double instrument = m_.InstrumentRevenue(g);
       const double f2 = instrument > 0 ? 1 + (target - achieved) / instrument : 0;
       if (Sign(f2) == Sign(f)) f = f2;
@@ -593,6 +598,9 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     }
     if (offTarget > 0) {
       ++stats_.targetRounds;
+      // Scaling the instruments no longer brings the targets nearer: the round limit would
+      // only be reached later, at great cost on a large economy.
+      if (targetBound_.Stalled(miss)) return Fail(SolveStatus::kTooManyTargetRounds);
       return Checkpoint(Check::Targets);
     }
     return At::StageEnd;
@@ -686,6 +694,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   int maxIterations_ = 0;
   int stageTotal_ = 0;
   int maxInstrument_ = 0;
+  StallBound targetBound_;  ///< gives up on revenue targets the instruments no longer approach
   int progress_ = 0;
   bool finalPass_ = false;
   bool evaluating_ = false;  ///< a market evaluation: inner loops only, no outer adjustment

@@ -278,7 +278,9 @@ std::string TodayForFiles() {
   return text;
 }
 
-bool SaveModelFile(Session& s, const std::string& path) {
+bool SaveModelFile(Session& s, const std::string& path) { return SaveModelFile(s, path, WriteSync::kEachFile); }
+
+bool SaveModelFile(Session& s, const std::string& path, WriteSync sync) {
   ModelStore& m = s.model;
   const std::string modelPath = AbsolutePath(path);
   const std::string previousDataFile = m.DataFileName;
@@ -286,11 +288,11 @@ bool SaveModelFile(Session& s, const std::string& path) {
   std::string failing = modelPath;
   try {
     BusyCaption busy(s.ui, "Writing " + modelPath);
-    SafeFileWriter modelOut(modelPath);
+    SafeFileWriter modelOut(modelPath, sync);
     WriteModelRecords(modelOut, m, HeaderFromStore(m));
     failing = m.DataFileName;
     s.ui.SetCaption("Writing " + m.DataFileName);
-    SafeFileWriter dataOut(m.DataFileName);
+    SafeFileWriter dataOut(m.DataFileName, sync);
     WriteDataRecords(dataOut, s, m);
     // Both files are on disk before either replaces its old self, so a failure leaves the
     // old pair whole and only a kill between the two renames can mix them; nothing else
@@ -302,7 +304,7 @@ bool SaveModelFile(Session& s, const std::string& path) {
     dataOut.Publish(false);
     failing = modelPath;
     modelOut.Publish(false);
-    SyncFolder(FolderOf(modelPath));
+    if (sync == WriteSync::kEachFile) SyncFolder(FolderOf(modelPath));
   } catch (const FileError& e) {
     m.DataFileName = previousDataFile;
     ReportFileError(s.ui, failing, e.what());

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/text_file.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -53,6 +54,10 @@ bool OpenDataFile(Session& session, const std::string& path);
 /// between the two renames can leave files of two saves. A number that is not finite, or a
 /// name that is a folder, fails the save before anything is written.
 bool SaveModelFile(Session& session, const std::string& path);
+
+/// SaveModelFile as one save of a larger unit: with WriteSync::kByCaller neither file nor
+/// folder is synced here (the caller syncs the unit's files once; see WriteSync).
+bool SaveModelFile(Session& session, const std::string& path, WriteSync sync);
 
 /// Writes only the model file, with the given header, naming `session.model.DataFileName`
 /// on line 1 (used when the data file already exists, as after calibration).

@@ -17,13 +17,16 @@ void Reader::Values(std::initializer_list<Field> fields) {
 }
 
 void Writer::Values(std::initializer_list<Field> fields) {
-  line_.clear();
+  // Straight into the file's buffer: formatting numbers is much of a large save's time.
+  out_.BeginLine();
+  bool first = true;
   for (const Field& f : fields) {
-    if (!line_.empty()) line_ += ',';
-    if (f.real) line_ += out_.NumberText(*f.real);
-    else line_ += std::to_string(f.small ? *f.small : *f.whole);
+    if (!first) out_.PutComma();
+    first = false;
+    if (f.real) out_.PutNumber(*f.real);
+    else out_.PutWhole(f.small ? *f.small : *f.whole);
   }
-  out_.Line(line_);
+  out_.EndLine();
 }
 
 void Writer::Text(const std::string& text) {

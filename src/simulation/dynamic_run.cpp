@@ -65,6 +65,8 @@ void DynamicRun::Start() {
   // An earlier run's record goes before any of its files is replaced, and with it the files
   // (a scenario's only: the base case it follows stays).
   if (!ClearRunFiles(session_, folder, !base)) return Finish(false);
+  // The period files are synced once, as a unit, before the record vouches for them.
+  files_ = std::make_unique<RunFileSync>(folder);
   if (base) settings_.description = "Base Case";
   if (!ApplyRunSettings(session_, settings_)) return Finish(false);
   startedFrom_ = session_.model.ModelFileName;
@@ -116,11 +118,12 @@ void DynamicRun::EndPeriod() {
   const std::string path = SequenceFileName(session_.workspace.DynamicFolder, kind.prefix, period_);
   settings_.outputFileName = path;
   ShowFile(observer_, path);
-  if (!SaveModelFile(session_, path)) {
-    session_.ui.Show("Could not save " + path + kCR + kind.aborted, session_.workspace.MessageTitle,
-                     MessageIcon::Error);
+  if (!SaveModelFile(session_, path, WriteSync::kByCaller)) {
+    ShowSaveFailure(path);
     return Finish(false);
   }
+  files_->Saved(session_.model.ModelFileName);
+  files_->Saved(session_.model.DataFileName);
   if (period_ == last_) return Finish(true);
   DynamicSettings& d = state_.dynamic;
   const bool prepared = kind_ == Kind::kBaseCase ? PrepareBasePeriod(session_, d, period_)
@@ -130,9 +133,23 @@ void DynamicRun::EndPeriod() {
   if (!StartPeriod()) Finish(false);
 }
 
+void DynamicRun::ShowSaveFailure(const std::string& what) {
+  session_.ui.Show("Could not save " + what + kCR + KindOf(kind_).aborted, session_.workspace.MessageTitle,
+                   MessageIcon::Error);
+}
+
 void DynamicRun::Finish(bool succeeded) {
   finished_ = true;
   session_.model.CurrentPeriod = 0;
+  if (succeeded && files_) {
+    try {
+      files_->Sync();
+    } catch (const FileError& e) {
+      ShowSaveFailure(e.what());
+      succeeded = false;
+    }
+  }
+  files_.reset();  // a run that ends early still leaves its files synced
   if (!succeeded) return;
   const std::string& folder = session_.workspace.DynamicFolder;
   if (kind_ == Kind::kBaseCase) {

@@ -19,6 +19,7 @@ namespace parvane {
 
 struct Session;
 class EquilibriumSolver;
+class RunFileSync;
 
 /// `folder` + `prefix` + the period in three digits + ".VZM" (BASE_012.VZM).
 std::string SequenceFileName(const std::string& folder, const std::string& prefix, int period);
@@ -77,6 +78,8 @@ class DynamicRun final : public StepWork {
  private:
   bool StartPeriod();
   void EndPeriod();
+  /// "Could not save " + `what` and the kind's aborted line.
+  void ShowSaveFailure(const std::string& what);
   void Finish(bool succeeded);
 
   Session& session_;
@@ -85,6 +88,7 @@ class DynamicRun final : public StepWork {
   Kind kind_;
   DynamicRunObserver observer_;
   std::unique_ptr<EquilibriumSolver> solver_;
+  std::unique_ptr<RunFileSync> files_;
   std::string startedFrom_;
   int period_ = 0;
   int last_ = 0;

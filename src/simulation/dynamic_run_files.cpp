@@ -121,6 +121,27 @@ bool ClearRunFiles(Session& session, const std::string& folder, bool scenarioOnl
   return !failure;
 }
 
+RunFileSync::RunFileSync(const std::string& folder) : folder_(folder) { RemoveAbandonedTemporaryFiles(folder); }
+
+RunFileSync::~RunFileSync() {
+  if (synced_) return;
+  try {
+    SyncAll();
+  } catch (const FileError&) {
+    // A run that ended early has reported why; its files are not vouched for by a record.
+  }
+}
+
+void RunFileSync::Sync() {
+  synced_ = true;
+  SyncAll();
+}
+
+void RunFileSync::SyncAll() {
+  if (paths_.empty() || SyncFileSystem(folder_)) return;
+  SyncFiles(paths_);
+}
+
 std::uint64_t FileFingerprint(const std::string& path) {
   InputFile file = InputFile::Open(path);
   std::uint64_t hash = 14695981039346656037ULL;

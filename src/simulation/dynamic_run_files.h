@@ -36,6 +36,35 @@ bool ClearRunFiles(Session& session, const std::string& folder, bool scenarioOnl
 /// ClearRunFiles without a message: what could not be removed, with the reason.
 std::optional<std::string> RemoveRunFiles(const std::string& folder, bool scenarioOnly);
 
+/// The period files one run saves, made durable together: the run clears the folder of
+/// abandoned temporary files once, saves each period with WriteSync::kByCaller, and syncs
+/// the saved files and the folder once (one flush of their file system, file by file where
+/// that fails) before its record (which vouches for them) is written, or, when the run ends
+/// early, when this object goes. One sync of the whole unit
+/// costs a fraction of syncing each period's pair and the folder as it is saved, and a run's
+/// files count only once its record is written, so nothing is lost in safety.
+class RunFileSync {
+ public:
+  explicit RunFileSync(const std::string& folder);
+  ~RunFileSync();
+  RunFileSync(const RunFileSync&) = delete;
+  RunFileSync& operator=(const RunFileSync&) = delete;
+
+  /// Remembers a file the run saved.
+  void Saved(const std::string& path) { paths_.push_back(path); }
+  /// Syncs the saved files and their folder; throws FileError naming a file that cannot be
+  /// synced.
+  void Sync();
+
+ private:
+  /// The flush of the whole unit.
+  void SyncAll();
+
+  std::string folder_;
+  std::vector<std::string> paths_;
+  bool synced_ = false;
+};
+
 /// A fingerprint of the contents of a period's model file and data file (64-bit FNV-1a).
 struct PeriodFingerprint {
   std::uint64_t model = 0;

@@ -152,6 +152,55 @@ TEST(SafeFileWriter, TheNextSaveRemovesWhatAKilledSaveLeftButNotALiveOnesFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 3);  // A, B, the user's
 }
 
+/// A line built in place is the line Values writes, number for number, whatever the
+/// number (zero of either sign, the extremes of the range, integers beyond 2^53), and it is
+/// refused as Values and Line refuse.
+TEST(SafeFileWriter, LinesBuiltInPlaceAreThoseOfValues) {
+  testing::TempFolder folder;
+  const double numbers[] = {0.0, -0.0, 1, -2e-9, 0.1, 1.0 / 3, 123456789012345680.0, 1e21, -1.7976931348623157e308,
+                            2.2250738585072014e-308, 5e-324, -12.5};
+  SafeFileWriter byValues(folder / "A.TXT"), inPlace(folder / "B.TXT");
+  for (const double x : numbers) {
+    byValues.Values({x, -x, 42});
+    inPlace.BeginLine();
+    inPlace.PutNumber(x);
+    inPlace.PutComma();
+    inPlace.PutNumber(-x);
+    inPlace.PutComma();
+    inPlace.PutWhole(42);
+    inPlace.EndLine();
+  }
+  byValues.Commit();
+  inPlace.Commit();
+  EXPECT_EQ(testing::ReadFileBytes(folder / "B.TXT"), testing::ReadFileBytes(folder / "A.TXT"));
+  EXPECT_EQ(ReadTextLines(folder / "B.TXT")[0], "0,0,42");
+
+  SafeFileWriter refused(folder / "C.TXT");
+  refused.Line("first");
+  refused.BeginLine();
+  EXPECT_EQ(ErrorOf([&] { refused.PutNumber(HUGE_VAL); }).rfind("Line 2 would hold \"inf\"", 0), 0u);
+  refused.BeginLine();
+  for (std::size_t k = 0; k <= kMaxLineLength; ++k) refused.PutWhole(1);
+  EXPECT_EQ(ErrorOf([&] { refused.EndLine(); }).rfind("Line 2 would be longer than", 0), 0u);
+}
+
+/// A save that is part of a larger unit leaves the clearing of abandoned temporary files to
+/// the unit, which then syncs what it saved; the file is whole either way.
+TEST(SafeFileWriter, ASaveOfAUnitLeavesClearingAndSyncingToTheUnit) {
+  testing::TempFolder folder;
+  const std::string abandoned = folder / ".OUT.VZM.parvane-save-abcdefgh.tmp";
+  testing::WriteFileBytes(abandoned, "half a model");
+  SafeFileWriter out(folder / "A.TXT", WriteSync::kByCaller);
+  EXPECT_TRUE(std::filesystem::exists(abandoned));
+  out.Line("a");
+  out.Commit();
+  EXPECT_EQ(testing::ReadFileBytes(folder / "A.TXT"), "a\r\n");
+  EXPECT_NO_THROW(SyncFiles({folder / "A.TXT"}));
+  EXPECT_THROW(SyncFiles({folder / "MISSING.TXT"}), FileError);
+  RemoveAbandonedTemporaryFiles(folder.Path());
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+}
+
 TEST(ParseNumber, OnlyFiniteNumbersAreNumbers) {
   for (const char* text : {"inf", "-inf", "nan", "NaN", "-nan", "infinity", "1e999", "-1e999", "nan(1)"}) {
     SCOPED_TRACE(text);

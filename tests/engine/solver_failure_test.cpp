@@ -7,6 +7,8 @@
 #include "engine/model_check.h"
 #include "engine/solve_messages.h"
 #include "engine/solver.h"
+#include "engine/stall_bound.h"
+#include "engine/tolerance_schedule.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
 
@@ -143,6 +145,13 @@ TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text.rfind(c.message, 0), 0u) << ui.messages.back().text;
     EXPECT_EQ(statistics.method, c.method == SolveMethod::kNewton ? SolveMethod::kNewton : SolveMethod::kStandard);
+    // The instruments never move the revenue, so the iteration gives up once they have had a
+    // fair chance, not at the round limit (16 x industries x stages).
+    if (c.method != SolveMethod::kNewton) {
+      const int roundLimit = 16 * m.NumIndustries * (kFreshCountDown + 1);
+      EXPECT_LE(statistics.targetRounds, 2 * StallBound::kWindow);
+      EXPECT_LT(4 * statistics.targetRounds, roundLimit);
+    }
   }
 }
 
