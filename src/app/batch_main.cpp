@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   batch::AddCompareCommand(app, run);
   batch::AddCompareDynamicCommand(app, run);
   batch::AddConvertCommand(app, run);
+  batch::AddSweepCommand(app, run);
+  batch::AddSweepReportCommand(app, run);
   CLI11_PARSE(app, argc, argv);
 
   batch::TerminalUi ui(std::cerr);

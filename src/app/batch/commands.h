@@ -34,5 +34,7 @@ void AddDynamicCommand(CLI::App& app, CommandRunner& run);
 void AddCompareCommand(CLI::App& app, CommandRunner& run);
 void AddCompareDynamicCommand(CLI::App& app, CommandRunner& run);
 void AddConvertCommand(CLI::App& app, CommandRunner& run);
+void AddSweepCommand(CLI::App& app, CommandRunner& run);
+void AddSweepReportCommand(CLI::App& app, CommandRunner& run);
 
 }  // namespace parvane::batch
