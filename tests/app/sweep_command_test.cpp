@@ -58,8 +58,14 @@ TEST(SweepCommand, RowsAreTheSameForEverySplitOfTheWork) {
   EXPECT_NE(ReadFileBytes(folder / "REPORT.csv").find("EV total"), std::string::npos);
   EXPECT_NE(ReadFileBytes(folder / "REPORT.xlsx").size(), 0u);
   EXPECT_NE(report.out.find("8 draws (monte-carlo): 8 solved, 0 failed"), std::string::npos) << report.out;
+}
 
-  // A sweep killed between draws, whose last row was cut short, resumes to the same rows.
+TEST(SweepCommand, AKilledSweepResumesToTheSameRows) {
+  // Enough draws that the kill comes long before the end.
+  TempFolder folder;
+  const std::string sweep = SweepFile(folder, 400);
+  const std::string whole = Sweep(folder, sweep, folder / "WHOLE.csv", "--jobs 2");
+  ASSERT_EQ(Lines(whole), 401);
   const std::string killed = folder / "KILLED.csv";
   const std::string command = "(" + std::string(PARVANE_BATCH_PATH) + " sweep " + Quoted(sweep) + " -o " + Quoted(killed) +
                               " --jobs 1 2>/dev/null & pid=$!; while [ \"$(cat " + Quoted(killed) +
@@ -67,12 +73,13 @@ TEST(SweepCommand, RowsAreTheSameForEverySplitOfTheWork) {
   std::system(command.c_str());
   const std::string partial = ReadFileBytes(killed);
   ASSERT_GE(Lines(partial), 3);
-  ASSERT_LT(Lines(partial), 9) << "the sweep ended before it was killed";
-  testing::WriteFileBytes(killed, partial + "6,8,monte-carlo,0.125,1.0");
+  ASSERT_LT(Lines(partial), 401) << "the sweep ended before it was killed";
+  // The kill may also cut a row short: the resumed sweep drops it and runs its draw again.
+  testing::WriteFileBytes(killed, partial + "399,400,monte-carlo,0.0025,1.0");
   const BatchRun resumed = RunBatch(folder, "sweep " + Quoted(sweep) + " -o " + Quoted(killed) + " --jobs 2");
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_NE(resumed.err.find("was cut short; its draw runs again"), std::string::npos) << resumed.err;
-  EXPECT_EQ(ReadFileBytes(killed), one);
+  EXPECT_EQ(ReadFileBytes(killed), whole);
 }
 
 TEST(SweepCommand, MissingDoubledOrForeignRowsAreRefused) {
@@ -92,6 +99,7 @@ TEST(SweepCommand, MissingDoubledOrForeignRowsAreRefused) {
       {"sweep " + Quoted(sweep) + " -o " + p1 + " --shard 2/2", "was made by another sweep shard"},
       {"sweep " + Quoted(sweep) + " -o " + Quoted(sweep), "the sweep file"},
       {"sweep " + Quoted(sweep) + " -o " + out + " --shard 3/2", "--shard takes K/N with 1 <= K <= N"},
+      {"sweep " + Quoted(sweep) + " -o " + out + " --shards 3", "--shards goes with --slurm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -100,6 +108,24 @@ TEST(SweepCommand, MissingDoubledOrForeignRowsAreRefused) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_FALSE(std::ifstream(folder / "R.csv").good());
+}
+
+TEST(SweepCommand, SlurmScriptsQuoteEveryPath) {
+  TempFolder folder;
+  const std::string sweep = SweepFile(folder, 4);
+  const std::string jobs = folder / "it's jobs";
+  const BatchRun run = RunBatch(folder, "sweep " + Quoted(sweep) + " -o " + Quoted(folder / "ROWS.csv") + " --slurm \"" +
+                                            jobs + "\" --shards 2");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::ifstream(folder / "ROWS.csv").good());  // nothing is run
+  const std::string array = ReadFileBytes(jobs + "/array.sbatch");
+  EXPECT_NE(array.find("#SBATCH --array=1-2"), std::string::npos) << array;
+  EXPECT_NE(array.find("it'\\''s jobs/rows_'\"$SLURM_ARRAY_TASK_ID\"'.csv' --jobs 1 --shard \"$SLURM_ARRAY_TASK_ID\"/2"),
+            std::string::npos)
+      << array;
+  EXPECT_NE(ReadFileBytes(jobs + "/report.sbatch").find("rows_2.csv' -o"), std::string::npos);
+  for (const char* script : {"/array.sbatch", "/report.sbatch", "/submit.sh"})
+    EXPECT_EQ(std::system(("sh -n \"" + jobs + script + "\" 2>/dev/null").c_str()), 0) << script;
 }
 
 }  // namespace

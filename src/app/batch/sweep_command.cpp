@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -89,8 +90,10 @@ bool TakeDoneRows(Session& session, const PreparedSweep& p, const Shard& shard, 
   return true;
 }
 
-/// Appends whole lines to the rows file, each written by one call and synced before the
-/// next draw is counted done.
+/// Appends whole lines to the rows file, each by one call, so that a killed sweep leaves
+/// whole rows and at most one row cut short. The file is synced at most once a second (a
+/// sync per row would cost more than a small model's draw) and when it closes: after a
+/// crash of the machine, the rows since the last sync run again.
 class RowAppender {
  public:
   explicit RowAppender(const std::string& path) : fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)) {}
@@ -109,11 +112,16 @@ class RowAppender {
       if (n <= 0) return false;
       written += static_cast<std::size_t>(n);
     }
-    return ::fdatasync(fd_) == 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSync_ < std::chrono::seconds(1)) return true;
+    lastSync_ = now;
+    return Sync();
   }
+  bool Sync() { return ::fdatasync(fd_) == 0; }
 
  private:
   int fd_;
+  std::chrono::steady_clock::time_point lastSync_{};
 };
 
 int Sweep(Session& session, const SweepOptions& o) {
@@ -159,7 +167,7 @@ int Sweep(Session& session, const SweepOptions& o) {
               << ++finished << " of " << pending.size() << " done)\n";
     return true;
   };
-  if (!RunDraws(p, pending, jobs, record)) {
+  if (!RunDraws(p, pending, jobs, record) || !out.Sync()) {
     session.ui.Show("Cannot write " + o.rows + kCR + std::strerror(errno), kFileErrorTitle, MessageIcon::Warning);
     return 1;
   }
