@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   batch::AddCompareCommand(app, run);
   batch::AddCompareDynamicCommand(app, run);
   batch::AddConvertCommand(app, run);
+  batch::AddSweepCommand(app, run);
+  batch::AddSweepReportCommand(app, run);
 #ifdef PARVANE_BATCH_CHARTS
   batch::AddChartCommand(app, run);
 #endif

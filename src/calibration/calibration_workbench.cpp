@@ -111,7 +111,13 @@ bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
                      session_.workspace.MessageTitle, MessageIcon::Warning);
     return false;
   }
-  ApplyAssumptions(read.assumptions, m);
+  UseAssumptions(read.assumptions, path);
+  return true;
+}
+
+void CalibrationWorkbench::UseAssumptions(const CalibrationAssumptions& assumptions, const std::string& path) {
+  ModelStore& m = session_.model;
+  ApplyAssumptions(assumptions, m);
   for (int a = 1; a <= m.NumAgents; ++a) {  // the names read are the row names now
     for (int p = 0; p < kCalibrationPageCount; ++p) {
       CalibrationGrid& grid = pageGrids_[static_cast<std::size_t>(p)];
@@ -130,7 +136,6 @@ bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
   }
   ShowCalibrationPage(0);
   assumptionsShown_ = true;
-  return true;
 }
 
 bool CalibrationWorkbench::SaveAssumptions(const std::string& path) {

@@ -23,6 +23,8 @@
 
 namespace parvane {
 
+struct CalibrationAssumptions;
+
 inline constexpr char kCalibrationCaption[] = "Calibration";
 inline constexpr char kCalibrationMessageTitle[] = "Calibration Error";
 
@@ -63,6 +65,10 @@ class CalibrationWorkbench {
   /// turn (letting the window repaint after each), then page 0. A file for other dimensions is refused with the "Wrong file! "
   /// message and, like a file that cannot be read, changes nothing.
   bool OpenAssumptions(const std::string& path);
+  /// As OpenAssumptions, with assumptions already read for the loaded data (a sensitivity
+  /// sweep's drawn elasticities); `path` names them in the status line.
+  /// Precondition: data are loaded and the assumptions are for its dimensions.
+  void UseAssumptions(const CalibrationAssumptions& assumptions, const std::string& path);
   /// Writes the current assumptions to `path` once every page is done.
   bool SaveAssumptions(const std::string& path);
   /// Writes the calibrated model to `path`, described by `description`, naming the loaded

@@ -39,7 +39,8 @@ TEST(SampleWorkspace, CommittedFilesAreWhatTheDescriptionWrites) {
     const std::string name = entry.path().filename().string();
     const bool documentation = entry.path().extension() == ".md";
     const bool pipelineOutput = name.rfind("SAMPLE.", 0) == 0;  // the calibrated sample model
-    const bool study = entry.path().extension() == ".SCN";       // scenario files of policy studies
+    // the scenario and sweep files of policy studies
+    const bool study = entry.path().extension() == ".SCN" || entry.path().extension() == ".SWEEP";
     if (!documentation && !pipelineOutput && !study) {
       EXPECT_TRUE(fs::exists(folder / name)) << name << " is not written";
     }

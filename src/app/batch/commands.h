@@ -34,6 +34,8 @@ void AddDynamicCommand(CLI::App& app, CommandRunner& run);
 void AddCompareCommand(CLI::App& app, CommandRunner& run);
 void AddCompareDynamicCommand(CLI::App& app, CommandRunner& run);
 void AddConvertCommand(CLI::App& app, CommandRunner& run);
+void AddSweepCommand(CLI::App& app, CommandRunner& run);
+void AddSweepReportCommand(CLI::App& app, CommandRunner& run);
 /// Built with the workbench only: the one command that draws with Qt.
 void AddChartCommand(CLI::App& app, CommandRunner& run);
 

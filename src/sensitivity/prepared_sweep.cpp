@@ -1,0 +1,65 @@
+#include "sensitivity/prepared_sweep.h"
+
+#include <filesystem>
+
+#include "calibration/assumptions_file.h"
+#include "calibration/calibration_workbench.h"
+#include "common/text_file.h"
+#include "common/texts.h"
+#include "model/session.h"
+#include "sensitivity/sweep_rows.h"
+
+namespace parvane::sensitivity {
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+bool ReadAssumptions(Session& session, PreparedSweep& p) {
+  try {
+    AssumptionsRead read = ReadAssumptionsFile(p.spec.assumptionsPath, session.model);
+    if (!read.differingCounts.empty()) {
+      session.ui.Show(WrongAssumptionsFileMessage(p.spec.assumptionsPath, p.model.dataPath, read.differingCounts),
+                      kFileErrorTitle, MessageIcon::Warning);
+      return false;
+    }
+    p.model.assumptions = std::move(read.assumptions);
+    return true;
+  } catch (const FileError& e) {
+    session.ui.Show(p.spec.assumptionsPath + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
+  if (!ReadSweepFile(session, path, p.spec)) return false;
+  SimulationControls scenario;
+  if (!p.spec.scenarioPath.empty() && !ReadScenarioFile(session, p.spec.scenarioPath, scenario)) return false;
+  const SimulationControls policy = FollowedBy(scenario, p.spec.inlinePolicy);
+  p.model.base = p.spec.base;
+  if (!p.model.base.tolerance) p.model.base.tolerance = policy.tolerance;
+  if (!p.model.base.method) p.model.base.method = policy.method;
+  p.model.policy = FollowedBy(p.model.base, policy);
+  // The calibrated model names its data file; an absolute name finds it from anywhere.
+  p.model.dataPath = Absolute(p.spec.dataPath);
+  CalibrationWorkbench workbench(session);
+  if (!workbench.OpenAggregatedData(p.model.dataPath) || !ReadAssumptions(session, p)) return false;
+  ApplyAssumptions(p.model.assumptions, session.model);  // the agents' names title the figures
+  std::string error;
+  if (!ExpandDimensions(p.spec, session.model.NumIndustries, session.model.NumHouseholds, p.dimensions, error)) {
+    session.ui.Show(path + kCR + error, kFileErrorTitle, MessageIcon::Warning);
+    return false;
+  }
+  p.model.figures = FigureColumns(p.spec.reports, session.model);
+  p.header = RowHeader(p.dimensions, p.model.figures);
+  p.count = DrawCount(p.spec, p.dimensions);
+  return true;
+}
+
+}  // namespace parvane::sensitivity
