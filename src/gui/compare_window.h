@@ -44,6 +44,9 @@ class CompareWindow : public WorkflowView, public MenuOwner {
   void Copy();
   void Browse(int k);
 
+ protected:
+  /// Tables beside their charts: most of the frame.
+  QSize OpeningSize(QSize area) const override { return area * 0.9; }
  private:
   void Refresh();
   void UpdateChart();

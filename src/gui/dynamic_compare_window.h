@@ -42,6 +42,9 @@ class DynamicCompareWindow : public WorkflowView, public MenuOwner {
   void Copy();
   void Browse();
 
+ protected:
+  /// Tables beside their charts: most of the frame.
+  QSize OpeningSize(QSize area) const override { return area * 0.9; }
  private:
   void Refresh();
   void UpdateChart();

@@ -42,6 +42,8 @@ class ResultsWindow : public WorkflowView, public MenuOwner {
   bool OpenFile();
 
  protected:
+  /// Tables beside their charts: most of the frame.
+  QSize OpeningSize(QSize area) const override { return area * 0.9; }
   void Reactivated() override;
 
  private:

@@ -46,7 +46,8 @@ void WorkflowView::WatchActivation() {
   // the analyst works maximised.
   if (!sub->isMaximized()) {
     const QSize area = sub->mdiArea()->viewport()->size();
-    sub->resize(sub->sizeHint().boundedTo(area));
+    const QSize frame = sub->sizeHint() - sizeHint();  // the document window's title and borders
+    sub->resize((OpeningSize(area - frame) + frame).boundedTo(area));
     sub->move(std::max(0, (area.width() - sub->width()) / 2), std::max(0, (area.height() - sub->height()) / 2));
   }
   // The area reports no window (nullptr) while a dialog or another program has the focus;

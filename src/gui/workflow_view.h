@@ -28,6 +28,9 @@ class WorkflowView : public QWidget {
   /// The window is active again after another document window was: windows that reload
   /// their files on activation do it here. Message boxes and dialogs do not count.
   virtual void Reactivated() {}
+  /// The size the window opens at within a frame area of `area`: its own size hint, unless
+  /// it shows tables and charts that read better large.
+  virtual QSize OpeningSize(QSize area) const { return sizeHint().boundedTo(area); }
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
