@@ -86,7 +86,7 @@ double TimePieces(const PreparedSweep& p, const std::vector<double>& values) {
 
 void DrawOverhead(benchmark::State& state) {
   const PreparedSweep& p = Sample();
-  const std::vector<double> values = DrawValues(p.spec, p.dimensions, 1);
+  const std::vector<double> values = DrawValues(p.plan, p.dimensions, 1);
   double whole = 0, pieces = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();

@@ -212,7 +212,7 @@ void SimulationWindow::BuildMenus() {
   add(printer, "mnuSelectFont", tr("Select &Font..."), "", [this] { SelectPrintFont(bench_, this); });
   add(file, "mnuSaveGrid", tr("Save Grid..."), "Ctrl+G",
       [this] { SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle())); });
-  // The spec leaves File > Print unbound; it prints like the button.
+  // File > Print prints the table, as the Print button does.
   add(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { Print(); });
   add(file, "mnuSolve", tr("Solve.."), "", [this] { Solve(); });
   add(file, "mnuClose", tr("&Close"), "", [this] { CloseWindow(); });

@@ -35,10 +35,10 @@ std::vector<double> GridValues(const std::vector<Dimension>& dimensions, int dra
 
 }  // namespace
 
-bool ExpandDimensions(const SweepSpec& spec, int industries, int households, std::vector<Dimension>& dimensions,
+bool ExpandDimensions(const SweepPlan& plan, int industries, int households, std::vector<Dimension>& dimensions,
                       std::string& error) {
   dimensions.clear();
-  for (const VariedGroup& v : spec.varied) {
+  for (const VariedGroup& v : plan.varied) {
     const int members = MemberCount(v.group, industries, households);
     const std::string group = GroupName(v.group);
     const auto add = [&](int member) {
@@ -65,10 +65,10 @@ bool ExpandDimensions(const SweepSpec& spec, int industries, int households, std
   return true;
 }
 
-int DrawCount(const SweepSpec& spec, const std::vector<Dimension>& dimensions) {
-  switch (spec.design) {
+int DrawCount(const SweepPlan& plan, const std::vector<Dimension>& dimensions) {
+  switch (plan.design) {
     case DrawDesign::MonteCarlo:
-      return spec.draws;
+      return plan.draws;
     case DrawDesign::Quadrature:
       return 2 * static_cast<int>(dimensions.size());
     case DrawDesign::Grid: {
@@ -80,8 +80,8 @@ int DrawCount(const SweepSpec& spec, const std::vector<Dimension>& dimensions) {
   return 0;
 }
 
-double DrawWeight(const SweepSpec& spec, const std::vector<Dimension>& dimensions) {
-  const int count = DrawCount(spec, dimensions);
+double DrawWeight(const SweepPlan& plan, const std::vector<Dimension>& dimensions) {
+  const int count = DrawCount(plan, dimensions);
   return count > 0 ? 1.0 / count : 0;
 }
 
@@ -90,18 +90,18 @@ double UniformNumber(std::uint64_t seed, int draw, int dimension) {
   return (static_cast<double>(x >> 11) + 0.5) * 0x1.0p-53;
 }
 
-std::vector<double> DrawValues(const SweepSpec& spec, const std::vector<Dimension>& dimensions, int draw) {
-  if (spec.design == DrawDesign::Grid) return GridValues(dimensions, draw);
+std::vector<double> DrawValues(const SweepPlan& plan, const std::vector<Dimension>& dimensions, int draw) {
+  if (plan.design == DrawDesign::Grid) return GridValues(dimensions, draw);
   std::vector<double> values(dimensions.size());
   const int n = static_cast<int>(dimensions.size());
-  const std::vector<double> point = spec.design == DrawDesign::Quadrature ? StroudPoint(n, draw) : std::vector<double>();
+  const std::vector<double> point = plan.design == DrawDesign::Quadrature ? StroudPoint(n, draw) : std::vector<double>();
   for (int k = 0; k < n; ++k) {
     const Distribution& d = dimensions[static_cast<std::size_t>(k)].distribution;
-    if (spec.design == DrawDesign::Quadrature) {
+    if (plan.design == DrawDesign::Quadrature) {
       const Moments m = SymmetricMoments(d).value_or(Moments{});
       values[static_cast<std::size_t>(k)] = m.mean + m.sd * point[static_cast<std::size_t>(k)];
     } else {
-      values[static_cast<std::size_t>(k)] = Quantile(d, UniformNumber(spec.seed, draw, k));
+      values[static_cast<std::size_t>(k)] = Quantile(d, UniformNumber(plan.seed, draw, k));
     }
   }
   return values;

@@ -21,16 +21,16 @@ std::string Absolute(const std::string& path) {
 
 bool ReadAssumptions(Session& session, PreparedSweep& p) {
   try {
-    AssumptionsRead read = ReadAssumptionsFile(p.spec.assumptionsPath, session.model);
+    AssumptionsRead read = ReadAssumptionsFile(p.plan.assumptionsPath, session.model);
     if (!read.differingCounts.empty()) {
-      session.ui.Show(WrongAssumptionsFileMessage(p.spec.assumptionsPath, p.model.dataPath, read.differingCounts),
+      session.ui.Show(WrongAssumptionsFileMessage(p.plan.assumptionsPath, p.model.dataPath, read.differingCounts),
                       kFileErrorTitle, MessageIcon::Warning);
       return false;
     }
     p.model.assumptions = std::move(read.assumptions);
     return true;
   } catch (const FileError& e) {
-    session.ui.Show(p.spec.assumptionsPath + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
+    session.ui.Show(p.plan.assumptionsPath + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
     return false;
   }
 }
@@ -38,27 +38,27 @@ bool ReadAssumptions(Session& session, PreparedSweep& p) {
 }  // namespace
 
 bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
-  if (!ReadSweepFile(session, path, p.spec)) return false;
+  if (!ReadSweepFile(session, path, p.plan)) return false;
   SimulationControls scenario;
-  if (!p.spec.scenarioPath.empty() && !ReadScenarioFile(session, p.spec.scenarioPath, scenario)) return false;
-  const SimulationControls policy = FollowedBy(scenario, p.spec.inlinePolicy);
-  p.model.base = p.spec.base;
+  if (!p.plan.scenarioPath.empty() && !ReadScenarioFile(session, p.plan.scenarioPath, scenario)) return false;
+  const SimulationControls policy = FollowedBy(scenario, p.plan.inlinePolicy);
+  p.model.base = p.plan.base;
   if (!p.model.base.tolerance) p.model.base.tolerance = policy.tolerance;
   if (!p.model.base.method) p.model.base.method = policy.method;
   p.model.policy = FollowedBy(p.model.base, policy);
   // The calibrated model names its data file; an absolute name finds it from anywhere.
-  p.model.dataPath = Absolute(p.spec.dataPath);
+  p.model.dataPath = Absolute(p.plan.dataPath);
   CalibrationWorkbench workbench(session);
   if (!workbench.OpenAggregatedData(p.model.dataPath) || !ReadAssumptions(session, p)) return false;
   ApplyAssumptions(p.model.assumptions, session.model);  // the agents' names title the figures
   std::string error;
-  if (!ExpandDimensions(p.spec, session.model.NumIndustries, session.model.NumHouseholds, p.dimensions, error)) {
+  if (!ExpandDimensions(p.plan, session.model.NumIndustries, session.model.NumHouseholds, p.dimensions, error)) {
     session.ui.Show(path + kCR + error, kFileErrorTitle, MessageIcon::Warning);
     return false;
   }
-  p.model.figures = FigureColumns(p.spec.reports, session.model);
+  p.model.figures = FigureColumns(p.plan.reports, session.model);
   p.header = RowHeader(p.dimensions, p.model.figures);
-  p.count = DrawCount(p.spec, p.dimensions);
+  p.count = DrawCount(p.plan, p.dimensions);
   return true;
 }
 

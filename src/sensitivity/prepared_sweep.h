@@ -15,9 +15,9 @@ struct Session;
 namespace parvane::sensitivity {
 
 /// A sweep ready to draw. Invariant: header matches dimensions and model.figures, count is
-/// DrawCount(spec, dimensions).
+/// DrawCount(plan, dimensions).
 struct PreparedSweep {
-  SweepSpec spec;
+  SweepPlan plan;
   SweepModel model;
   std::vector<Dimension> dimensions;
   std::vector<std::string> header;

@@ -131,8 +131,8 @@ bool ReadReport(const std::vector<std::string>& w, std::vector<ReportRequest>& r
   return true;
 }
 
-/// One line's keyword and value into `spec`; false with `error`.
-bool ReadLine(std::string_view content, int line, SweepSpec& spec, std::string& error) {
+/// One line's keyword and value into `plan`; false with `error`.
+bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& error) {
   const std::size_t blank = content.find_first_of(" \t");
   const std::string keyword(content.substr(0, blank));
   const std::string_view value = blank == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(blank + 1));
@@ -142,70 +142,70 @@ bool ReadLine(std::string_view content, int line, SweepSpec& spec, std::string& 
       error = keyword + " needs a file name";
       return false;
     }
-    std::string& target = keyword == "data" ? spec.dataPath : keyword == "assumptions" ? spec.assumptionsPath : spec.scenarioPath;
-    target = Resolve(spec.path, value);
+    std::string& target = keyword == "data" ? plan.dataPath : keyword == "assumptions" ? plan.assumptionsPath : plan.scenarioPath;
+    target = Resolve(plan.path, value);
     return true;
   }
   if (keyword == "base" || keyword == "policy") {
     const std::size_t space = value.find_first_of(" \t");
     const std::string_view control = value.substr(0, space);
     const std::string_view rest = space == std::string_view::npos ? std::string_view() : TrimBlanks(value.substr(space + 1));
-    return AddControl(keyword == "base" ? spec.base : spec.inlinePolicy, control, rest, error);
+    return AddControl(keyword == "base" ? plan.base : plan.inlinePolicy, control, rest, error);
   }
   if (keyword == "vary") {
     VariedGroup varied;
     if (!ReadVary(words, line, varied, error)) return false;
-    spec.varied.push_back(varied);
+    plan.varied.push_back(varied);
     return true;
   }
   if (keyword == "draws") {
-    if (words.size() == 2 && ReadCount(words[1], spec.draws)) return true;
+    if (words.size() == 2 && ReadCount(words[1], plan.draws)) return true;
     error = "draws takes a positive whole number";
     return false;
   }
   if (keyword == "seed") {
     if (words.size() == 2 && words[1].size() <= 19 &&
         std::all_of(words[1].begin(), words[1].end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      spec.seed = std::stoull(words[1]);
+      plan.seed = std::stoull(words[1]);
       return true;
     }
     error = "seed takes a whole number of at most 19 digits";
     return false;
   }
   if (keyword == "design") {
-    if (words.size() == 2 && words[1] == "monte-carlo") spec.design = DrawDesign::MonteCarlo;
-    else if (words.size() == 2 && words[1] == "grid") spec.design = DrawDesign::Grid;
-    else if (words.size() == 2 && words[1] == "quadrature") spec.design = DrawDesign::Quadrature;
+    if (words.size() == 2 && words[1] == "monte-carlo") plan.design = DrawDesign::MonteCarlo;
+    else if (words.size() == 2 && words[1] == "grid") plan.design = DrawDesign::Grid;
+    else if (words.size() == 2 && words[1] == "quadrature") plan.design = DrawDesign::Quadrature;
     else {
       error = "design takes monte-carlo, grid or quadrature";
       return false;
     }
     return true;
   }
-  if (keyword == "report") return ReadReport(words, spec.reports, error);
+  if (keyword == "report") return ReadReport(words, plan.reports, error);
   error = "\"" + keyword + "\" is not a sweep line (data, assumptions, scenario, policy, base, vary, draws, seed, design, report)";
   return false;
 }
 
 /// What is missing or contradictory in a whole file; empty when nothing.
-std::string SpecProblem(const SweepSpec& spec) {
-  if (spec.dataPath.empty()) return "no data line names the pre-calibrated data file";
-  if (spec.assumptionsPath.empty()) return "no assumptions line names the assumptions file";
-  if (spec.scenarioPath.empty() && spec.inlinePolicy.shocks.empty() && spec.inlinePolicy.instruments.empty() &&
-      spec.inlinePolicy.borders.empty() && !spec.inlinePolicy.regime)
+std::string SpecProblem(const SweepPlan& plan) {
+  if (plan.dataPath.empty()) return "no data line names the pre-calibrated data file";
+  if (plan.assumptionsPath.empty()) return "no assumptions line names the assumptions file";
+  if (plan.scenarioPath.empty() && plan.inlinePolicy.shocks.empty() && plan.inlinePolicy.instruments.empty() &&
+      plan.inlinePolicy.borders.empty() && !plan.inlinePolicy.regime)
     return "no scenario or policy line says what the policy changes";
-  if (spec.varied.empty()) return "no vary line says which elasticities vary";
-  for (const VariedGroup& v : spec.varied) {
+  if (plan.varied.empty()) return "no vary line says which elasticities vary";
+  for (const VariedGroup& v : plan.varied) {
     const bool grid = v.distribution.kind == DistributionKind::Grid;
     const std::string where = "line " + std::to_string(v.line) + ": ";
-    if (spec.design == DrawDesign::Grid && !grid) return where + "a grid design varies every group over a grid";
-    if (spec.design != DrawDesign::Grid && grid) return where + "a grid of values needs the line design grid";
-    if (spec.design == DrawDesign::Quadrature && !SymmetricMoments(v.distribution))
+    if (plan.design == DrawDesign::Grid && !grid) return where + "a grid design varies every group over a grid";
+    if (plan.design != DrawDesign::Grid && grid) return where + "a grid of values needs the line design grid";
+    if (plan.design == DrawDesign::Quadrature && !SymmetricMoments(v.distribution))
       return where + "quadrature needs a symmetric distribution (uniform, triangular with the mode in the middle, "
                      "or normal truncated symmetrically)";
   }
-  if (spec.design == DrawDesign::MonteCarlo && spec.draws == 0) return "no draws line gives the number of draws";
-  if (spec.design != DrawDesign::MonteCarlo && spec.draws != 0)
+  if (plan.design == DrawDesign::MonteCarlo && plan.draws == 0) return "no draws line gives the number of draws";
+  if (plan.design != DrawDesign::MonteCarlo && plan.draws != 0)
     return "a grid or quadrature design sets its own number of draws: leave out the draws line";
   return {};
 }
@@ -233,8 +233,8 @@ const char* DesignName(DrawDesign design) {
   return "";
 }
 
-bool ReadSweepFile(Session& session, const std::string& path, SweepSpec& spec) {
-  SweepSpec read;
+bool ReadSweepFile(Session& session, const std::string& path, SweepPlan& plan) {
+  SweepPlan read;
   read.path = path;
   const auto refuse = [&](const std::string& text) {
     session.ui.Show(path + kCR + text, kFileErrorTitle, MessageIcon::Warning);
@@ -258,7 +258,7 @@ bool ReadSweepFile(Session& session, const std::string& path, SweepSpec& spec) {
     return refuse(e.what());
   }
   if (const std::string problem = SpecProblem(read); !problem.empty()) return refuse(problem);
-  spec = std::move(read);
+  plan = std::move(read);
   return true;
 }
 

@@ -68,7 +68,7 @@ struct ReportRequest {
 };
 
 /// A sweep file as read. Paths are as the file names them, resolved against its folder.
-struct SweepSpec {
+struct SweepPlan {
   std::string path;
   std::string dataPath, assumptionsPath, scenarioPath;
   SimulationControls base;    ///< controls of the base case, applied to the policy first
@@ -84,6 +84,6 @@ struct SweepSpec {
 /// number and what is wrong, before anything is computed; so is a file without data,
 /// assumptions, policy or varied group, and a design the distributions do not allow (a grid
 /// needs grids only, quadrature symmetric distributions). False after the message.
-bool ReadSweepFile(Session& session, const std::string& path, SweepSpec& spec);
+bool ReadSweepFile(Session& session, const std::string& path, SweepPlan& plan);
 
 }  // namespace parvane::sensitivity

@@ -29,11 +29,11 @@ std::vector<std::string> RowHeader(const std::vector<Dimension>& dimensions, con
   return header;
 }
 
-std::vector<std::string> RowCells(const SweepSpec& spec, const std::vector<Dimension>& dimensions,
+std::vector<std::string> RowCells(const SweepPlan& plan, const std::vector<Dimension>& dimensions,
                                   std::size_t figureCount, int draw, const std::vector<double>& values,
                                   const DrawOutcome& outcome) {
-  std::vector<std::string> cells = {std::to_string(draw), std::to_string(DrawCount(spec, dimensions)),
-                                    DesignName(spec.design), NumberCell(DrawWeight(spec, dimensions))};
+  std::vector<std::string> cells = {std::to_string(draw), std::to_string(DrawCount(plan, dimensions)),
+                                    DesignName(plan.design), NumberCell(DrawWeight(plan, dimensions))};
   for (double v : values) cells.push_back(NumberCell(v));
   for (std::size_t k = 0; k < figureCount; ++k)
     cells.push_back(outcome.solved && k < outcome.figures.size() ? NumberCell(outcome.figures[k]) : std::string());

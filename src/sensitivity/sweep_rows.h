@@ -26,7 +26,7 @@ inline constexpr char kSolvedStatus[] = "solved";
 std::vector<std::string> RowHeader(const std::vector<Dimension>& dimensions, const std::vector<FigureColumn>& figures);
 
 /// One draw's cells.
-std::vector<std::string> RowCells(const SweepSpec& spec, const std::vector<Dimension>& dimensions,
+std::vector<std::string> RowCells(const SweepPlan& plan, const std::vector<Dimension>& dimensions,
                                   std::size_t figureCount, int draw, const std::vector<double>& values,
                                   const DrawOutcome& outcome);
 

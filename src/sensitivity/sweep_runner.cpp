@@ -13,7 +13,7 @@ namespace {
 FinishedDraw RunOne(const PreparedSweep& sweep, int draw) {
   FinishedDraw done;
   done.draw = draw;
-  done.values = DrawValues(sweep.spec, sweep.dimensions, draw);
+  done.values = DrawValues(sweep.plan, sweep.dimensions, draw);
   const auto start = std::chrono::steady_clock::now();
   try {
     done.outcome = RunDraw(sweep.model, sweep.dimensions, done.values);

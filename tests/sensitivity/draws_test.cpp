@@ -127,33 +127,33 @@ TEST(Draws, StroudPointsIntegrateEveryCubicExactly) {
 }
 
 TEST(Draws, GridDesignEnumeratesEveryCombinationOnce) {
-  SweepSpec spec;
-  spec.design = DrawDesign::Grid;
+  SweepPlan plan;
+  plan.design = DrawDesign::Grid;
   std::vector<Dimension> dimensions(2);
   dimensions[0].distribution = Make("grid", {1, 2, 3});
   dimensions[1].distribution = Make("grid", {10, 20});
-  ASSERT_EQ(DrawCount(spec, dimensions), 6);
+  ASSERT_EQ(DrawCount(plan, dimensions), 6);
   std::set<std::vector<double>> seen;
-  for (int draw = 1; draw <= 6; ++draw) seen.insert(DrawValues(spec, dimensions, draw));
+  for (int draw = 1; draw <= 6; ++draw) seen.insert(DrawValues(plan, dimensions, draw));
   EXPECT_EQ(seen.size(), 6u);
-  EXPECT_EQ(DrawValues(spec, dimensions, 1), (std::vector<double>{1, 10}));
-  EXPECT_EQ(DrawValues(spec, dimensions, 6), (std::vector<double>{3, 20}));
+  EXPECT_EQ(DrawValues(plan, dimensions, 1), (std::vector<double>{1, 10}));
+  EXPECT_EQ(DrawValues(plan, dimensions, 6), (std::vector<double>{3, 20}));
 }
 
 TEST(Draws, QuadratureValuesHaveTheDistributionsMeansAndDeviations) {
-  SweepSpec spec;
-  spec.design = DrawDesign::Quadrature;
+  SweepPlan plan;
+  plan.design = DrawDesign::Quadrature;
   std::vector<Dimension> dimensions(3);
   dimensions[0].distribution = Make("uniform", {0.5, 1.5});
   dimensions[1].distribution = Make("triangular", {1, 2, 3});
   dimensions[2].distribution = Make("normal", {1, 0.1, 0.8, 1.2});
-  const int count = DrawCount(spec, dimensions);
+  const int count = DrawCount(plan, dimensions);
   ASSERT_EQ(count, 6);
   for (std::size_t k = 0; k < 3; ++k) {
     const Moments m = SymmetricMoments(dimensions[k].distribution).value();
     double sum = 0, squares = 0;
     for (int draw = 1; draw <= count; ++draw) {
-      const double v = DrawValues(spec, dimensions, draw)[k];
+      const double v = DrawValues(plan, dimensions, draw)[k];
       EXPECT_GE(v, dimensions[k].distribution.lower);
       EXPECT_LE(v, dimensions[k].distribution.upper);
       sum += v;

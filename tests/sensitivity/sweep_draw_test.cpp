@@ -44,7 +44,7 @@ TEST(SweepDraw, EverySolvedDrawIsAnEquilibriumThatReplicatesItsBenchmark) {
     std::vector<double> welfare;
     for (int draw = 1; draw <= 3; ++draw) {
       SCOPED_TRACE(draw);
-      const std::vector<double> values = DrawValues(p.spec, p.dimensions, draw);
+      const std::vector<double> values = DrawValues(p.plan, p.dimensions, draw);
       ModelStore base, policy;
       const DrawOutcome outcome = RunDraw(model, p.dimensions, values, &base, &policy);
       ASSERT_TRUE(outcome.solved) << outcome.message;

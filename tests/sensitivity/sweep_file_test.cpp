@@ -25,24 +25,24 @@ TEST(SweepFile, ReadsEveryKindOfLine) {
   testing::TempFolder folder;
   testing::FakeUi ui;
   Session s(ui);
-  SweepSpec spec;
-  ASSERT_TRUE(ReadSweepFile(s, folder.MakeFile("A.SWEEP", kGood), spec)) << ui.messages.at(0).text;
-  EXPECT_EQ(spec.dataPath, folder / "SAMPLE.CFF");  // relative to the sweep file
-  EXPECT_EQ(spec.assumptionsPath, "/abs/SAMPLE.CAL");
-  EXPECT_EQ(spec.inlinePolicy.shocks.size(), 1u);
-  ASSERT_EQ(spec.base.instruments.size(), 1u);
-  EXPECT_EQ(spec.base.instruments[0].row, 16);
-  ASSERT_EQ(spec.varied.size(), 2u);
-  EXPECT_EQ(spec.varied[1].group, ElasticityGroup::LaborSupply);
-  EXPECT_EQ(spec.varied[1].choice, MemberChoice::One);
-  EXPECT_EQ(spec.varied[1].member, 3);
-  EXPECT_FALSE(spec.varied[1].factor);
-  EXPECT_EQ(spec.varied[1].distribution.kind, DistributionKind::Normal);
-  EXPECT_EQ(spec.draws, 40);
-  EXPECT_EQ(spec.seed, 99u);
-  ASSERT_EQ(spec.reports.size(), 2u);
-  EXPECT_EQ(spec.reports[0].figure, FigureRequest::WelfareAgents);
-  EXPECT_EQ(spec.reports[1].industry, 0);
+  SweepPlan plan;
+  ASSERT_TRUE(ReadSweepFile(s, folder.MakeFile("A.SWEEP", kGood), plan)) << ui.messages.at(0).text;
+  EXPECT_EQ(plan.dataPath, folder / "SAMPLE.CFF");  // relative to the sweep file
+  EXPECT_EQ(plan.assumptionsPath, "/abs/SAMPLE.CAL");
+  EXPECT_EQ(plan.inlinePolicy.shocks.size(), 1u);
+  ASSERT_EQ(plan.base.instruments.size(), 1u);
+  EXPECT_EQ(plan.base.instruments[0].row, 16);
+  ASSERT_EQ(plan.varied.size(), 2u);
+  EXPECT_EQ(plan.varied[1].group, ElasticityGroup::LaborSupply);
+  EXPECT_EQ(plan.varied[1].choice, MemberChoice::One);
+  EXPECT_EQ(plan.varied[1].member, 3);
+  EXPECT_FALSE(plan.varied[1].factor);
+  EXPECT_EQ(plan.varied[1].distribution.kind, DistributionKind::Normal);
+  EXPECT_EQ(plan.draws, 40);
+  EXPECT_EQ(plan.seed, 99u);
+  ASSERT_EQ(plan.reports.size(), 2u);
+  EXPECT_EQ(plan.reports[0].figure, FigureRequest::WelfareAgents);
+  EXPECT_EQ(plan.reports[1].industry, 0);
 }
 
 TEST(SweepFile, RefusesABadLineWithItsNumberAndReason) {
@@ -80,8 +80,8 @@ TEST(SweepFile, RefusesABadLineWithItsNumberAndReason) {
     SCOPED_TRACE(c.text);
     testing::FakeUi ui;
     Session s(ui);
-    SweepSpec spec;
-    EXPECT_FALSE(ReadSweepFile(s, folder.MakeFile("B.SWEEP", c.text), spec));
+    SweepPlan plan;
+    EXPECT_FALSE(ReadSweepFile(s, folder.MakeFile("B.SWEEP", c.text), plan));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].text.find(c.message), std::string::npos) << ui.messages[0].text;
     EXPECT_EQ(ui.messages[0].text.rfind(folder / "B.SWEEP", 0), 0u);  // the file is named first

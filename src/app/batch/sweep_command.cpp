@@ -70,7 +70,7 @@ bool TakeDoneRows(Session& session, const PreparedSweep& p, const Shard& shard, 
   }
   for (const auto& [draw, cells] : done.rows) {
     const std::vector<std::string> expected =
-        RowCells(p.spec, p.dimensions, p.model.figures.size(), draw, DrawValues(p.spec, p.dimensions, draw), DrawOutcome{});
+        RowCells(p.plan, p.dimensions, p.model.figures.size(), draw, DrawValues(p.plan, p.dimensions, draw), DrawOutcome{});
     const bool sameDraw = std::equal(expected.begin(), expected.begin() + kLeadColumns + static_cast<long>(p.dimensions.size()), cells.begin());
     if (!sameDraw || (draw - 1) % shard.n != shard.k - 1) {
       session.ui.Show(path + " cannot be resumed: draw " + std::to_string(draw) + " was made by another sweep " +
@@ -143,9 +143,9 @@ int Sweep(Session& session, const SweepOptions& o) {
               << "/submit.sh\n";
     return 0;
   }
-  std::vector<CommandInput> inputs = {{o.sweep, "the sweep file"}, {p.spec.dataPath, "the data file"},
-                                      {p.spec.assumptionsPath, "the assumptions file"}};
-  if (!p.spec.scenarioPath.empty()) inputs.push_back({p.spec.scenarioPath, "the scenario file"});
+  std::vector<CommandInput> inputs = {{o.sweep, "the sweep file"}, {p.plan.dataPath, "the data file"},
+                                      {p.plan.assumptionsPath, "the assumptions file"}};
+  if (!p.plan.scenarioPath.empty()) inputs.push_back({p.plan.scenarioPath, "the scenario file"});
   if (OutputReplacesInput(session, {o.rows}, inputs)) return 1;
   RowsFile done;
   if (!TakeDoneRows(session, p, shard, o.rows, done)) return 1;
@@ -162,7 +162,7 @@ int Sweep(Session& session, const SweepOptions& o) {
   if (!done.rows.empty()) std::cerr << done.rows.size() << " draws were done before; " << pending.size() << " to go.\n";
   int finished = 0;
   const auto record = [&](const FinishedDraw& d) {
-    if (!out.Append(CsvLine(RowCells(p.spec, p.dimensions, p.model.figures.size(), d.draw, d.values, d.outcome)))) return false;
+    if (!out.Append(CsvLine(RowCells(p.plan, p.dimensions, p.model.figures.size(), d.draw, d.values, d.outcome)))) return false;
     std::cerr << "draw " << d.draw << ": " << (d.outcome.solved ? "solved" : "failed") << " in " << d.seconds << " s ("
               << ++finished << " of " << pending.size() << " done)\n";
     return true;
