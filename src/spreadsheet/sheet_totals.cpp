@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/numbers.h"
-#include "results/grid_cell_text.h"
+#include "spreadsheet/sheet_files.h"
 
 namespace parvane {
 
@@ -18,18 +18,13 @@ struct Totals {
   bool Square() const { return !rows.empty() && rows.size() == cols.size(); }
 };
 
-double CellValue(const Grid& cells, int r, int c) {
-  if (const std::optional<double> number = cells.Number(r, c)) return *number;
-  return WholeNumber(cells.Text(r, c)).value_or(0);
-}
-
 Totals Sum(const Grid& cells, int top, int left) {
   Totals t;
   t.rows.assign(static_cast<std::size_t>(std::max(0, cells.Rows() - top)), 0);
   t.cols.assign(static_cast<std::size_t>(std::max(0, cells.Cols() - left)), 0);
   for (int r = top; r < cells.Rows(); ++r)
     for (int c = left; c < cells.Cols(); ++c) {
-      const double v = CellValue(cells, r, c);
+      const double v = SheetCellValue(cells, r, c);
       t.rows[static_cast<std::size_t>(r - top)] += v;
       t.cols[static_cast<std::size_t>(c - left)] += v;
       t.grand += v;
