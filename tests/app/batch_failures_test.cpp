@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/batch_run.h"
+#include "support/file_edits.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
@@ -26,42 +27,21 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::BatchRun;
+using testing::Lines;
 using testing::Quoted;
 using testing::ReadFileBytes;
+using testing::ReplaceLine;
 using testing::RunBatch;
 using testing::TempFolder;
 using testing::WriteFileBytes;
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t end = bytes.find("\r\n", start);
-    lines.push_back(bytes.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
-
-void ReplaceLine(const std::string& path, std::size_t line, const std::string& text) {
-  std::vector<std::string> lines = Lines(ReadFileBytes(path));
-  lines.at(line - 1) = text;
-  std::string bytes;
-  for (const std::string& l : lines) bytes += l + "\r\n";
-  WriteFileBytes(path, bytes);
-}
-
 /// Every file under `folder` with its content (the batch tool's own stdout and stderr files
 /// aside), to show that a failed command wrote nothing.
 std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = entry.path().string().substr(folder.size());
-    if (name.ends_with("stdout.txt") || name.ends_with("stderr.txt")) continue;
-    std::error_code error;
-    files[name] = fs::is_regular_file(entry.path(), error) ? ReadFileBytes(entry.path().string()) : "(not a file)";
-  }
+  std::map<std::string, std::string> files = testing::Listing(folder);
+  std::erase_if(files, [](const auto& file) {
+    return file.first.ends_with("stdout.txt") || file.first.ends_with("stderr.txt");
+  });
   return files;
 }
 

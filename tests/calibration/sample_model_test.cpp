@@ -18,22 +18,14 @@
 #include "support/batch_run.h"
 #include "support/equilibrium_check.h"
 #include "support/fake_ui.h"
+#include "support/file_edits.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testing::Lines;
 
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;

@@ -19,6 +19,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::PdfText;
 using parvane::gui::testing::TestBench;
 
 namespace {
@@ -34,13 +35,6 @@ Grid SampleGrid(int rows = 4, int cols = 3) {
   }
   for (int c = 0; c < cols; ++c) grid.SetColumnWidth(c, 1440);
   return grid;
-}
-
-QString PdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <optional>
@@ -120,6 +121,24 @@ inline QStringList AccessKeyClashes(const QMenuBar& menus, const QWidget& window
   for (auto it = owners.cbegin(); it != owners.cend(); ++it)
     if (it.value().size() > 1) clashes << it.key() + ": " + it.value().join(", ");
   return clashes;
+}
+
+/// The rows of a menu-caption table test: each row names an action, its caption and its
+/// shortcut ("" for none).
+template <std::size_t N>
+void AddMenuRows(const char* const (&rows)[N][3]) {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("shortcut");
+  for (const auto& row : rows) QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+}
+
+/// The text of a PDF file as pdftotext lays it out ("" when the tool is missing).
+inline QString PdfText(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace parvane::gui::testing

@@ -35,6 +35,7 @@
 
 using namespace parvane;
 using namespace parvane::gui;
+using parvane::gui::testing::PdfText;
 using parvane::gui::testing::TestBench;
 using parvane::testing::Quoted;
 using parvane::testing::RunBatch;
@@ -97,13 +98,6 @@ void Retype(QLineEdit* box, const std::string& text) {
   box->selectAll();
   QTest::keyClick(box, Qt::Key_Delete);
   QTest::keyClicks(box, Q(text));
-}
-
-QString PdfText(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", pdf, "-"});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace

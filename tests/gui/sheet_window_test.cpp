@@ -81,10 +81,7 @@ class SheetWindowTest : public QObject {
 };
 
 void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QString>("caption");
-  QTest::addColumn<QString>("shortcut");
-  const char* rows[][3] = {
+  static const char* const rows[][3] = {
       {"mnuNew", "&New", "Ctrl+N"},
       {"mnuOpen", "&Open", "Ctrl+O"},
       {"mnuSave", "&Save", "Ctrl+S"},
@@ -125,7 +122,7 @@ void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
       {"mnuContents", "&Contents", "Ctrl+F1"},
       {"mnuAbout", "&About", ""},
   };
-  for (const auto& row : rows) QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+  parvane::gui::testing::AddMenuRows(rows);
 }
 
 void SheetWindowTest::menusHaveTheirCaptionsAndShortcuts() {

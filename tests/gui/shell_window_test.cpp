@@ -80,10 +80,7 @@ class ShellWindowTest : public QObject {
 };
 
 void ShellWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
-  QTest::addColumn<QString>("name");
-  QTest::addColumn<QString>("caption");
-  QTest::addColumn<QString>("shortcut");
-  const char* rows[][3] = {
+  static const char* const rows[][3] = {
       {"mnuFile", "&File", ""},
       {"mnuNew", "&New", "Ctrl+N"},
       {"mnuExit", "E&xit", "Ctrl+Q"},
@@ -102,7 +99,7 @@ void ShellWindowTest::menusHaveTheirCaptionsAndShortcuts_data() {
       {"mnuContents", "&Contents", "Ctrl+F1"},
       {"mnuAbout", "&About", ""},
   };
-  for (const auto& row : rows) QTest::newRow(row[0]) << row[0] << row[1] << row[2];
+  parvane::gui::testing::AddMenuRows(rows);
 }
 
 void ShellWindowTest::menusHaveTheirCaptionsAndShortcuts() {

@@ -7,6 +7,7 @@
 #include "common/texts.h"
 #include "synthetic/demo_model.h"
 #include "support/fake_ui.h"
+#include "support/file_edits.h"
 #include "support/model_compare.h"
 #include "support/temp_folder.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeUi;
+using testing::ReplaceLine;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -25,16 +27,6 @@ int CountLines(const std::string& bytes) {
        pos = bytes.find("\r\n", pos + 2))
     ++lines;
   return lines;
-}
-
-/// Replaces the `number`th line (1-based) of a CR LF file.
-void ReplaceLine(const std::string& path, int number, const std::string& text) {
-  std::string bytes = ReadFileBytes(path);
-  std::size_t start = 0;
-  for (int line = 1; line < number; ++line) start = bytes.find("\r\n", start) + 2;
-  const std::size_t end = bytes.find("\r\n", start);
-  bytes.replace(start, end - start, text);
-  WriteFileBytes(path, bytes);
 }
 
 struct Dims { int n, c, h; };

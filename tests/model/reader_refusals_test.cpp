@@ -16,6 +16,7 @@
 #include "model/benchmark_files.h"
 #include "model/model_file.h"
 #include "support/fake_ui.h"
+#include "support/file_edits.h"
 #include "support/temp_folder.h"
 
 namespace parvane {
@@ -23,40 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeUi;
+using testing::Listing;
+using testing::ReplaceLine;
 using testing::ReadFileBytes;
 using testing::TempFolder;
 using testing::WriteFileBytes;
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    const std::size_t end = bytes.find("\r\n", start);
-    lines.push_back(bytes.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
-
-void ReplaceLine(const std::string& path, int line, const std::string& text) {
-  std::vector<std::string> lines = Lines(ReadFileBytes(path));
-  lines.at(static_cast<std::size_t>(line - 1)) = text;
-  std::string bytes;
-  for (const std::string& l : lines) bytes += l + "\r\n";
-  WriteFileBytes(path, bytes);
-}
-
-/// What a folder holds: names and contents, to show that a failed read wrote nothing.
-std::map<std::string, std::string> Listing(const std::string& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    std::error_code error;
-    files[entry.path().filename().string()] =
-        fs::is_regular_file(entry.path(), error) ? ReadFileBytes(entry.path().string()) : "(not a file)";
-  }
-  return files;
-}
 
 struct Reader {
   const char* name;
