@@ -165,20 +165,10 @@ DynamicComparison::Outcome DynamicComparison::Click() {
 }
 
 bool DynamicComparison::LoadPeriod(const std::string& path, bool first) {
-  const AfterReadCheck dimensions = [this, first](const ModelStore& m) {
-    const int found[3] = {m.NumIndustries, m.NumHouseholds, m.NumConsumerGoods};
-    if (first) {
-      std::copy(std::begin(found), std::end(found), dimensions_);
-      return true;
-    }
-    if (std::equal(std::begin(found), std::end(found), dimensions_)) return true;
+  return solutions_.Load(session_, path, first, [this] {
     session_.ui.SetBusy(false);
     session_.ui.Show(kDynamicDimensionsDiffer, session_.workspace.MessageTitle, MessageIcon::None);
-    return false;
-  };
-  if (!LoadSolutionForViewing(session_, path, {}, dimensions)) return false;
-  PrepareResults(session_);
-  return true;
+  });
 }
 
 DynamicComparison::Outcome DynamicComparison::Run() {

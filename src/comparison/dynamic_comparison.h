@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/grid.h"
+#include "comparison/solution_loading.h"
 #include "model/session.h"
 #include "results/text_pages.h"
 
@@ -107,7 +108,7 @@ class DynamicComparison {
   std::string folder_;
   std::string closeCaption_;
   bool canSave_ = false;
-  int dimensions_[3] = {0, 0, 0};
+  ComparedSolutions solutions_;
   std::vector<PeriodFigures> periods_;
   Grid details_, present_, cost_;
   std::string status_;

@@ -45,15 +45,13 @@ const std::vector<ComparePageMenuItem>& CompareResultsMenu() {
 
 const std::vector<ComparePageMenuItem>& CompareMoreMenu() {
   static const std::vector<ComparePageMenuItem> items = [] {
-    constexpr const char* kTaxes = "&Taxes && Transfers";
-    constexpr const char* kFederal = "&Federal";
-    constexpr const char* kState = "&State and Local";
-    constexpr const char* kUse = "&Consumption";
-    constexpr const char* kTrade = "Tra&de";
+    constexpr const char* kTaxes = kMenuTaxesAndTransfers;
+    constexpr const char* kUse = kMenuConsumption;
+    constexpr const char* kTrade = kMenuTrade;
     std::vector<ComparePageMenuItem> menu;
     // Both governments' tax menus have the same items; only the Federal one has trade.
     for (const bool federal : {true, false}) {
-      const char* g = federal ? kFederal : kState;
+      const char* g = federal ? kMenuFederal : kMenuStateAndLocal;
       const int offset = federal ? 0 : 9;  // State/Local pages follow the Federal ones
       menu.push_back({{kTaxes, g, "&Factors"}, 14 + offset});
       menu.push_back({{kTaxes, g, "&Outputs"}, 15 + offset});
@@ -68,9 +66,9 @@ const std::vector<ComparePageMenuItem>& CompareMoreMenu() {
       menu.push_back({{kTaxes, g, "&Revenue"}, 31});
     }
     const std::vector<ComparePageMenuItem> rest = {
-        {{"&Production", "&Production Functions"}, 39},
-        {{"&Production", "&Domestic Input Coefficients"}, 34},
-        {{"&Production", "&Imported Input Coefficients"}, 35},
+        {{kMenuProduction, "&Production Functions"}, 39},
+        {{kMenuProduction, "&Domestic Input Coefficients"}, 34},
+        {{kMenuProduction, "&Imported Input Coefficients"}, 35},
         {{kUse, "&Households", "&Utility Functions"}, 40},
         {{kUse, "&Households", "&Input Coefficients"}, 36},
         {{kUse, "&Government", "&Utility Functions"}, 41},
@@ -123,24 +121,12 @@ StaticComparison::Outcome StaticComparison::Click() {
 }
 
 bool StaticComparison::Load(const std::string& path, bool base) {
-  const AfterReadCheck dimensions = [this, base](const ModelStore& m) {
-    const int found[3] = {m.NumIndustries, m.NumHouseholds, m.NumConsumerGoods};
-    if (base) {
-      std::copy(std::begin(found), std::end(found), dimensions_);
-      return true;
-    }
-    if (std::equal(std::begin(found), std::end(found), dimensions_)) return true;
-    session_.ui.Show(kDimensionsDiffer, "", MessageIcon::None);
-    return false;
-  };
   // The file is named, so no dialog is needed.
   if (path.empty()) {
     session_.ui.Show("Enter a file name.", "", MessageIcon::None);
     return false;
   }
-  if (!LoadSolutionForViewing(session_, path, {}, dimensions)) return false;
-  PrepareResults(session_);
-  return true;
+  return solutions_.Load(session_, path, base, [this] { session_.ui.Show(kDimensionsDiffer, "", MessageIcon::None); });
 }
 
 StaticComparison::Outcome StaticComparison::Run() {

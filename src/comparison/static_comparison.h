@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "comparison/comparison_pages.h"
+#include "comparison/solution_loading.h"
 #include "model/session.h"
 #include "results/text_pages.h"
 #include "shell/settings_store.h"
@@ -141,7 +142,7 @@ class StaticComparison {
   std::string closeCaption_ = kCompareCloseCaption;
   bool compared_ = false;
   int page_ = 0;
-  int dimensions_[3] = {0, 0, 0};
+  ComparedSolutions solutions_;
   struct Page {
     Grid grid;
     bool centredHeadings = true;

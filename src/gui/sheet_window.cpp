@@ -33,14 +33,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 /// A new sheet takes this share of the frame's width and height.
 constexpr double kSheetShareOfFrame = 0.75;
 
-/// Ctrl+Y and Ctrl+Shift+Z, whichever the user's habit, and the platform's own redo keys.
-QList<QKeySequence> RedoKeys() {
-  QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
-  for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo))
-    if (!keys.contains(key)) keys << key;
-  return keys;
-}
-
 SheetWindowDialogs StandardSheetDialogs(MainWindow& main) {
   SheetWindowDialogs d;
   d.form2 = [&main](const Form2Request& request) -> std::optional<std::pair<int, int>> {
@@ -197,117 +189,6 @@ std::optional<std::pair<int, int>> SheetWindow::AskForm2(const Form2Request& req
   // Cancel sets the shared flag; this caller reads and clears it at once.
   manager_.Main().Bench().session.workspace.DialogCancelled = false;
   return numbers;
-}
-
-void SheetWindow::BuildMenus() {
-  MainWindow& main = manager_.Main();
-  Workbench& bench = main.Bench();
-  fileMenu_ = new QMenu(tr("&File"), this);
-  fileMenu_->setObjectName("mnuFile");
-  Add(fileMenu_, "mnuNew", tr("&New"), "Ctrl+N", [this] { manager_.NewSheet(); });
-  Add(fileMenu_, "mnuOpen", tr("&Open"), "Ctrl+O", [this, &bench] {
-    const std::optional<QStringList> names =
-        bench.dialogs.openFileNames(this, tr("Open File(s) ..."), QtFilter(kSheetOpenFilter), QString(), true);
-    if (!names) return;
-    std::vector<std::string> paths;
-    for (const QString& name : *names) paths.push_back(name.toStdString());
-    manager_.Table().OpenFiles(index_, paths);
-    manager_.SyncViews();
-  });
-  Add(fileMenu_, "mnuSave", tr("&Save"), "Ctrl+S", [this] { Model().Save(); });
-  Add(fileMenu_, "mnuSaveAs", tr("Save &As"), "Ctrl+A", [this] { Model().SaveAs(); });
-  // Ctrl+W and Ctrl+Q: the desktop's usual keys where the spreadsheet's menus had none.
-  Add(fileMenu_, "mnuClose", tr("&Close"), "Ctrl+W", [this] {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-  });
-  Add(fileMenu_, "mnuExit", tr("E&xit"), "Ctrl+Q", [&main] { main.close(); });
-  recentSeparator_ = fileMenu_->addSeparator();
-  recentSeparator_->setObjectName("sepFile1");
-  for (int i = 0; i <= kRecentDataLast; ++i) {
-    QAction* item = fileMenu_->addAction(QString());
-    item->setObjectName(QStringLiteral("mnuFileArray_%1").arg(i));
-    connect(item, &QAction::triggered, this, [this, i] {
-      manager_.Table().OpenRecent(index_, i);
-      manager_.SyncViews();
-      Refresh();
-    });
-    recentActions_ << item;
-  }
-  connect(fileMenu_, &QMenu::aboutToShow, this, &SheetWindow::FillRecentMenu);
-
-  auto* edit = new QMenu(tr("&Edit"), this);
-  edit->setObjectName("mnuEdit");
-  Add(edit, "mnuCopy", tr("&Copy"), "Ctrl+C", [this] { SetClipboardText(Model().Copy()); });
-  Add(edit, "mnuCut", tr("C&ut"), "Ctrl+X", [this] { SetClipboardText(Model().Cut()); });
-  Add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V", [this] { Model().Paste(ClipboardText().toStdString()); });
-  Add(edit, "mnuDelete", tr("&Delete"), "", [this] { Model().DeleteSelection(); });
-  Add(edit, "mnuErase", tr("&Erase"), "", [this] { Model().Erase(); });
-  // Ctrl+U as the spreadsheet always had it, and the desktop's undo key as well.
-  Add(edit, "mnuUndo", tr("&Undo"), "Ctrl+U", [this] { Model().UndoLast(); })
-      ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_U), QKeySequence::Undo});
-  Add(edit, "mnuRedo", tr("&Redo"), "Ctrl+Y", [this] { Model().RedoLast(); })->setShortcuts(RedoKeys());
-  Add(edit, "mnuGoto", tr("&Go to"), "Ctrl+G", [this] {
-    Form2Request request{tr("Go to"), tr("Goto to row"), tr("Goto to column"), std::max(0, grid_->rowAt(0)),
-                         std::max(0, grid_->columnAt(0)), 0, Model().R(), 0, Model().C()};
-    if (auto numbers = AskForm2(request)) {
-      Model().GoTo(numbers->first, numbers->second);
-      Refresh();
-      grid_->verticalScrollBar()->setValue(Model().ScrollTarget().row);
-      grid_->horizontalScrollBar()->setValue(Model().ScrollTarget().col);
-    }
-  });
-  Add(edit, "mnuCalculator", tr("C&alculator"), "F9", [this, &bench] { RunCalculator(bench, &Model().Cells()); })
-      ->setVisible(bench.session.workspace.CalculatorFound);
-
-  BuiltMenus shell = BuildShellMenus(this, MenuHost::Spreadsheet, [&main](MenuCommand c) { main.Execute(c); });
-  for (auto it = shell.actions.begin(); it != shell.actions.end(); ++it) actions_.insert(it.key(), it.value());
-  main.UpdateCommands(shell.actions);
-
-  auto* options = new QMenu(tr("&Options"), this);
-  options->setObjectName("mnuOptions");
-  QMenu* freeze = options->addMenu(tr("&Freeze Titles"));
-  freeze->setObjectName("mnuFreeze");
-  Add(freeze, "mnuFreezeRows", tr("Column &Headings"), "Ctrl+H", [this] { Model().ToggleFrozenRows(); })
-      ->setCheckable(true);
-  Add(freeze, "mnuFreezeCols", tr("Row S&tubs"), "Ctrl+T", [this] { Model().ToggleFrozenCols(); })->setCheckable(true);
-  Add(freeze, "mnuFreezeBoth", tr("&Both"), "Ctrl+B", [this] { Model().ToggleFrozenBoth(); })->setCheckable(true);
-  Add(options, "mnuInsert", tr("&Insert row(s) cols(s)"), "Ctrl+I", [this] {
-    const DialogPreset p = Model().InsertDeletePreset();
-    if (auto n = AskForm2({tr("Insert"), tr("Rows"), tr("Columns"), p.first, p.second}))
-      Model().InsertRowsCols(n->first, n->second);
-  });
-  Add(options, "mnuDeleteRowsCols", tr("&Delete row(s) col(s)"), "Ctrl+D", [this] {
-    const DialogPreset p = Model().InsertDeletePreset();
-    if (auto n = AskForm2({tr("Delete"), tr("Rows"), tr("Columns"), p.first, p.second}))
-      Model().DeleteRowsCols(n->first, n->second);
-  });
-  Add(options, "mnuResize", tr("&Resize"), "Ctrl+R", [this] {
-    const DialogPreset p = Model().ResizePreset();
-    if (auto n = AskForm2({tr("Resize"), tr("Rows"), tr("Columns"), p.first, p.second, 1, 126, 1, 126}))
-      Model().Resize(n->first, n->second);
-  });
-  QMenu* format = options->addMenu(tr("&Number Format"));
-  format->setObjectName("mnuFormat");
-  Add(format, "mnuScientific", tr("&Scientific"), "", [this, &bench] {
-    Model().SetScientific();
-    bench.sheetNumberFormat = Model().SheetNumberFormat();
-  });
-  Add(format, "mnuDecimal", tr("&Decimal"), "", [this, &bench] {
-    if (auto n = AskForm2({tr("Number Format"), tr("Integers"), tr("Decimals"), 6, 2, 4, 16, 0, 16})) {
-      Model().SetDecimal(n->first, n->second);
-      bench.sheetNumberFormat = Model().SheetNumberFormat();
-    }
-  });
-  Add(format, "mnuNoFormat", tr("&No formatting"), "", [this, &bench] {
-    Model().SetNoFormatting();
-    bench.sheetNumberFormat = Model().SheetNumberFormat();
-  });
-  Add(options, "mnuDisableUndo", tr("Disable Undo"), "", [this] { Model().ToggleUndoDisabled(); })
-      ->setCheckable(true);
-  options->addSeparator();
-  Add(options, "mnuTotals", tr("&Totals and Balance"), "", [this] { ShowTotals(); });
-
-  menus_ = {fileMenu_, edit, shell.menus.value(0), options, shell.menus.value(1), shell.menus.value(2)};
 }
 
 void SheetWindow::ShowTotals() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "gui/main_window.h"
 #include "gui/sheet_dialogs.h"
@@ -83,7 +84,25 @@ class SheetWindow : public QWidget, public MenuOwner {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  /// One command of the sheet's own menus, as data: the menu it goes in (by object name),
+  /// its object name, caption and shortcut, and what it does.
+  struct Command {
+    const char* menu;
+    const char* name;
+    const char* caption;
+    const char* shortcut;
+    void (*run)(SheetWindow&);
+    bool checkable = false;
+  };
+  /// The File, Edit and Options commands in menu order; a null name is a separator.
+  static const std::vector<Command>& OwnCommands();
+  /// The sheet's own menus from OwnCommands, with the recent files below File's commands,
+  /// and the shell's menus between Edit and Options.
   void BuildMenus();
+  void AddRecentFiles(QMenu* file);
+  void OpenFiles();
+  void GoTo();
+  void ChooseDecimalFormat();
   /// "&Totals and Balance": the sheet's totals in a new sheet, the balance in the status line.
   void ShowTotals();
   QAction* Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
@@ -101,7 +120,6 @@ class SheetWindow : public QWidget, public MenuOwner {
   QPushButton* calculator_;
   QList<QMenu*> menus_;
   QMap<QString, QAction*> actions_;
-  QMenu* fileMenu_ = nullptr;
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   bool refreshing_ = false;

@@ -26,6 +26,7 @@
 #include "gui/step_runner.h"
 #include "gui/workbench.h"
 #include "simulation/dynamic_run.h"
+#include "shell/workflow.h"
 
 namespace parvane::gui {
 
@@ -33,7 +34,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-constexpr char kSetupCaption[] = "Simulation Setup";
 constexpr char kFormNotPrinted[] = "The form could not be printed";
 
 /// The method choices in the order the box lists them.
@@ -64,7 +64,7 @@ QString SolvedByText(const SolveStatistics& statistics) {
 SimulationSetupWindow::SimulationSetupWindow(MainWindow& main, QWidget* parent)
     : QDialog(parent), main_(main), bench_(main.Bench()), setup_(main.Bench().session, main.Bench().simulation) {
   setObjectName("SimSetup");
-  setWindowTitle(tr(kSetupCaption));
+  setWindowTitle(Q(std::string(WorkflowCaption(WorkflowWindow::SimSetup))));
   auto* layout = new QGridLayout(this);
   layout->addWidget(BuildInstruments(), 0, 0, 4, 1);
   layout->addWidget(BuildTolerance(), 0, 1);
@@ -329,7 +329,7 @@ void SimulationSetupWindow::PressOk() {
   running_ = true;
   end_ = setup_.Ok(dynamicDialog, [this](StepWork& work) { Drive(work); });
   running_ = false;
-  setWindowTitle(tr(kSetupCaption));
+  setWindowTitle(Q(std::string(WorkflowCaption(WorkflowWindow::SimSetup))));
   Refresh();
   if (end_ == SetupRunEnd::StayOpen) {
     QLineEdit* field = setup_.refused == SetupField::Tolerance ? tolerance_ : output_;
@@ -362,7 +362,7 @@ void SimulationSetupWindow::ShowProgress(StepWork& work, const WorkProgress& pro
             SecondsLeft(static_cast<double>(runClock_.elapsed()) / 1000, run->Period(), periods))
       stage += tr(", about %1 left").arg(Duration(*left));
   }
-  setWindowTitle(Q(progress.stage).isEmpty() ? tr(kSetupCaption) : Q(progress.stage));
+  setWindowTitle(Q(progress.stage).isEmpty() ? Q(std::string(WorkflowCaption(WorkflowWindow::SimSetup))) : Q(progress.stage));
   progress_->setValue(overall);
   status_->setText(stage);
 }

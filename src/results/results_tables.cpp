@@ -23,7 +23,6 @@ constexpr char kQuantity[] = " #######0.000 ";
 constexpr char kValue[] = " ######0.000 ";
 constexpr char kPrice[] = "##0.0000000";
 constexpr char kUnitPrice[] = " ##0.0000000 ";
-constexpr char kIndustryLabel[] = "INDUSTRY INDUS";
 
 /// A page under construction: headings, labels, column formats and widths, and values
 /// written in their column's pattern (left empty when exactly 0 on a zero-blank page).
@@ -74,7 +73,7 @@ ResultsPageData IndustryPage(const ModelStore& m, const std::vector<std::string>
                   bool zeroBlank, const std::function<double(int, int)>& value) {
   const int n = m.NumIndustries, cols = static_cast<int>(headings.size()) + 1;
   Page page(n + 2, cols, 1, zeroBlank);
-  page.LabelColumn(kIndustryLabel);
+  page.LabelColumn(kIndustryLabelSample);
   for (int k = 1; k < cols; ++k) page.Format(k, formats[static_cast<std::size_t>(formats.size() == 1 ? 0 : k - 1)]);
   page.Headings(0, headings);
   for (int i = 1; i <= n + 1; ++i) {
@@ -87,7 +86,7 @@ ResultsPageData IndustryPage(const ModelStore& m, const std::vector<std::string>
 ResultsPageData EquationErrorsPage(const ModelStore& m) {
   const int n = m.NumIndustries;
   Page page(n + 2, 5, 1, true);
-  page.LabelColumn(kIndustryLabel);
+  page.LabelColumn(kIndustryLabelSample);
   page.FormatAll(kAmount);
   page.Headings(0, {"Final Demand", "Supply to FD", "Excess Demand", "% Error"});
   const std::vector<EquationErrorRow> rows = EquationErrors(m);
@@ -211,7 +210,7 @@ ResultsPageData PersonalConsumptionPage(const ModelStore& m) {
 ResultsPageData CapitalPage(const ModelStore& m) {
   const int n = m.NumIndustries;
   Page page(n + 3, n + 5, 1, true);
-  page.LabelColumn(kIndustryLabel);
+  page.LabelColumn(kIndustryLabelSample);
   page.FormatAll(kValue);
   page.Format(n + 4, kUnitPrice);
   for (int j = 1; j <= n; ++j) page.Text(0, j, m.IndustryName(j));
@@ -283,7 +282,7 @@ ResultsPageData RevenuePage(const ModelStore& m, int g) {
               : std::vector<int>{account::kStateSalesTaxes, account::kStateLaborTaxes, account::kStateCapitalTaxes,
                                  account::kStatePropertyTaxes, account::kStateOutputTaxes};
   Page page(n + 2, 8, 1, true);
-  page.LabelColumn(kIndustryLabel);
+  page.LabelColumn(kIndustryLabelSample);
   page.FormatAll(kValue);
   page.Headings(0, federal ? std::vector<std::string>{"Imports", "Exports", "Sales", "Labor", "Capital", "Income", "TOTAL"}
                            : std::vector<std::string>{"Sales", "Labor", "Capital", "Property", "Output", "Income", "TOTAL"});

@@ -25,6 +25,18 @@ inline constexpr char kCaptionProperty[] = "Property";
 inline constexpr char kCaptionCapitalIncome[] = "Capital income";
 inline constexpr char kCaptionHousehold[] = "HOUSEHOLD";
 
+/// The widest industry label a table's first column is sized for.
+inline constexpr char kIndustryLabelSample[] = "INDUSTRY INDUS";
+
+// Submenus shared by the menus that reach tables of taxes and of the model's parameters (the
+// Shocks menu and the comparison's More menu).
+inline constexpr char kMenuTaxesAndTransfers[] = "&Taxes && Transfers";
+inline constexpr char kMenuFederal[] = "&Federal";
+inline constexpr char kMenuStateAndLocal[] = "&State and Local";
+inline constexpr char kMenuConsumption[] = "&Consumption";
+inline constexpr char kMenuTrade[] = "Tra&de";
+inline constexpr char kMenuProduction[] = "&Production";
+
 /// Number of table titles; titles are numbered 0 .. kNumTableTitles - 1.
 inline constexpr int kNumTableTitles = 46;
 

@@ -22,6 +22,9 @@ inline constexpr int kNumWorkflowWindows = 8;
 /// Caption of a workflow window ("Specify the Indirect Tax System", "Calibration", ...).
 std::string_view WorkflowCaption(WorkflowWindow window);
 
+/// The title of the messages of the simulation windows and of the batch commands that solve.
+inline constexpr char kSimulationMessageTitle[] = "Simulation Error";
+
 /// What a menu item does.
 enum class MenuCommand {
   None,  // a submenu

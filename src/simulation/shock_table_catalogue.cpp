@@ -121,10 +121,8 @@ double* ClosureValue(ModelStore& m, int row, int) {
 
 // ---- the catalogue ----
 
-constexpr char kIndustry[] = "INDUSTRY";
 constexpr char kIndustrySample[] = " INDUSTRY INDUSTRY";
 constexpr char kShortIndustrySample[] = " INDUSTRY INDUS";
-constexpr char kNarrowIndustrySample[] = "INDUSTRY INDUS";
 constexpr char kRate[] = "#0.0000000";
 constexpr char kWideRate[] = "#######0.0000000";
 
@@ -146,12 +144,12 @@ std::vector<ShockTableEntry> MakeCatalogue() {
   using S = StoreRule;
   const auto ind = [](std::vector<ShockColumn> columns, CellLocator cell, bool minus = true,
                       const char* labelSample = kIndustrySample, bool total = false, S rule = S::Plain) {
-    return ShockTableEntry{R::Industries, C::Listed, std::move(columns), kIndustry, labelSample, total, minus, cell, rule};
+    return ShockTableEntry{R::Industries, C::Listed, std::move(columns), kCaptionIndustry, labelSample, total, minus, cell, rule};
   };
   // Industries by industries or by consumer goods: tax rates (a sign either way) and input
   // coefficients (with a TOTAL, never negative).
   const auto square = [](CellLocator cell, C columns, bool coefficients) {
-    return ShockTableEntry{R::Industries, columns, {{nullptr, kRate}}, kIndustry, kIndustrySample, coefficients,
+    return ShockTableEntry{R::Industries, columns, {{nullptr, kRate}}, kCaptionIndustry, kIndustrySample, coefficients,
                            !coefficients, cell};
   };
   const auto incomeTax = [](CellLocator cell) {
@@ -195,8 +193,8 @@ std::vector<ShockTableEntry> MakeCatalogue() {
                 GovernmentUtility},
       /* 28 */ ind({{"Elasticity", kRate, " ##0.0000000 "}, {"Scale Factor", "#########0.00000"},
                     {"World Price", "########0.000000"}},
-                   ExportDemand, true, kNarrowIndustrySample, false, S::ExportDemand),
-      /* 29 */ ind({{"Elasticity", kRate}, {"Share Parm.", kRate}}, Armington, false, kNarrowIndustrySample, false,
+                   ExportDemand, true, kIndustryLabelSample, false, S::ExportDemand),
+      /* 29 */ ind({{"Elasticity", kRate}, {"Share Parm.", kRate}}, Armington, false, kIndustryLabelSample, false,
                    S::Armington),
       /* 30 */ {R::Endowments, C::Listed,
                 {{"Labor Endowment", "########0.0000000"}, {"Labor Supply", "########0.0000000"},
@@ -322,10 +320,10 @@ std::string ShockCellFormat(const ModelStore& m, int table, int row, int col) {
 
 const std::vector<ShockMenuItem>& ShockMenuItems() {
   static const std::vector<ShockMenuItem> items = [] {
-    constexpr const char* kTaxes = "Taxes && Transfers";
-    constexpr const char* kFederal = "Federal";
-    constexpr const char* kState = "State and Local";
-    constexpr const char* kConsumption = "Consumption";
+    constexpr const char* kTaxes = kMenuTaxesAndTransfers;
+    constexpr const char* kFederal = kMenuFederal;
+    constexpr const char* kState = kMenuStateAndLocal;
+    constexpr const char* kConsumption = kMenuConsumption;
     return std::vector<ShockMenuItem>{
         {{kTaxes, kFederal, "&Factors"}, 0},
         {{kTaxes, kFederal, "&Outputs"}, 1},
@@ -350,21 +348,21 @@ const std::vector<ShockMenuItem>& ShockMenuItems() {
         {{kTaxes, kState, "&Personal Income"}, 17},
         {{kTaxes, kState, "&Revenue"}, 9},
         {{kTaxes, kState, "&Transfers"}, 18},
-        {{kConsumption, "Government", "&Input Coefficients"}, 19},
-        {{kConsumption, "Government", "&Utility Functions"}, 27},
-        {{kConsumption, "Households", "&Input Coefficients"}, 22},
-        {{kConsumption, "Households", "&Utility Functions"}, 26},
-        {{kConsumption, "Capital Consumption", "&Input Coefficients"}, 23},
-        {{kConsumption, "Capital Consumption", "&Depreciation"}, 24},
-        {{"Production", "&Domestic Input Coefficients"}, 20},
-        {{"Production", "&Imported Input Coefficients"}, 21},
-        {{"Production", "&Production Functions"}, 25},
+        {{kConsumption, "&Government", "&Input Coefficients"}, 19},
+        {{kConsumption, "&Government", "&Utility Functions"}, 27},
+        {{kConsumption, "&Households", "&Input Coefficients"}, 22},
+        {{kConsumption, "&Households", "&Utility Functions"}, 26},
+        {{kConsumption, "&Capital Consumption", "&Input Coefficients"}, 23},
+        {{kConsumption, "&Capital Consumption", "&Depreciation"}, 24},
+        {{kMenuProduction, "&Domestic Input Coefficients"}, 20},
+        {{kMenuProduction, "&Imported Input Coefficients"}, 21},
+        {{kMenuProduction, "&Production Functions"}, 25},
         {{"&Investment"}, 24},
-        {{"Trade", "&Trade Taxes"}, 7},
-        {{"Trade", "&Export Demands"}, 28},
-        {{"Trade", "&World Prices"}, 28},
-        {{"Trade", "&Armington Coefficients"}, 29},
-        {{"Trade", "Exchange &Rate"}, 31},
+        {{kMenuTrade, "&Trade Taxes"}, 7},
+        {{kMenuTrade, "&Export Demands"}, 28},
+        {{kMenuTrade, "&World Prices"}, 28},
+        {{kMenuTrade, "&Armington Coefficients"}, 29},
+        {{kMenuTrade, "Exchange &Rate"}, 31},
         {{"Factor &Endowments"}, 30},
         {{"&Model Closure"}, 31},
     };

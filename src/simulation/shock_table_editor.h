@@ -21,13 +21,13 @@
 #include "results/text_pages.h"
 #include "shell/recent_files.h"
 #include "shell/settings_store.h"
+#include "shell/workflow.h"
 #include "simulation/shock_tables.h"
 #include "simulation/simulation_state.h"
 
 namespace parvane {
 
 inline constexpr char kSimulationCaption[] = "Simulation";
-inline constexpr char kSimulationMessageTitle[] = "Simulation Error";
 inline constexpr char kCloseSimulationTitle[] = "Close Simulation";
 /// Follows the model file's name in double quotes when the model has unsaved changes.
 inline constexpr char kModelChangedQuestion[] = " has changed.  Save it now?";

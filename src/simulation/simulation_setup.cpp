@@ -10,12 +10,12 @@
 #include "simulation/dynamic_run.h"
 #include "simulation/dynamic_setup.h"
 #include "simulation/static_run.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
 namespace {
 
-constexpr char kSetupCaption[] = "Simulation Setup";
 constexpr char kOkCaption[] = "&OK";
 constexpr char kAbortCaption[] = "Abort";
 constexpr int kMaxScroll = 6;
@@ -35,7 +35,7 @@ SimulationSetup::SimulationSetup(Session& session, SimulationState& state) : ses
 
 void SimulationSetup::Load() {
   static_ = !state_.BaseCaseDone;
-  session_.ui.SetCaption(kSetupCaption);
+  session_.ui.SetCaption(WorkflowCaption(WorkflowWindow::SimSetup));
 }
 
 void SimulationSetup::Activate() {
@@ -104,7 +104,7 @@ SetupRunEnd SimulationSetup::Ok(const DynamicSetupDialogRunner& dynamicDialog, c
 }
 
 void SimulationSetup::Cancel() {
-  session_.ui.SetCaption(kSetupCaption);
+  session_.ui.SetCaption(WorkflowCaption(WorkflowWindow::SimSetup));
   session_.ui.SetBusy(false);
 }
 

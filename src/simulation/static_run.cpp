@@ -9,12 +9,12 @@
 #include "model/model_file.h"
 #include "model/session.h"
 #include "shell/paths.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
 namespace {
 
-constexpr char kSetupCaption[] = "Simulation Setup";
 
 bool IsVzm(std::string_view extension) {
   return extension.size() == 3 && std::equal(extension.begin(), extension.end(), "VZM",
@@ -103,7 +103,7 @@ void StaticRun::Finish() {
   } else if (outcome.status == SolveStatus::kAborted) {
     session_.ui.Show("Static model solution was aborted by the user", "", MessageIcon::None);
   }
-  session_.ui.SetCaption(kSetupCaption);
+  session_.ui.SetCaption(WorkflowCaption(WorkflowWindow::SimSetup));
 }
 
 StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,

@@ -18,24 +18,22 @@ CompositeDesign Composite(std::string name, std::vector<double> composition, dou
 IndustryDesign Industry(std::string name, std::vector<double> inputs, double laborShare,
                       double replacementShare, double importShare, double importDuty,
                       double exports) {
-  IndustryDesign ind;
-  ind.name = std::move(name);
-  ind.inputs = std::move(inputs);
-  ind.laborShare = laborShare;
-  ind.replacementShare = replacementShare;
-  ind.importShare = importShare;
-  ind.importDuty = importDuty;
-  ind.exports = exports;
-  // Payroll, corporate and property taxes of a typical size.
-  ind.federalLaborTax = 0.075;
-  ind.stateLaborTax = 0.01;
-  ind.federalCapitalTax = 0.12;
-  ind.stateCapitalTax = 0.025;
-  ind.propertyTax = 0.06;
-  ind.outputTax = 0.01;
-  ind.federalInputTax = 0.005;
-  ind.stateInputTax = 0.01;
-  return ind;
+  // Sales, payroll, corporate, property and output taxes of a typical size.
+  return {.name = std::move(name),
+          .inputs = std::move(inputs),
+          .federalInputTax = 0.005,
+          .stateInputTax = 0.01,
+          .laborShare = laborShare,
+          .replacementShare = replacementShare,
+          .federalLaborTax = 0.075,
+          .stateLaborTax = 0.01,
+          .federalCapitalTax = 0.12,
+          .stateCapitalTax = 0.025,
+          .propertyTax = 0.06,
+          .outputTax = 0.01,
+          .importShare = importShare,
+          .importDuty = importDuty,
+          .exports = exports};
 }
 
 HouseholdDesign Household(std::string name, double laborShare, double capitalShare,

@@ -64,22 +64,20 @@ constexpr std::array<IndustryLine, kGoodCount - 1> kIndustries{{
 
 IndustryDesign Industry(int k) {
   const IndustryLine& line = kIndustries[static_cast<std::size_t>(k)];
-  IndustryDesign ind;
-  ind.name = kGoodNames[static_cast<std::size_t>(k)];
-  ind.inputs.assign(line.inputs.begin(), line.inputs.end());
-  ind.laborShare = line.laborShare;
-  ind.replacementShare = line.replacementShare;
-  ind.importShare = line.importShare;
-  ind.importDuty = line.importDuty;
-  ind.exports = line.exports;
-  ind.exportTax = line.exportTax;
-  ind.federalLaborTax = 0.0765;  // payroll taxes
-  ind.stateLaborTax = 0.01;      // unemployment insurance
-  ind.federalCapitalTax = 0.13;  // corporate profits
-  ind.stateCapitalTax = 0.025;
-  ind.propertyTax = line.propertyTax;
-  ind.outputTax = line.outputTax;  // excises, severance and licence taxes
-  return ind;
+  return {.name = kGoodNames[static_cast<std::size_t>(k)],
+          .inputs = {line.inputs.begin(), line.inputs.end()},
+          .laborShare = line.laborShare,
+          .replacementShare = line.replacementShare,
+          .federalLaborTax = 0.0765,  // payroll taxes
+          .stateLaborTax = 0.01,      // unemployment insurance
+          .federalCapitalTax = 0.13,  // corporate profits
+          .stateCapitalTax = 0.025,
+          .propertyTax = line.propertyTax,
+          .outputTax = line.outputTax,  // excises, severance and licence taxes
+          .importShare = line.importShare,
+          .importDuty = line.importDuty,
+          .exports = line.exports,
+          .exportTax = line.exportTax};
 }
 
 IndustryDesign RestOfWorld() {

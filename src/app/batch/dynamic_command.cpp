@@ -13,6 +13,7 @@
 #include "simulation/dynamic_run_files.h"
 #include "simulation/dynamic_setup.h"
 #include "simulation/period_advance.h"
+#include "shell/workflow.h"
 
 namespace parvane::batch {
 
@@ -95,7 +96,7 @@ int RunDynamic(Session& terminalSession, const DynamicOptions& o) {
   ProgressUi progress(terminalSession.ui, std::cerr);
   Session session(progress);
   session.workspace = terminalSession.workspace;
-  session.workspace.MessageTitle = "Simulation Error";
+  session.workspace.MessageTitle = kSimulationMessageTitle;
   SimulationControls controls;
   if (!CollectControls(session, o.controls, controls)) return 1;
   SimulationState state;

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "app/batch/commands.h"
-#include "app/batch/counting_ui.h"
+#include "app/batch/result_reading.h"
 #include "app/batch/grid_printing.h"
 #include "app/batch/output_checks.h"
 #include "common/numbers.h"
 #include "results/results_tables.h"
 #include "results/results_view.h"
 #include "results/welfare.h"
+#include "shell/workflow.h"
 
 namespace parvane::batch {
 
@@ -26,25 +27,17 @@ struct ResultsOptions {
   GridOutputOptions output;
 };
 
-
 /// What the results window shows for a stored solution: the pages asked for, printed as the
 /// grid prints or saved in a spreadsheet form.
 int ShowResults(Session& session, const ResultsOptions& o) {
-  session.workspace.MessageTitle = "Simulation Error";
+  session.workspace.MessageTitle = kSimulationMessageTitle;
   const std::vector<int> pages = PagesAsked(session, o.page, kResultsPageCount);
   if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
-  if (!LoadSolutionForViewing(session, o.result)) return 1;
-  // The welfare measures report a failure only by a message, which stops the welfare pages.
-  CountingUi counting(session.ui);
-  Session measuring{counting};
-  measuring.model = std::move(session.model);
-  measuring.workspace = session.workspace;
-  PrepareResults(measuring);
-  session.model = std::move(measuring.model);
-  // A welfare measure that failed is left at zero, which would read as "no change".
+  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, o.result);
+  if (!welfare) return 1;
   const bool welfareAsked = std::find(pages.begin(), pages.end(), kStaticWelfarePage) != pages.end() ||
                             std::find(pages.begin(), pages.end(), kDynamicWelfarePage) != pages.end();
-  if (counting.shown > 0 && welfareAsked) {
+  if (welfare->shown > 0 && welfareAsked) {
     session.ui.Show("The welfare changes of this result cannot be computed.", session.workspace.MessageTitle,
                     MessageIcon::Warning);
     return 1;
@@ -54,7 +47,7 @@ int ShowResults(Session& session, const ResultsOptions& o) {
     grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
   std::vector<CommandInput> inputs = ModelPairInputs(o.result, "the result file");
   inputs.push_back({session.model.DataFileName, "the data file the result names"});
-  return PutTables(session, grids, o.output, inputs, "this result", counting.problems);
+  return PutTables(session, grids, o.output, inputs, "this result", welfare->problems);
 }
 
 void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {

@@ -7,6 +7,7 @@
 #include "app/batch/simulation_options.h"
 #include "model/model_file.h"
 #include "simulation/static_run.h"
+#include "shell/workflow.h"
 
 namespace parvane::batch {
 
@@ -22,7 +23,7 @@ int Solve(Session& terminalSession, const SolveOptions& o) {
   ProgressUi progress(terminalSession.ui, std::cerr, ProgressUi::Pace::kEverySecond);
   Session session(progress);
   session.workspace = terminalSession.workspace;
-  session.workspace.MessageTitle = "Simulation Error";
+  session.workspace.MessageTitle = kSimulationMessageTitle;
   SimulationControls controls;
   // A bad control is refused before the model is read, let alone solved.
   if (!CollectControls(session, o.controls, controls)) return 1;

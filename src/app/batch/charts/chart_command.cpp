@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/batch/commands.h"
-#include "app/batch/counting_ui.h"
+#include "app/batch/result_reading.h"
 #include "app/batch/output_checks.h"
 #include "charts/chart_drawing.h"
 #include "comparison/comparison_charts.h"
@@ -50,14 +50,9 @@ bool ResultChart(Session& session, const ChartOptions& o, ChartData& chart, std:
   const int page = o.page < 0 ? kResultsDefaultPage : o.page;
   if (!PageInRange(session, page, kResultsPageCount)) return false;
   inputs = ModelPairInputs(o.inputs[0], "the result file");
-  if (!LoadSolutionForViewing(session, o.inputs[0])) return false;
-  CountingUi counting(session.ui);
-  Session measuring{counting};
-  measuring.model = std::move(session.model);
-  measuring.workspace = session.workspace;
-  PrepareResults(measuring);
-  session.model = std::move(measuring.model);
-  if (counting.shown > 0 && (page == 2 || page == 3)) {
+  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, o.inputs[0]);
+  if (!welfare) return false;
+  if (welfare->shown > 0 && (page == 2 || page == 3)) {
     session.ui.Show("The welfare changes of this result cannot be computed.", kChartTitle, MessageIcon::Error);
     return false;
   }

@@ -1,0 +1,22 @@
+#include "app/batch/result_reading.h"
+
+#include <utility>
+
+#include "app/batch/counting_ui.h"
+#include "results/results_view.h"
+#include "results/welfare.h"
+
+namespace parvane::batch {
+
+std::optional<WelfareMessages> ReadResultForViewing(Session& session, const std::string& path) {
+  if (!LoadSolutionForViewing(session, path)) return std::nullopt;
+  CountingUi counting(session.ui);
+  Session measuring{counting};
+  measuring.model = std::move(session.model);
+  measuring.workspace = session.workspace;
+  PrepareResults(measuring);
+  session.model = std::move(measuring.model);
+  return WelfareMessages{counting.shown, counting.problems};
+}
+
+}  // namespace parvane::batch
