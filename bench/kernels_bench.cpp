@@ -6,23 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/null_ui.h"
 
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "engine/kernels.h"
-#include "model/session.h"
 
 namespace parvane {
 namespace {
 
 constexpr int kSize = 126;
 
-using SilentUi = NullUi;
 
 // Argument 0: a Leontief-like matrix I - A with column sums of A below one, which never
 // needs a row exchange. Argument 1: a dense random matrix, which exchanges rows at most steps.
@@ -74,14 +71,13 @@ BENCHMARK(BM_CopyDecompose)->Arg(0)->Arg(1);
 void BM_CopyDecomposeSolve(benchmark::State& state) {
   const Matrix original = TestMatrix(static_cast<int>(state.range(0)));
   const Matrix rhs = RightHandSide();
-  SilentUi ui;
   Matrix M = original;
   Matrix B = rhs;
   for (auto _ : state) {
     M = original;
     B = rhs;
     DecomposeMatrix(kSize, M);
-    benchmark::DoNotOptimize(SolveDecomposed(ui, kSize, 1, B, M));
+    benchmark::DoNotOptimize(SolveDecomposed(kSize, 1, B, M));
     benchmark::ClobberMemory();
   }
 }
@@ -92,11 +88,10 @@ void BM_Solve(benchmark::State& state) {
   Matrix M = TestMatrix(static_cast<int>(state.range(0)));
   DecomposeMatrix(kSize, M);
   const Matrix rhs = RightHandSide();
-  SilentUi ui;
   Matrix B = rhs;
   for (auto _ : state) {
     B = rhs;
-    benchmark::DoNotOptimize(SolveDecomposed(ui, kSize, 1, B, M));
+    benchmark::DoNotOptimize(SolveDecomposed(kSize, 1, B, M));
     benchmark::ClobberMemory();
   }
 }
@@ -136,12 +131,14 @@ void BM_PowerFullTest(benchmark::State& state) {
 }
 BENCHMARK(BM_PowerFullTest);
 
-void BM_GuardedPower(benchmark::State& state) {
-  SilentUi ui;
-  Session session(ui);
-  RunPowers(state, [&](double a, double b) { return GuardedPower(session, a, b); });
+// A chain per power, as a calibration row takes them: the cost of carrying the error.
+void BM_PowerChain(benchmark::State& state) {
+  RunPowers(state, [](double a, double b) {
+    PowerChain power;
+    return power(a, b);
+  });
 }
-BENCHMARK(BM_GuardedPower);
+BENCHMARK(BM_PowerChain);
 
 void BM_StdPow(benchmark::State& state) {
   RunPowers(state, [](double a, double b) { return std::pow(a, b); });

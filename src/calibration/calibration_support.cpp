@@ -9,12 +9,6 @@ namespace parvane::calibration_detail {
 
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-bool TakeMathError(ModelStore& store) {
-  const bool failed = store.MathError;
-  store.MathError = false;
-  return failed;
-}
-
 void ShowWarning(Session& session, std::string_view text) {
   session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning, MessageButtons::Ok);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers the calibration routines share: messages in the calibration window's style
-// and the handling of the math-error flag.
+// Small helpers the calibration routines share: messages in the calibration window's style.
+
 
 #include <string>
 #include <string_view>
@@ -14,9 +14,6 @@ namespace calibration_detail {
 
 /// `name` in double-quote characters.
 std::string Quoted(std::string_view name);
-
-/// True when a guarded power failed since the flag was last cleared; clears the flag.
-bool TakeMathError(ModelStore& store);
 
 /// Warning box with the window's message title.
 void ShowWarning(Session& session, std::string_view text);

@@ -6,13 +6,12 @@
 
 #include "calibration/calibration_support.h"
 #include "calibration/ces.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "model/session.h"
 
 namespace parvane {
 
 using calibration_detail::ShowNotComputable;
-using calibration_detail::TakeMathError;
 
 namespace {
 
@@ -70,9 +69,9 @@ bool StoreGoodsShares(Session& session, int a, double elasticity, const AgentGoo
   std::vector<double> shares(goods.price.size(), 0.0);
   double total = 0;
   for (int k = 1; k <= goods.count; ++k) {
-    shares[k] = GuardedPower(session, goods.price[k] / referencePrice, elasticity) * goods.quantity[k] /
-                referenceQuantity;
-    if (TakeMathError(store)) return false;
+    PowerChain power;
+    shares[k] = power(goods.price[k] / referencePrice, elasticity) * goods.quantity[k] / referenceQuantity;
+    if (ShowPowerError(session, power)) return false;
     total += shares[k];
   }
   if (total == 0 || !std::isfinite(total)) {
@@ -97,10 +96,14 @@ RowOutcome CalibrateGoodsDemand(Session& session, int a, double elasticity) {
 
   const AgentGoods goods = GoodsOf(store, a);
   if (!StoreGoodsShares(session, a, elasticity, goods)) return FailedRow();
-  const double utility = CesGoodsUtility(session, goods.count, goods.firstAgent, a, elasticity,
-                                         store.AgentUtilityShares, *goods.table);
+  PowerChain power;
+  const double utility =
+      CesGoodsUtility(power, goods.count, goods.firstAgent, a, elasticity, store.AgentUtilityShares, *goods.table);
   store.GoodsUtility(a) = utility;  // 0 after a failed power: the outer nests see it undone
-  if (TakeMathError(store)) return FailedRow();
+  if (ShowPowerError(session, power)) {
+    calibration_detail::ShowPlain(session, SuspectGoodsElasticityText(store.AgentName(a)));
+    return FailedRow();
+  }
 
   if (a > store.NumHouseholds) {
     store.BaseFullIncome(a) = store.DisposableIncome(a);

@@ -6,7 +6,7 @@
 #include "calibration/calibration_support.h"
 #include "calibration/ces.h"
 #include "calibration/household_response.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "engine/income_tax.h"
 #include "model/session.h"
 
@@ -15,7 +15,6 @@ namespace parvane {
 using calibration_detail::ShowNotComputable;
 using calibration_detail::ShowPlain;
 using calibration_detail::ShowWarning;
-using calibration_detail::TakeMathError;
 
 namespace {
 
@@ -55,8 +54,9 @@ bool CalibrateLeisureShare(Session& session, int h, double elasticity, double ne
   const double goodsUtility = store.GoodsUtility(h);
   const double leisure = store.Leisure(h);
   // Leisure against goods at the net wage and the goods price index E0 / GoodsUtility.
-  double ratio = GuardedPower(session, netWage * goodsUtility / goodsSpending, elasticity);
-  if (TakeMathError(store)) return false;
+  PowerChain ratioPower;
+  double ratio = ratioPower(netWage * goodsUtility / goodsSpending, elasticity);
+  if (ShowPowerError(session, ratioPower)) return false;
   ratio *= leisure / goodsUtility;
   const double share = ratio / (1 + ratio);
   if (!std::isfinite(share)) {
@@ -65,8 +65,9 @@ bool CalibrateLeisureShare(Session& session, int h, double elasticity, double ne
   }
   const int k = store.NumAgentGoods;
   store.AgentUtilityShares(k + 2, h) = share;
-  const double utility = CesNestUtility(session, share, elasticity, goodsUtility, leisure);
-  if (TakeMathError(store)) {
+  PowerChain power;
+  const double utility = CesNestUtility(power, share, elasticity, goodsUtility, leisure);
+  if (ShowPowerError(session, power)) {
     ShowPlain(session, "Suspect elasticity of labor substitution in " + store.AgentName(h));
     return false;
   }
@@ -82,8 +83,9 @@ bool CalibrateSavingShare(Session& session, int h, double elasticity, double net
   ModelStore& store = session.model;
   const double goodsLeisureUtility = store.GoodsLeisureUtility(h);
   // Future consumption costs PERatio / r0 units of the goods-leisure composite.
-  double ratio = GuardedPower(session, store.PERatio / netReturn, elasticity);
-  if (TakeMathError(store)) return false;
+  PowerChain ratioPower;
+  double ratio = ratioPower(store.PERatio / netReturn, elasticity);
+  if (ShowPowerError(session, ratioPower)) return false;
   ratio *= future / goodsLeisureUtility;
   const double share = ratio / (1 + ratio);
   if (!std::isfinite(share)) {
@@ -91,8 +93,9 @@ bool CalibrateSavingShare(Session& session, int h, double elasticity, double net
     return false;
   }
   store.AgentUtilityShares(store.NumAgentGoods + 1, h) = share;
-  const double utility = CesNestUtility(session, share, elasticity, goodsLeisureUtility, future);
-  if (TakeMathError(store)) {
+  PowerChain power;
+  const double utility = CesNestUtility(power, share, elasticity, goodsLeisureUtility, future);
+  if (ShowPowerError(session, power)) {
     ShowPlain(session, "Suspect elasticity of saving substitution in " + store.AgentName(h));
     return false;
   }

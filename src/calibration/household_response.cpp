@@ -5,13 +5,11 @@
 
 #include "calibration/calibration_support.h"
 #include "engine/income_tax.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "engine/root_finding.h"
 #include "model/session.h"
 
 namespace parvane {
-
-using calibration_detail::TakeMathError;
 
 namespace {
 
@@ -22,19 +20,20 @@ constexpr char kUnstable[] = "Unstable elasticity combination.";
 bool RateSettled(double previous, double current) { return std::fabs(previous - current) <= kRateSettled; }
 
 /// CES price index of the household's consumer goods at benchmark prices; false after a
-/// guarded power's message.
+/// failed power's message.
 bool GoodsPriceIndex(Session& session, int h, double& index) {
   ModelStore& store = session.model;
   const double exponent = 1 - store.SubBeta(h);
+  PowerChain power;
   double sum = 0;
   for (int k = 1; k <= store.NumConsumerGoods; ++k) {
     const double share = store.AgentUtilityShares(k, h);
     if (share <= 0) continue;  // a good the household does not buy has no price weight
-    sum += share * GuardedPower(session, store.GoodCoefficients(0, store.ConsumerGoodBase + k), exponent);
-    if (store.MathError) break;
+    sum += share * power(store.GoodCoefficients(0, store.ConsumerGoodBase + k), exponent);
+    if (power.Failed()) break;
   }
-  if (!store.MathError) index = GuardedPower(session, sum, 1 / exponent);
-  return !TakeMathError(store) && std::isfinite(index);
+  index = power(sum, 1 / exponent);
+  return !ShowPowerError(session, power) && std::isfinite(index);
 }
 
 /// Marginal income-tax rates and disposable income at gross income `income`, capital income
@@ -89,12 +88,12 @@ bool RatiosAt(Session& session, int h, const Prices& prices, const double (&rate
   const double leisureShare = store.AgentUtilityShares(k + 2, h);
   ratios.netWage = NetWage(prices.wageFactor, rate[0], rate[1]);
   ratios.netReturn = NetReturn(store, prices.returnFactor, rate[0], rate[1]);
+  PowerChain power;
   ratios.currentToSaving =
-      GuardedPower(session, store.PERatio / ratios.netReturn, store.Beta(h) - 1) * (1 - savingShare) / savingShare;
-  if (TakeMathError(store)) return false;
-  ratios.leisureToGoods = GuardedPower(session, prices.goodsPrice / ratios.netWage, store.Omega(h) - 1) *
-                          leisureShare / (1 - leisureShare);
-  return !TakeMathError(store);
+      power(store.PERatio / ratios.netReturn, store.Beta(h) - 1) * (1 - savingShare) / savingShare;
+  ratios.leisureToGoods =
+      power(prices.goodsPrice / ratios.netWage, store.Omega(h) - 1) * leisureShare / (1 - leisureShare);
+  return !ShowPowerError(session, power);
 }
 
 /// The labor supply and saving (a value) chosen with disposable income `income`.

@@ -9,7 +9,7 @@
 #include "calibration/income_tax_calibration.h"
 #include "common/ui.h"
 #include "engine/income_tax.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -59,8 +59,9 @@ bool BuildNormalEquations(Session& session, const TaxPoints& points, int m, Matr
   std::vector<double> powers(static_cast<std::size_t>(2 * m - 1));
   for (std::size_t h = 1; h < points.income.size(); ++h) {
     for (int k = 0; k <= 2 * m - 2; ++k) {
-      powers[k] = GuardedPower(session, points.income[h], k);
-      if (calibration_detail::TakeMathError(session.model)) return false;  // one message is enough
+      PowerChain power;
+      powers[k] = power(points.income[h], k);
+      if (ShowPowerError(session, power)) return false;  // one message is enough
     }
     for (int r = 1; r <= m; ++r) {
       for (int c = 1; c <= m; ++c) system(r, c) += powers[r + c - 2];

@@ -4,13 +4,12 @@
 
 #include "calibration/calibration_support.h"
 #include "calibration/ces.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "model/session.h"
 
 namespace parvane {
 
 using calibration_detail::ShowNotComputable;
-using calibration_detail::TakeMathError;
 
 namespace {
 
@@ -58,16 +57,17 @@ RowOutcome CalibrateProduction(Session& session, int i, double sigma) {
       return FailedRow();
     }
     // Cost minimisation: Delta / (1 - Delta) = (PL / PK) (L / K)^(1 / sigma).
-    const double ratio = (wage / priceOfCapital) * GuardedPower(session, labor / capital, 1 / sigma);
-    if (TakeMathError(store)) return FailedRow();
+    PowerChain power;
+    const double ratio = (wage / priceOfCapital) * power(labor / capital, 1 / sigma);
+    if (ShowPowerError(session, power)) return FailedRow();
     const double delta = ratio / (1 + ratio);
     if (!std::isfinite(delta)) {
       ShowNotComputable(session, kWhat, store.IndustryName(i), "the factor shares overflow.");
       return FailedRow();
     }
     store.Delta(i) = delta;
-    valueAdded = CesValue(session, 1, delta, 1 - 1 / sigma, labor, capital);
-    if (TakeMathError(store)) return FailedRow();
+    valueAdded = CesValue(power, 1, delta, 1 - 1 / sigma, labor, capital);
+    if (ShowPowerError(session, power)) return FailedRow();
   } else if (labor == 0) {
     store.Delta(i) = 0;
     valueAdded = capital;

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "calibration/calibration_support.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "model/session.h"
 
 namespace parvane {
 
 using calibration_detail::ShowNotComputable;
-using calibration_detail::TakeMathError;
 
 namespace {
 
@@ -19,8 +18,9 @@ int SignOf(double x) { return (x > 0) - (x < 0); }
 /// staying at `absorption`.
 std::optional<double> ImportDemandElasticity(Session& session, double share, double elasticity,
                                              double absorption, double imports) {
-  double factor = GuardedPower(session, (share / 1.001) / (1 - share), elasticity);
-  if (TakeMathError(session.model)) return std::nullopt;
+  PowerChain power;
+  double factor = power((share / 1.001) / (1 - share), elasticity);
+  if (ShowPowerError(session, power)) return std::nullopt;
   factor /= 1 + factor;
   const double newImports = factor * absorption;
   // imports is stored negative, so newImports + imports is the change and
@@ -42,8 +42,9 @@ bool StoreShareParameter(Session& session, int i, double elasticity, double impo
     return true;
   }
   if (importShare < 1 && store.IndustryAccounts(i, account::kGrossOutput) > 0) {
-    const double ratio = GuardedPower(session, importShare / (1 - importShare), 1 / elasticity);
-    if (TakeMathError(store)) return false;
+    PowerChain power;
+    const double ratio = power(importShare / (1 - importShare), 1 / elasticity);
+    if (ShowPowerError(session, power)) return false;
     store.ArmingtonParams(i, 1) = ratio / (1 + ratio);
   } else if (importShare >= 1 && i != store.RestOfWorldIndustry) {
     store.ArmingtonParams(i, 1) = 1;
@@ -65,9 +66,9 @@ RowOutcome CalibrateExportDemand(Session& session, int i, double elasticity) {
   store.ExportPriceFactor(i) = 1 + store.FederalTaxRates(i, tax_item::kExport) +
                                store.FederalTaxRates(i, store.ExportTaxColumn) * store.BorderAdjustment(0) +
                                store.StateTaxRates(i, store.ExportTaxColumn) * store.BorderAdjustment(1);
-  const double factor = GuardedPower(session, store.ExportPriceFactor(i) / store.WorldPrice(i),
-                                     store.ExportElasticity(i));
-  if (TakeMathError(store)) return FailedRow();
+  PowerChain power;
+  const double factor = power(store.ExportPriceFactor(i) / store.WorldPrice(i), store.ExportElasticity(i));
+  if (ShowPowerError(session, power)) return FailedRow();
   if (!std::isfinite(factor) || factor == 0) {  // both price factors zero
     ShowNotComputable(session, "export demand", store.IndustryName(i),
                       "its world price and export price are zero.");

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "common/ui.h"
+#include "common/ui.h"  // kCR, for the solve messages
 
 namespace parvane {
 
@@ -211,13 +211,6 @@ std::string LinearSolveMessage(LinearSolveStatus status) {
     case LinearSolveStatus::kSingular: reason = "The matrix is singular."; break;
   }
   return std::string(kSolveError) + kCR + reason;
-}
-
-bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M) {
-  const LinearSolveStatus status = SolveDecomposed(n, count, B, M);
-  if (status == LinearSolveStatus::kSolved) return true;
-  ui.Show(LinearSolveMessage(status), "", MessageIcon::None, MessageButtons::Ok);
-  return false;
 }
 
 const char* PowerErrorText(PowerError error) {

@@ -17,8 +17,6 @@
 
 namespace parvane {
 
-class Ui;
-
 // R(i, j) = P(i, j) + Q(i, j) for i = 1..r, j = 1..c. R may be P or Q.
 void MatrixAdd(int r, int c, const Matrix& P, const Matrix& Q, Matrix& R);
 
@@ -75,9 +73,6 @@ LinearSolveStatus SolveDecomposed(int n, int count, Matrix& B, const Matrix& M);
 
 // The message of a refused solve: "Error in the Solve function." and the reason on a new line.
 std::string LinearSolveMessage(LinearSolveStatus status);
-
-// SolveDecomposed that shows the message of a refusal (OK box, no title) and returns false.
-bool SolveDecomposed(Ui& ui, int n, int count, Matrix& B, const Matrix& M);
 
 // Exchanges x and y.
 inline void SwapValues(double& x, double& y) {

@@ -10,7 +10,7 @@
 #include "engine/account_texts.h"
 #include "engine/accounts.h"
 #include "engine/income_tax.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "engine/tolerance_schedule.h"
 #include "model/session.h"
 
@@ -165,10 +165,9 @@ bool DeriveIndustryConstants(Session& session) {
     s.ProductionExponent(i) = sigma == 1 || sigma == 0 ? 0 : 1 / (1 - 1 / sigma);
     const double share = s.ArmingtonParams(i, 1);
     if (share < 1) {
-      s.ArmingtonConstant(i) =
-          GuardedPower(session, share / (1 - share), s.ArmingtonParams(i, 2));
-      if (s.MathError) {
-        s.MathError = false;
+      PowerChain power;
+      s.ArmingtonConstant(i) = power(share / (1 - share), s.ArmingtonParams(i, 2));
+      if (ShowPowerError(session, power)) {
         session.ui.Show(kSuspectArmingtonText + s.IndustryName(i), "", MessageIcon::None,
                         MessageButtons::Ok);
         return false;

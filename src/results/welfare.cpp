@@ -1,6 +1,7 @@
 #include "results/welfare.h"
 
 #include "calibration/ces.h"
+#include "common/ui.h"
 #include "engine/accounts.h"
 #include "engine/income_tax.h"
 
@@ -39,28 +40,39 @@ void FinalDemandTotals(ModelStore& m) {
   m.IndustryAccounts(m.TotalRow, account::kBasicPrice) = 0;
 }
 
-/// A failed power has shown its message already; the level is then not measurable.
-double Measured(ModelStore& m, double level) {
-  if (!m.MathError) return level;
-  m.MathError = false;
+/// An agent's CES index of goods; after a failed power, shown with the agent whose elasticity
+/// is suspect, the level is not measurable (0).
+double MeasuredGoodsUtility(Session& s, int count, int firstAgent, int agent, const Matrix& quantities) {
+  ModelStore& m = s.model;
+  PowerChain power;
+  const double level = CesGoodsUtility(power, count, firstAgent, agent, m.SubBeta(agent), m.AgentUtilityShares, quantities);
+  if (!ShowPowerError(s, power)) return level;
+  s.ui.Show(SuspectGoodsElasticityText(m.AgentName(agent)), "", MessageIcon::None, MessageButtons::Ok);
   return 0;
+}
+
+/// A two-input CES index; after a failed power, shown, the level is not measurable (0).
+double MeasuredNestUtility(Session& s, double share, double elasticity, double u, double v) {
+  PowerChain power;
+  const double level = CesNestUtility(power, share, elasticity, u, v);
+  return ShowPowerError(s, power) ? 0 : level;
 }
 
 void HouseholdUtilities(Session& s) {
   ModelStore& m = s.model;
   const int c = m.NumConsumerGoods, k = m.NumAgentGoods;
   for (int h = 1; h <= m.NumHouseholds; ++h) {
-    m.GoodsUtility(h) = Measured(m, CesGoodsUtility(s, c, 1, h, m.SubBeta(h), m.AgentUtilityShares, m.ConsumerDemand));
-    m.GoodsLeisureUtility(h) = Measured(
-        m, CesNestUtility(s, m.AgentUtilityShares(k + 2, h), m.Omega(h), m.GoodsUtility(h), m.Leisure(h)));
+    m.GoodsUtility(h) = MeasuredGoodsUtility(s, c, 1, h, m.ConsumerDemand);
+    m.GoodsLeisureUtility(h) =
+        MeasuredNestUtility(s, m.AgentUtilityShares(k + 2, h), m.Omega(h), m.GoodsUtility(h), m.Leisure(h));
     const double savingValue = m.ConsumerDemand(c + 1, h) * m.SavingGoodPrice;
     const double goodsLeisurePrice = m.GoodsLeisureUtility(h) > 0
         ? (m.DisposableIncome(h) - savingValue + NetWage(m, h) * m.Leisure(h)) / m.GoodsLeisureUtility(h)
         : 0;
     const double netReturn = NetReturn(m, h);
     const double futureConsumption = goodsLeisurePrice > 0 ? netReturn * savingValue / goodsLeisurePrice / m.PERatio : 0;
-    m.AgentUtility(h) = Measured(
-        m, CesNestUtility(s, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h), futureConsumption));
+    m.AgentUtility(h) =
+        MeasuredNestUtility(s, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h), futureConsumption);
   }
 }
 
@@ -79,7 +91,7 @@ void PrepareResults(Session& s) {
   FinalDemandTotals(m);
   HouseholdUtilities(s);
   for (int a = h + 1; a <= h + 2; ++a)
-    m.AgentUtility(a) = Measured(m, CesGoodsUtility(s, 4, h + 1, a, m.SubBeta(a), m.AgentUtilityShares, m.GovernmentDemand));
+    m.AgentUtility(a) = MeasuredGoodsUtility(s, 4, h + 1, a, m.GovernmentDemand);
   m.DisposableIncome(0) = m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0);
   m.AgentUtility(0) = m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
 

@@ -3,7 +3,7 @@
 #include "calibration/income_tax_calibration.h"
 #include "engine/accounts.h"
 #include "engine/income_tax.h"
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -48,8 +48,9 @@ bool RescaleForeignAssets(Session& session) {
   const double price = m.IndustryAccounts(r, account::kBasicPrice);
   if (!(price > 0)) return true;
   const double quantity = m.ForeignSaving / m.PERatio + ImportQuantity(m, r);
-  const double scale = GuardedPower(session, m.ImportPrice(r) / price, m.ArmingtonParams(r, 2));
-  if (m.MathError) return false;
+  PowerChain power;
+  const double scale = power(m.ImportPrice(r) / price, m.ArmingtonParams(r, 2));
+  if (ShowPowerError(session, power)) return false;
   m.ArmingtonParams(r, 1) = scale * quantity;
   return true;
 }

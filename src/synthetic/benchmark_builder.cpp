@@ -14,6 +14,8 @@ namespace {
 using government::kFederal;
 using government::kStateLocal;
 
+constexpr char kNoGrossOutputs[] = "The economy's input-output table cannot be solved for gross outputs.";
+
 double PurchaserPrice(const CompositeDesign& good) {
   double price = 0;
   for (double share : good.composition) price += share * (1 + good.federalTax + good.stateTax);
@@ -155,8 +157,11 @@ class Builder {
       system(i + 1, 1) = domestic * (f.consumption[i] + OtherFinalUse(i)) +
                          e_.industries[i].exports - rowImports;
     }
-    if (!DecomposeMatrix(n_, leontief) || !SolveDecomposed(s_.ui, n_, 1, system, leontief))
-      return Fail("The economy's input-output table cannot be solved for gross outputs.");
+    if (!DecomposeMatrix(n_, leontief)) return Fail(kNoGrossOutputs);
+    if (const LinearSolveStatus solved = SolveDecomposed(n_, 1, system, leontief); solved != LinearSolveStatus::kSolved) {
+      s_.ui.Show(LinearSolveMessage(solved), "", MessageIcon::None, MessageButtons::Ok);
+      return Fail(kNoGrossOutputs);
+    }
     for (int i = 0; i < n_; ++i) f.output[i] = system(i + 1, 1);
     return true;
   }

@@ -109,7 +109,8 @@ TEST_F(WorkbenchTest, EnterMovesRightAndCalibratesTheRow) {
   const double labor = std::abs(store.IndustryAccounts(1, account::kLabor));
   const double capital = std::abs(store.IndustryAccounts(1, account::kCapital));
   const double output = store.IndustryAccounts(1, account::kGrossOutput);
-  EXPECT_NEAR(store.Phi(1) * CesValue(session, 1, store.Delta(1), 0, labor, capital), output, 1e-9 * output);
+  PowerChain power;
+  EXPECT_NEAR(store.Phi(1) * CesValue(power, 1, store.Delta(1), 0, labor, capital), output, 1e-9 * output);
   EXPECT_EQ(Cell(kPage, 1, 2), FormatPattern(store.Delta(1), "#0.00000000"));
   EXPECT_EQ(Cell(kPage, 1, 3), FormatPattern(store.Phi(1), "######0.0000000"));
   EXPECT_EQ(Cell(kPage, 2, 2), "");  // other rows are not recalculated: still refused

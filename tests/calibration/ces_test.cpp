@@ -12,28 +12,28 @@ namespace {
 class CesTest : public CalibrationTest {
  protected:
   void SetUp() override { Allocate(2, 3, 2); }
+  PowerChain power;
 };
 
 TEST_F(CesTest, CesValueIsContinuousAtTheCobbDouglasLimit) {
   for (double weight : {0.2, 0.5, 0.9}) {
-    const double cobbDouglas = CesValue(session, 2, weight, 0, 100, 50);
+    const double cobbDouglas = CesValue(power, 2, weight, 0, 100, 50);
     EXPECT_NEAR(cobbDouglas, 2 * std::pow(100, weight) * std::pow(50, 1 - weight), 1e-9 * cobbDouglas);
-    EXPECT_NEAR(CesValue(session, 2, weight, 1e-7, 100, 50), cobbDouglas, 1e-6 * cobbDouglas);
-    EXPECT_NEAR(CesValue(session, 2, weight, -1e-7, 100, 50), cobbDouglas, 1e-6 * cobbDouglas);
+    EXPECT_NEAR(CesValue(power, 2, weight, 1e-7, 100, 50), cobbDouglas, 1e-6 * cobbDouglas);
+    EXPECT_NEAR(CesValue(power, 2, weight, -1e-7, 100, 50), cobbDouglas, 1e-6 * cobbDouglas);
   }
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(CesTest, CesValueOfEqualInputsIsScaleTimesInput) {
   for (double exponent : {-3.0, -0.5, 0.0, 0.5, 0.9}) {
-    EXPECT_NEAR(CesValue(session, 1.5, 0.3, exponent, 40, 40), 60, 1e-9) << exponent;
+    EXPECT_NEAR(CesValue(power, 1.5, 0.3, exponent, 40, 40), 60, 1e-9) << exponent;
   }
 }
 
-TEST_F(CesTest, CesValueOverflowLeavesFlagAndReturnsZero) {
-  EXPECT_EQ(CesValue(session, 1, 0.5, 200, 1e10, 1), 0.0);
-  EXPECT_TRUE(store.MathError);
-  EXPECT_EQ(ui.OnlyMessage(), "Overflow in exponentiation.");
+TEST_F(CesTest, CesValueOverflowFailsTheChainAndReturnsZero) {
+  EXPECT_EQ(CesValue(power, 1, 0.5, 200, 1e10, 1), 0.0);
+  EXPECT_EQ(power.Error(), PowerError::kOverflow);
 }
 
 // Demands of a CES household with share w on v, at prices pu and pv and income y, have the
@@ -48,11 +48,11 @@ TEST_F(CesTest, NestUtilityOfCesDemandsIsIncomeOverPriceIndex) {
       const double u = (1 - share) * std::pow(pu / index, -elasticity) * income / index;
       const double v = share * std::pow(pv / index, -elasticity) * income / index;
       EXPECT_NEAR(pu * u + pv * v, income, 1e-9 * income);
-      EXPECT_NEAR(CesNestUtility(session, share, elasticity, u, v), income / index, 1e-9 * income)
+      EXPECT_NEAR(CesNestUtility(power, share, elasticity, u, v), income / index, 1e-9 * income)
           << elasticity << " " << share;
     }
   }
-  EXPECT_FALSE(store.MathError);
+  EXPECT_FALSE(power.Failed());
 }
 
 TEST_F(CesTest, GoodsUtilityOfCesDemandsIsIncomeOverPriceIndexAndSkipsUnweightedGoods) {
@@ -70,22 +70,18 @@ TEST_F(CesTest, GoodsUtilityOfCesDemandsIsIncomeOverPriceIndexAndSkipsUnweighted
     store.GovernmentDemand(k, 2) =
         shares[k] == 0 ? 7 : shares[k] * std::pow(prices[k] / index, -elasticity) * income / index;
   }
-  EXPECT_NEAR(CesGoodsUtility(session, 4, firstAgent, government, elasticity, store.AgentUtilityShares,
+  EXPECT_NEAR(CesGoodsUtility(power, 4, firstAgent, government, elasticity, store.AgentUtilityShares,
                               store.GovernmentDemand),
               income / index, 1e-9 * income);
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(CesTest, GoodsUtilityFailureNamesTheAgent) {
+TEST_F(CesTest, GoodsUtilityFailureIsOneErrorAndTheAgentIsNamedAfterIt) {
   store.AgentUtilityShares(1, 1) = 1;
   store.ConsumerDemand(1, 1) = 1e-300;
-  EXPECT_EQ(CesGoodsUtility(session, 3, 1, 1, 0.5, store.AgentUtilityShares, store.ConsumerDemand), 0.0);
-  EXPECT_TRUE(store.MathError);
-  ASSERT_EQ(ui.messages.size(), 2u);
-  EXPECT_EQ(ui.messages[0].text, "Overflow in exponentiation.");
-  EXPECT_EQ(ui.messages[1].text, "Suspect elasticity of goods substitution in Household 1");
-  EXPECT_EQ(ui.messages[1].icon, MessageIcon::None);
-  EXPECT_EQ(ui.messages[1].title, "");
+  EXPECT_EQ(CesGoodsUtility(power, 3, 1, 1, 0.5, store.AgentUtilityShares, store.ConsumerDemand), 0.0);
+  EXPECT_EQ(power.Error(), PowerError::kOverflow);
+  EXPECT_EQ(SuspectGoodsElasticityText(store.AgentName(1)), "Suspect elasticity of goods substitution in Household 1");
 }
 
 }  // namespace

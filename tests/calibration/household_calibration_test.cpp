@@ -350,13 +350,23 @@ TEST_F(HouseholdTest, OverflowingSavingRatioFailsTheRow) {
   ui.messages.clear();
   EXPECT_FALSE(CalibrateSavingDemand(session, 1, 300, true).Ok());
   EXPECT_EQ(store.Beta(1), 0);
-  EXPECT_FALSE(store.MathError);
   EXPECT_EQ(ui.OnlyMessage(), "Overflow in exponentiation.");
 }
 
 // Leisure worth far more than goods and almost no saving: the plain alternation of income
 // and leisure overshoots more every round here, but the household's choice is one root in
 // its income, which is found, so the implied elasticities are computed.
+// A goods nest whose index overflows shows the power's error once, then names the household.
+TEST_F(HouseholdTest, OverflowingGoodsIndexFailsTheRowAndNamesTheHousehold) {
+  FillHouseholdBenchmark(1);
+  ui.messages.clear();
+  EXPECT_FALSE(CalibrateGoodsDemand(session, 1, 1e-4).Ok());
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "Overflow in exponentiation.");
+  EXPECT_EQ(ui.messages[1].text, "Suspect elasticity of goods substitution in " + store.AgentName(1));
+  EXPECT_EQ(ui.messages[1].icon, MessageIcon::None);
+}
+
 TEST_F(HouseholdTest, ResponseOfAHouseholdWhoseLeisureOutweighsItsIncomeIsComputed) {
   FillHouseholdBenchmark(1);
   store.LaborEndowment(1) = 2000;

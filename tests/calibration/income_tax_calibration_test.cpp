@@ -197,7 +197,6 @@ TEST_F(IncomeTaxTest, OverflowingPowersGiveTooManyTermsWithoutRetry) {
   int degree = 0;
   EXPECT_FALSE(FitIncomeTaxPolynomial(session, 1, degree));
   EXPECT_EQ(degree, 2);
-  EXPECT_FALSE(store.MathError);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "Overflow in exponentiation.");
   EXPECT_EQ(ui.messages[1].text, "Too many terms in polynomial income tax function.");

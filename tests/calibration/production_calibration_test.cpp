@@ -124,7 +124,6 @@ TEST_F(ProductionTest, OverflowingElasticityFailsWithSigmaZero) {
   store.Sigma(kIndustry) = 2;
   EXPECT_FALSE(CalibrateProduction(session, kIndustry, 0.001).Ok());
   EXPECT_EQ(store.Sigma(kIndustry), 0);
-  EXPECT_FALSE(store.MathError);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Overflow in exponentiation.");
   EXPECT_EQ(ui.messages[0].title, kTitle);

@@ -137,7 +137,6 @@ TEST_F(TradeTest, OverflowingArmingtonElasticityFails) {
   const RowOutcome outcome = CalibrateImportDemand(session, kIndustry, 0.001);
   EXPECT_EQ(outcome.status, RowStatus::Failed);
   EXPECT_EQ(store.ArmingtonParams(kIndustry, 2), 0);
-  EXPECT_FALSE(store.MathError);
   EXPECT_EQ(ui.OnlyMessage(), "Overflow in exponentiation.");
 }
 

@@ -1,4 +1,4 @@
-#include "engine/guarded_power.h"
+#include "engine/power_chain.h"
 #include "engine/kernels.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +124,7 @@ TEST(DecomposeMatrix, ExchangesRowsAtEveryStepAndSolvesAccurately) {
     for (int j = 1; j <= n; ++j) B(i, 1) += A(i, j) * X(j, 1);
   }
   Matrix solution = B;
-  testing::FakeUi ui;
-  ASSERT_TRUE(SolveDecomposed(ui, n, 1, solution, M));
-  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(SolveDecomposed(n, 1, solution, M), LinearSolveStatus::kSolved);
   EXPECT_LT(RelativeResidual(n, A, solution, B, 1), 1e-14);
   for (int i = 1; i <= n; ++i) EXPECT_NEAR(solution(i, 1), X(i, 1), 1e-12) << "row " << i;
 }
@@ -213,13 +211,9 @@ TEST(SolveDecomposed, RefusesAMatrixWhoseOnlyZeroPivotIsTheLast) {
     Matrix B(n, 2);
     B.Fill(1.5);
     const Matrix before = B;
-    testing::FakeUi ui;
-    EXPECT_FALSE(SolveDecomposed(ui, n, 2, B, M)) << c.what;
-    ASSERT_EQ(ui.messages.size(), 1u) << c.what;
-    EXPECT_EQ(ui.messages[0].text, "Error in the Solve function.\rThe matrix is singular.");
-    EXPECT_EQ(ui.messages[0].title, "");
-    EXPECT_EQ(ui.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);
+    const LinearSolveStatus status = SolveDecomposed(n, 2, B, M);
+    EXPECT_EQ(status, LinearSolveStatus::kSingular) << c.what;
+    EXPECT_EQ(LinearSolveMessage(status), "Error in the Solve function.\rThe matrix is singular.");
     EXPECT_EQ(B, before) << c.what;
   }
 }
@@ -235,9 +229,7 @@ TEST(SolveDecomposed, SolvesSeveralRightHandSidesWithOneDecomposition) {
   Matrix B = RandomMatrix(n, count + 1, 12);
   for (int i = 0; i <= n; ++i) B(i, 0) = kBorder;
   const Matrix rhs = B;
-  testing::FakeUi ui;
-  ASSERT_TRUE(SolveDecomposed(ui, n, count, B, M));
-  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_EQ(SolveDecomposed(n, count, B, M), LinearSolveStatus::kSolved);
   for (int k = 1; k <= count; ++k) {
     EXPECT_LT(RelativeResidual(n, A, B, rhs, k), 1e-13) << "right-hand side " << k;
   }
@@ -250,7 +242,7 @@ TEST(SolveDecomposed, SolvesSeveralRightHandSidesWithOneDecomposition) {
   // The same decomposition solves again, one column at a time, to the same numbers.
   Matrix single(n, 1);
   for (int i = 1; i <= n; ++i) single(i, 1) = rhs(i, 2);
-  ASSERT_TRUE(SolveDecomposed(ui, n, 1, single, M));
+  ASSERT_EQ(SolveDecomposed(n, 1, single, M), LinearSolveStatus::kSolved);
   for (int i = 1; i <= n; ++i) EXPECT_EQ(single(i, 1), B(i, 2));
 }
 
@@ -260,8 +252,7 @@ TEST(SolveDecomposed, OneEquation) {
   EXPECT_EQ(M(1, 0), 1.0);
   Matrix B(1, 1);
   B(1, 1) = 10;
-  testing::FakeUi ui;
-  ASSERT_TRUE(SolveDecomposed(ui, 1, 1, B, M));
+  ASSERT_EQ(SolveDecomposed(1, 1, B, M), LinearSolveStatus::kSolved);
   EXPECT_EQ(B(1, 1), 2.5);
 }
 
@@ -295,19 +286,14 @@ TEST(SolveDecomposed, RefusesUnusableInputWithoutTouchingB) {
       B.Fill(3.25);
     }
     const Matrix before = B;
-    testing::FakeUi ui;
-    EXPECT_FALSE(SolveDecomposed(ui, n, 1, B, M)) << c.what;
-    EXPECT_EQ(ui.OnlyMessage(), std::string("Error in the Solve function.\r") + c.reason)
-        << c.what;
-    if (!ui.messages.empty()) {
-      EXPECT_EQ(ui.messages[0].title, "");
-      EXPECT_EQ(ui.messages[0].icon, MessageIcon::None);
-    }
+    const LinearSolveStatus status = SolveDecomposed(n, 1, B, M);
+    EXPECT_NE(status, LinearSolveStatus::kSolved) << c.what;
+    EXPECT_EQ(LinearSolveMessage(status), std::string("Error in the Solve function.\r") + c.reason) << c.what;
     EXPECT_EQ(B, before) << c.what;
   }
 }
 
-// ---- Guarded power ----
+// ---- Power chains ----
 
 struct PowerCase {
   double a, b;
@@ -315,7 +301,7 @@ struct PowerCase {
   double value;       // expected result when there is no error
 };
 
-TEST(GuardedPower, ReportsIllegalAndOverflowingPowers) {
+TEST(PowerChain, ReportsIllegalAndOverflowingPowers) {
   const double third = 1.0 / 3.0;
   const PowerCase cases[] = {
       {-8, third, "Illegal exponentiation.", 0},
@@ -344,17 +330,19 @@ TEST(GuardedPower, ReportsIllegalAndOverflowingPowers) {
     Session session(ui);
     session.workspace.MessageTitle = "Simulation";
     ui.busy = true;
-    const double result = GuardedPower(session, c.a, c.b);
+    PowerChain power;
+    const double result = power(c.a, c.b);
     const std::string what = std::to_string(c.a) + " ^ " + std::to_string(c.b);
+    const bool shown = ShowPowerError(session, power);
     if (c.error == nullptr) {
       EXPECT_EQ(result, c.value) << what;
-      EXPECT_FALSE(session.model.MathError) << what;
+      EXPECT_FALSE(shown) << what;
       EXPECT_TRUE(ui.messages.empty()) << what;
       EXPECT_TRUE(ui.busy) << what;
       continue;
     }
     EXPECT_EQ(result, 0.0) << what;
-    EXPECT_TRUE(session.model.MathError) << what;
+    EXPECT_TRUE(shown) << what;
     EXPECT_FALSE(ui.busy) << what << ": the busy pointer stays over the message";
     ASSERT_EQ(ui.messages.size(), 1u) << what;
     EXPECT_EQ(ui.messages[0].text, c.error) << what;
@@ -364,19 +352,22 @@ TEST(GuardedPower, ReportsIllegalAndOverflowingPowers) {
   }
 }
 
-TEST(GuardedPower, LeavesTheFlagForTheCallerToClear) {
+TEST(PowerChain, KeepsTheFirstErrorAndTakesNoPowerAfterIt) {
+  PowerChain power;
+  EXPECT_EQ(power(4, 0.5), 2.0);
+  EXPECT_EQ(power(-1, 0.5), 0.0);
+  EXPECT_EQ(power(4, 0.5), 0.0) << "a power after the failure is not taken";
+  EXPECT_EQ(power(10, 400), 0.0);
+  EXPECT_EQ(power.Error(), PowerError::kIllegal) << "the first error stays";
   testing::FakeUi ui;
   Session session(ui);
-  GuardedPower(session, -1, 0.5);
-  ASSERT_TRUE(session.model.MathError);
-  EXPECT_EQ(GuardedPower(session, 4, 0.5), 2.0);
-  EXPECT_TRUE(session.model.MathError);
-  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_TRUE(ShowPowerError(session, power));
+  EXPECT_EQ(ui.OnlyMessage(), "Illegal exponentiation.");
 }
 
 // The inline shortcut must give the full test's answer everywhere, above all next to the
 // overflow limit and for the bases it hands on (subnormal, infinite, negative, zero, NaN).
-TEST(GuardedPower, ShortcutAgreesWithTheFullTest) {
+TEST(PowerChain, ShortcutAgreesWithTheFullTest) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::vector<std::pair<double, double>> pairs;

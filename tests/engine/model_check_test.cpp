@@ -249,7 +249,6 @@ TEST_F(ModelCheckTest, AnArmingtonConstantThatCannotBeComputedEndsTheCheck) {
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "Illegal exponentiation.");
   EXPECT_EQ(ui.messages[1].text, "Suspect Armington elasticity for Farms");
-  EXPECT_FALSE(m.MathError);
 }
 
 TEST_F(ModelCheckTest, AnImportShareThatCannotBeComputedEndsTheCheck) {
