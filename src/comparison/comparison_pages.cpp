@@ -73,6 +73,23 @@ constexpr int kRevenuePage = 31, kTransferPage = 32, kInvestmentPage = 38, kProd
 
 /// Pages 14 .. 45: the parameter tables as the simulation window builds them, with the
 /// comparison's own labels and widths where they differ.
+/// The border principles of both governments, read from the tax-system code (characters 5-6
+/// and 14-15), as two rows closing the closure page.
+void AddBorderPrinciples(ComparisonSource& source, const std::string& code) {
+  const int rows = source.grid.Rows();
+  source.grid = Crop(source.grid, rows + 2, 2, 1);
+  source.grid.SetColumnWidth(0, Width(" Fed. Border Adj. "));
+  source.grid.SetColumnWidth(1, Width(" ##########0.000000 "));
+  const auto border = [&](int row, const char* label, std::size_t at) {
+    const double value = at < code.size() ? CellNumber(std::string_view(code).substr(at, 2)) : 0;
+    source.grid.SetText(row, 0, label);
+    source.grid.SetNumber(row, 1, value, FigureText(value, kPERatioFormat));
+    source.values.push_back({row, 1, value, kPERatioFormat});
+  };
+  border(rows, "Fed. Border Adj.", 4);
+  border(rows + 1, "S/L  Border Adj.", 13);
+}
+
 ComparisonSource ParameterSource(ModelStore& m, int page, bool percentages) {
   const int table = ShockTableOfPage(page);
   const ShockTableData d = BuildShockTable(m, table);
@@ -106,30 +123,13 @@ ComparisonSource ParameterSource(ModelStore& m, int page, bool percentages) {
       // The comparison shows no TOTAL line here, and measures its columns on a heading.
       source.grid = Crop(source.grid, source.grid.Rows() - 1, source.grid.Cols(), 1);
       KeepValuesInside(source);
-      source.grid.SetColumnWidth(0, Width("INDUSTRY INDUS"));
+      source.grid.SetColumnWidth(0, Width(kIndustryLabelSample));
       const std::string sample = percentages ? " -Fixed Investment% " : " Fixed Investment ";
       for (int c = 1; c < source.grid.Cols(); ++c) source.grid.SetColumnWidth(c, Width(sample));
       break;
     }
-    case kProductionPage: source.grid.SetColumnWidth(0, Width("INDUSTRY INDUS")); break;
-    case kClosurePage: {
-      // The border principles of both governments close the page, read from the tax-system
-      // code (characters 5-6 and 14-15).
-      const int rows = source.grid.Rows();
-      source.grid = Crop(source.grid, rows + 2, 2, 1);
-      source.grid.SetColumnWidth(0, Width(" Fed. Border Adj. "));
-      source.grid.SetColumnWidth(1, Width(" ##########0.000000 "));
-      const auto border = [&](int row, const char* label, std::size_t at) {
-        const std::string& code = m.TaxSystemCode;
-        const double value = at < code.size() ? CellNumber(std::string_view(code).substr(at, 2)) : 0;
-        source.grid.SetText(row, 0, label);
-        source.grid.SetNumber(row, 1, value, FigureText(value, kPERatioFormat));
-        source.values.push_back({row, 1, value, kPERatioFormat});
-      };
-      border(rows, "Fed. Border Adj.", 4);
-      border(rows + 1, "S/L  Border Adj.", 13);
-      break;
-    }
+    case kProductionPage: source.grid.SetColumnWidth(0, Width(kIndustryLabelSample)); break;
+    case kClosurePage: AddBorderPrinciples(source, m.TaxSystemCode); break;
     default: break;
   }
   return source;

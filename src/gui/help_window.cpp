@@ -32,6 +32,27 @@ QString PlainText(const QString& html) {
   doc.setHtml(html);
   return doc.toPlainText();
 }
+/// The pages of the contents: index.html's own order of links, then any other page by name.
+QStringList PagesInContentsOrder(const QDir& folder) {
+  const QString index = ReadPage(folder.filePath("index.html"));
+  static const QRegularExpression link(R"re(href="([^"#]+\.html))re");
+  QStringList pages{"index.html"};
+  for (auto it = link.globalMatch(index); it.hasNext();) {
+    const QString page = it.next().captured(1);
+    if (!pages.contains(page) && folder.exists(page)) pages << page;
+  }
+  for (const QString& page : folder.entryList({"*.html"}, QDir::Files, QDir::Name))
+    if (!pages.contains(page)) pages << page;
+  return pages;
+}
+
+QToolButton* NavigationButton(QWidget* parent, const QString& text, const char* name) {
+  auto* button = new QToolButton(parent);
+  button->setText(text);
+  button->setObjectName(name);
+  return button;
+}
+
 }  // namespace
 
 HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent), folder_(folder) {
@@ -46,28 +67,13 @@ HelpWindow::HelpWindow(const QString& folder, QWidget* parent) : QWidget(parent)
   search_ = new QLineEdit(this);
   search_->setPlaceholderText(tr("Search the help"));
   search_->setClearButtonEnabled(true);
-  auto* back = new QToolButton(this);
-  back->setText(tr("< &Back"));
-  back->setObjectName("back");
+  QToolButton* back = NavigationButton(this, tr("< &Back"), "back");
+  QToolButton* forward = NavigationButton(this, tr("&Forward >"), "forward");
+  QToolButton* home = NavigationButton(this, tr("C&ontents"), "home");
   back->setEnabled(false);
-  auto* forward = new QToolButton(this);
-  forward->setText(tr("&Forward >"));
-  forward->setObjectName("forward");
   forward->setEnabled(false);
-  auto* home = new QToolButton(this);
-  home->setText(tr("C&ontents"));
 
-  // The contents: index.html's own order of links, each page by its title.
-  const QString index = ReadPage(folder_.filePath("index.html"));
-  static const QRegularExpression link(R"re(href="([^"#]+\.html))re");
-  QStringList pages{"index.html"};
-  for (auto it = link.globalMatch(index); it.hasNext();) {
-    const QString page = it.next().captured(1);
-    if (!pages.contains(page) && folder_.exists(page)) pages << page;
-  }
-  for (const QString& page : folder_.entryList({"*.html"}, QDir::Files, QDir::Name))
-    if (!pages.contains(page)) pages << page;
-  for (const QString& page : pages) {
+  for (const QString& page : PagesInContentsOrder(folder_)) {
     auto* item = new QListWidgetItem(PageTitle(ReadPage(folder_.filePath(page)), page), contents_);
     item->setData(Qt::UserRole, page);
   }

@@ -42,6 +42,7 @@ constexpr OwnMenu kOwnMenus[] = {
 
 }  // namespace
 
+// One line a command, in menu order: long because the menus are, and read best whole.
 const std::vector<SheetWindow::Command>& SheetWindow::OwnCommands() {
   using W = SheetWindow;
   static const std::vector<Command> commands = {

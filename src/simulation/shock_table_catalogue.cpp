@@ -138,6 +138,7 @@ const std::vector<ShockColumn> kLinearColumns = {
     {"Slope", "#0.00000000000", " Fn. Coefficient "},
     {"Exclude from Income", "#0.00000000000", " Exclusion from Y "}};
 
+// The catalogue is one table of the 32 shock tables, a line or two each, and reads best whole.
 std::vector<ShockTableEntry> MakeCatalogue() {
   using R = ShockRows;
   using C = ShockColumns;

@@ -116,14 +116,7 @@ class Scanner {
     while (pos_ < text_.size()) {
       const char c = text_[pos_], next = At(pos_ + 1);
       if (IsDigit(c) || c == '.') return Number("", token, error);
-      if (c == 'X') {
-        ++pos_;
-        prev_ = 'X';
-        name_.clear();
-        if (!std::isfinite(x_)) return Fail(error);
-        token = {Token::Kind::Number, 0, x_, {}};
-        return true;
-      }
+      if (c == 'X') return Variable(token, error);
       if (c == kExpMark) {
         name_ = "EXP";
         prev_ = 'P';
@@ -160,13 +153,7 @@ class Scanner {
       }
       if (In(c, "+*/\\^|D")) return Emit(Token::Kind::Binary, token);
       if (c == '!' || c == '%') return Emit(Token::Kind::Postfix, token);
-      if (c == '(') {
-        token = {Token::Kind::Open, c, 0, name_};
-        name_.clear();
-        prev_ = c;
-        ++pos_;
-        return true;
-      }
+      if (c == '(') return Open(token);
       if (c == ')') return Emit(Token::Kind::Close, token);
       ++pos_;  // not reached: preparation keeps scanned characters only
     }
@@ -177,6 +164,25 @@ class Scanner {
  private:
   char At(std::size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
   static bool IsDigitLike(char c) { return IsDigit(c) || c == 'X'; }
+
+  /// The variable X, which must have a finite value.
+  bool Variable(Token& token, ExpressionError& error) {
+    ++pos_;
+    prev_ = 'X';
+    name_.clear();
+    if (!std::isfinite(x_)) return Fail(error);
+    token = {Token::Kind::Number, 0, x_, {}};
+    return true;
+  }
+
+  /// An opening bracket, carrying the function name read before it (if any).
+  bool Open(Token& token) {
+    token = {Token::Kind::Open, '(', 0, name_};
+    name_.clear();
+    prev_ = '(';
+    ++pos_;
+    return true;
+  }
 
   bool Fail(ExpressionError& error) {
     error = ExpressionError::ArithmeticFailure;
