@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calibration/calibrate_model.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/null_ui.h"
 #include "sensitivity/sweep_runner.h"
 #include "simulation/static_run.h"
@@ -65,7 +65,7 @@ double TimePieces(const PreparedSweep& p, const std::vector<double>& values) {
   double seconds = 0;
   Clock::time_point start = Clock::now();
   {
-    CalibrationWorkbench workbench(s);
+    Calibration workbench(s);
     workbench.OpenAggregatedData(p.model.dataPath);
     workbench.UseAssumptions(assumptions, "");
   }

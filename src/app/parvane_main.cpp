@@ -3,13 +3,13 @@
 
 #include "common/texts.h"
 #include "gui/build_registration.h"
-#include "gui/calibration_window.h"
+#include "gui/calibration_view.h"
 #include "gui/main_window.h"
 #include "gui/qt_settings.h"
-#include "gui/results_window.h"
+#include "gui/simulation_results_view.h"
 #include "gui/sheet_registration.h"
 #include "gui/shell_dialogs.h"
-#include "gui/simulation_window.h"
+#include "gui/simulation_view.h"
 #include "gui/workbench.h"
 
 int main(int argc, char* argv[]) {
@@ -25,8 +25,8 @@ int main(int argc, char* argv[]) {
   parvane::gui::MainWindow window(bench);
   parvane::gui::RegisterSheetWindows(window);
   parvane::gui::RegisterBuildWindows(window);
-  parvane::gui::RegisterCalibrationWindow(window);
-  parvane::gui::RegisterSimulationWindow(window);
+  parvane::gui::RegisterCalibrationView(window);
+  parvane::gui::RegisterSimulationView(window);
   parvane::gui::RegisterResultWindows(window);
   window.StartUp();
   // Files named on the command line (or by the desktop) open in spreadsheet windows.

@@ -9,7 +9,7 @@
 
 #include "common/numbers.h"
 #include "results/grid_output.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 #include "shell/paths.h"
 #include "simulation/dynamic_run.h"

@@ -1,6 +1,6 @@
 #include "comparison/solution_loading.h"
 
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 
 namespace parvane {

@@ -4,7 +4,7 @@
 
 #include "common/numbers.h"
 #include "results/grid_output.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 #include "shell/captions.h"
 

@@ -24,7 +24,7 @@ namespace parvane::gui {
 
 namespace {
 
-using Control = AggregationWindow::Control;
+using Control = Aggregation::Control;
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -170,12 +170,12 @@ void AggregationView::PressContinue() {
     if (!name) return std::nullopt;
     return name->toStdString();
   };
-  AggregationWindow::Continued outcome;
+  Aggregation::Continued outcome;
   {
     const LongWork busy(bench.ui, &main_);
     outcome = window_.Continue(killScratch_->isChecked(), ask);
   }
-  if (outcome == AggregationWindow::Continued::Saved)
+  if (outcome == Aggregation::Continued::Saved)
     main_.ShowStatus(tr("The benchmark is pre-calibrated and saved as %1").arg(Q(bench.session.model.DataFileName)));
   if (!CloseIfDone()) Refresh();
 }

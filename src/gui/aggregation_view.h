@@ -2,12 +2,12 @@
 // The aggregation window ("The Aggregation Schemes"): the scheme of the chosen list with
 // its retained aggregates above their members, the aggregates' names to edit, the scheme
 // editor behind "Ch&ange", and "Co&ntinue", which pre-calibrates and saves the data file.
-// Drawn from and forwarded to the core's AggregationWindow.
+// Drawn from and forwarded to the core's Aggregation.
 
 #include <QList>
 #include <array>
 
-#include "building/aggregation_window.h"
+#include "building/aggregation.h"
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
 
@@ -28,7 +28,7 @@ class AggregationView : public WorkflowView, public MenuOwner {
   explicit AggregationView(MainWindow& main);
   QList<QMenu*> Menus() const override { return menus_; }
   bool IsClosed() const { return window_.IsClosed(); }
-  const AggregationWindow& Window() const { return window_; }
+  const Aggregation& Window() const { return window_; }
 
   void ChooseList(AggregationList list);
   /// "Ch&ange": the scheme editor, modally; the scheme is shown afresh afterwards.
@@ -45,10 +45,10 @@ class AggregationView : public WorkflowView, public MenuOwner {
   void BuildButtons(QVBoxLayout* column);
   void Refresh();
   bool CloseIfDone();
-  void Help(AggregationWindow::Control control);
+  void Help(Aggregation::Control control);
 
   MainWindow& main_;
-  AggregationWindow window_;
+  Aggregation window_;
   QListWidget* structure_ = nullptr;
   QLineEdit* edit_ = nullptr;
   QListWidget* aggregates_ = nullptr;

@@ -1,12 +1,12 @@
 #pragma once
 // The indirect tax window ("Specify the Indirect Tax System"): the option groups of both
 // governments, the six exemption lists, the status line and the O&K, &Print and &Cancel
-// buttons, drawn from and forwarded to the core's TaxSystemWindow.
+// buttons, drawn from and forwarded to the core's TaxSystem.
 
 #include <QList>
 #include <array>
 
-#include "building/tax_system_window.h"
+#include "building/tax_system.h"
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
 
@@ -24,7 +24,7 @@ class TaxSystemView : public WorkflowView, public MenuOwner {
   explicit TaxSystemView(MainWindow& main);
   QList<QMenu*> Menus() const override { return menus_; }
   bool IsClosed() const { return window_.IsClosed(); }
-  const TaxSystemWindow& Window() const { return window_; }
+  const TaxSystem& Window() const { return window_; }
 
   /// The buttons, for tests and for the keyboard.
   void PressOk();
@@ -43,7 +43,7 @@ class TaxSystemView : public WorkflowView, public MenuOwner {
   void Help(int index);
 
   MainWindow& main_;
-  TaxSystemWindow window_;
+  TaxSystem window_;
   /// Indexed [government][field]: method, base, border.
   std::array<std::array<QButtonGroup*, 3>, 2> groups_{};
   std::array<QListWidget*, kExemptionListCount> lists_{};

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "calibration/assumptions_file.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/text_file.h"
 #include "common/texts.h"
 #include "model/session.h"
@@ -48,7 +48,7 @@ bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
   p.model.policy = FollowedBy(p.model.base, policy);
   // The calibrated model names its data file; an absolute name finds it from anywhere.
   p.model.dataPath = Absolute(p.plan.dataPath);
-  CalibrationWorkbench workbench(session);
+  Calibration workbench(session);
   if (!workbench.OpenAggregatedData(p.model.dataPath) || !ReadAssumptions(session, p)) return false;
   ApplyAssumptions(p.model.assumptions, session.model);  // the agents' names title the figures
   std::string error;

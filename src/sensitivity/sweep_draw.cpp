@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "calibration/calibrate_model.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/numbers.h"
 #include "engine/marginal_cost.h"
 #include "results/welfare.h"
@@ -160,7 +160,7 @@ DrawOutcome RunDraw(const SweepModel& model, const std::vector<Dimension>& dimen
   CalibrationAssumptions assumptions = model.assumptions;
   ApplyDraw(dimensions, values, assumptions);
   {
-    CalibrationWorkbench workbench(session);
+    Calibration workbench(session);
     if (!workbench.OpenAggregatedData(model.dataPath)) return fail("calibration");
     workbench.UseAssumptions(assumptions, "");
     if (!workbench.CheckCalibrationComplete()) return fail("calibration");

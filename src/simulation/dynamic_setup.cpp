@@ -59,10 +59,10 @@ void EmptySequenceFolder(const std::string& folder) {
   }
 }
 
-DynamicSetupDialog::DynamicSetupDialog(Session& session, SimulationState& state)
+DynamicSetup::DynamicSetup(Session& session, SimulationState& state)
     : session_(session), state_(state) {}
 
-void DynamicSetupDialog::Load() {
+void DynamicSetup::Load() {
   DynamicSettings& d = state_.dynamic;
   d.NumPeriods = std::max(d.NumPeriods, 1);
   d.BiologicalRatio = std::max(d.BiologicalRatio, 0.5);
@@ -77,25 +77,25 @@ void DynamicSetupDialog::Load() {
   refused = DynamicSetupField::None;
 }
 
-bool DynamicSetupDialog::AcceptsPeriodsKey(char key) { return IsDigit(key) || IsEditKey(key); }
-bool DynamicSetupDialog::AcceptsRatioKey(char key) { return IsDigit(key) || key == '.' || IsEditKey(key); }
-bool DynamicSetupDialog::AcceptsGrowthRateKey(char key) {
+bool DynamicSetup::AcceptsPeriodsKey(char key) { return IsDigit(key) || IsEditKey(key); }
+bool DynamicSetup::AcceptsRatioKey(char key) { return IsDigit(key) || key == '.' || IsEditKey(key); }
+bool DynamicSetup::AcceptsGrowthRateKey(char key) {
   return IsDigit(key) || key == '.' || key == '-' || IsEditKey(key);
 }
 
-void DynamicSetupDialog::PeriodsChanged() {
+void DynamicSetup::PeriodsChanged() {
   const std::optional<double> typed = ParseNumber(fields.periods);
   const double value = typed ? std::min(*typed, 32767.0) : 0;
   spin_ = static_cast<int>(std::clamp(value, 0.0, static_cast<double>(kMaxPeriods)));
   fields.periods = std::to_string(spin_);
 }
 
-void DynamicSetupDialog::SpinChanged(int value) {
+void DynamicSetup::SpinChanged(int value) {
   spin_ = std::clamp(value, 0, kMaxPeriods);
   if (fields.periods != std::to_string(spin_)) fields.periods = std::to_string(spin_);
 }
 
-bool DynamicSetupDialog::AcceptFolder() {
+bool DynamicSetup::AcceptFolder() {
   Ui& ui = session_.ui;
   const std::string& title = session_.workspace.MessageTitle;
   std::string folder = fields.folder;
@@ -120,7 +120,7 @@ bool DynamicSetupDialog::AcceptFolder() {
   return true;
 }
 
-bool DynamicSetupDialog::EvaluateField(const std::string& text, double x, double& value) {
+bool DynamicSetup::EvaluateField(const std::string& text, double x, double& value) {
   std::int16_t angleMode = kAngleDegrees, errorFlag = 0;
   const double result = EvaluateExpression(session_.ui, text, x, angleMode, errorFlag);
   if (errorFlag != 0) return false;
@@ -128,7 +128,7 @@ bool DynamicSetupDialog::EvaluateField(const std::string& text, double x, double
   return true;
 }
 
-bool DynamicSetupDialog::Accept() {
+bool DynamicSetup::Accept() {
   DynamicSettings& d = state_.dynamic;
   refused = DynamicSetupField::None;
   if (!AcceptFolder()) return false;
@@ -153,6 +153,6 @@ bool DynamicSetupDialog::Accept() {
   return true;
 }
 
-void DynamicSetupDialog::Cancel() { session_.workspace.DialogCancelled = true; }
+void DynamicSetup::Cancel() { session_.workspace.DialogCancelled = true; }
 
 }  // namespace parvane

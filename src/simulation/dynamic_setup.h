@@ -26,9 +26,9 @@ struct DynamicSetupFields {
 /// The field the dialog selects after refusing its input.
 enum class DynamicSetupField { None, Folder, Ratio, GrowthRate };
 
-class DynamicSetupDialog {
+class DynamicSetup {
  public:
-  DynamicSetupDialog(Session& session, SimulationState& state);
+  DynamicSetup(Session& session, SimulationState& state);
 
   /// Fills the fields from the settings; at least 1 period and a ratio of at least 0.5 are
   /// offered, and the initial growth rate is the model's net investment over its capital.

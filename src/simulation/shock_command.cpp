@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "shell/workspace.h"
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 #include "simulation/shock_tables.h"
 #include "tools/expression_evaluator.h"
 

@@ -5,7 +5,7 @@
 #include "common/null_ui.h"
 #include "common/numbers.h"
 #include "results/grid_output.h"
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 #include "tools/expression_evaluator.h"
 
 namespace parvane {
@@ -39,7 +39,7 @@ std::vector<GridCell> PastedCells(const Grid& grid, GridCell from, std::string_v
 
 }  // namespace
 
-KeyEffect ShockTableEditor::KeyPress(char key) {
+KeyEffect Simulation::KeyPress(char key) {
   Grid& grid = data_.grid;
   key = DecimalKey(key);
   if (key == '<' || key == '>') {
@@ -70,27 +70,27 @@ KeyEffect ShockTableEditor::KeyPress(char key) {
   return KeyEffect::Handled;
 }
 
-void ShockTableEditor::TakeTypedValues(const GridSelection& cells) {
+void Simulation::TakeTypedValues(const GridSelection& cells) {
   ForEachCell(cells, [this](int r, int c) { data_.values(r, c) = CellNumber(data_.grid.Text(r, c)); });
 }
 
-void ShockTableEditor::UpdateTotalsAfterEdit(const GridSelection& cells) {
+void Simulation::UpdateTotalsAfterEdit(const GridSelection& cells) {
   // The CCA rates have no total, and a selection starting with them is left as it is.
   if (data_.table == kInvestmentTable && cells.left == 1) return;
   UpdateTableTotals(data_, cells.left, cells.right);
 }
 
-void ShockTableEditor::Click(GridCell cell) {
+void Simulation::Click(GridCell cell) {
   const GridSelection at = data_.grid.WithoutHeadings({cell.row, cell.col, cell.row, cell.col});
   data_.grid.SetCurrent({at.top, at.left});
   data_.grid.freshEntry = true;
 }
 
-void ShockTableEditor::SelectByUser(GridSelection selection) {
+void Simulation::SelectByUser(GridSelection selection) {
   data_.grid.Select(data_.grid.WithoutHeadings(selection));
 }
 
-void ShockTableEditor::Evaluate(std::string_view formula) {
+void Simulation::Evaluate(std::string_view formula) {
   // One message for a formula that fails: the same error in every cell of a large
   // selection would otherwise stack up as many message boxes.
   NullUi quiet;
@@ -109,15 +109,15 @@ void ShockTableEditor::Evaluate(std::string_view formula) {
   UpdateTotalsAfterEdit(selection);
 }
 
-std::string ShockTableEditor::Copy() const { return CopyGridSelection(data_.grid); }
+std::string Simulation::Copy() const { return CopyGridSelection(data_.grid); }
 
-std::string ShockTableEditor::Cut() {
+std::string Simulation::Cut() {
   std::string text = Copy();
   Delete();
   return text;
 }
 
-void ShockTableEditor::Delete() {
+void Simulation::Delete() {
   state_.ModelChanged = true;
   ForEachCell(data_.grid.Selection(), [this](int r, int c) {
     data_.grid.SetText(r, c, "0.0");
@@ -125,7 +125,7 @@ void ShockTableEditor::Delete() {
   });
 }
 
-void ShockTableEditor::Paste(std::string_view clipboardText) {
+void Simulation::Paste(std::string_view clipboardText) {
   const std::string text = ClipboardPasteText(clipboardText);
   const GridSelection selection = data_.grid.Selection();
   PasteIntoGrid(data_.grid, text);

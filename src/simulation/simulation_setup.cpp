@@ -88,7 +88,7 @@ void SimulationSetup::Browse(const SaveDialog& dialog) {
   state_.OutputFileName = *chosen;
 }
 
-SetupRunEnd SimulationSetup::Ok(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive) {
+SetupRunEnd SimulationSetup::Ok(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive) {
   const WorkDriver driver = drive ? drive : WorkDriver([this](StepWork& work) { RunToEnd(work, session_.ui); });
   refused = SetupField::None;
   SetupRunEnd end;
@@ -150,8 +150,8 @@ SetupRunEnd SimulationSetup::RunScenario(const WorkDriver& drive) {
   return SetupRunEnd::Close;
 }
 
-SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive) {
-  DynamicSetupDialog dialog(session_, state_);
+SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive) {
+  DynamicSetup dialog(session_, state_);
   dialog.Load();
   if (!dynamicDialog || !dynamicDialog(dialog)) {
     session_.workspace.DialogCancelled = false;

@@ -16,7 +16,7 @@
 namespace parvane {
 
 struct Session;
-class DynamicSetupDialog;
+class DynamicSetup;
 
 /// A save-file dialog the view shows: it returns the chosen path, or nothing when the
 /// user cancelled.
@@ -29,7 +29,7 @@ struct SaveDialogRequest {
 using SaveDialog = std::function<std::optional<std::string>(const SaveDialogRequest&)>;
 
 /// Shows the dynamic setup dialog modally; true when the user accepted it.
-using DynamicSetupDialogRunner = std::function<bool(DynamicSetupDialog&)>;
+using DynamicSetupRunner = std::function<bool(DynamicSetup&)>;
 
 /// Runs a long work, not yet started, to its end or to the user's Abort: the window with its
 /// step runner, the batch tool and tests with RunToEnd (the default).
@@ -72,7 +72,7 @@ class SimulationSetup {
   /// OK (or File > Solve): runs the chosen run through `drive`. While it runs the button says
   /// "Abort" and the progress is visible; an Abort goes to the work through the driver, never
   /// through this handler again.
-  SetupRunEnd Ok(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive = {});
+  SetupRunEnd Ok(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive = {});
   /// Cancel: the caption back, the normal pointer.
   void Cancel();
 
@@ -96,7 +96,7 @@ class SimulationSetup {
  private:
   void Drive(const WorkDriver& drive, StepWork& work);
   SetupRunEnd RunStatic(const WorkDriver& drive);
-  SetupRunEnd RunBaseCase(const DynamicSetupDialogRunner& dynamicDialog, const WorkDriver& drive);
+  SetupRunEnd RunBaseCase(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive);
   SetupRunEnd RunScenario(const WorkDriver& drive);
 
   Session& session_;

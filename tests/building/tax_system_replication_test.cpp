@@ -15,7 +15,7 @@
 #include "building/precalibrate_workspace.h"
 #include "building/tax_margins.h"
 #include "calibration/calibrate_model.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "engine/model_check.h"
 #include "engine/solver.h"
 #include "model/model_file.h"
@@ -69,7 +69,7 @@ void Calibrate(Workspace kind, Session& s, const std::string& folder, testing::F
   }
   s.model.DataFileName = folder + "PRECALIB.CFF";
   ASSERT_TRUE(WriteDataFile(s)) << ui.messages.back().text;
-  CalibrationWorkbench workbench(s);
+  Calibration workbench(s);
   ASSERT_TRUE(workbench.OpenAggregatedData(s.model.DataFileName)) << ui.messages.back().text;
   ASSERT_TRUE(workbench.OpenAssumptions(folder + "data/SAMPLE.CAL")) << ui.messages.back().text;
   ASSERT_TRUE(workbench.CheckCalibrationComplete()) << ui.messages.back().text;

@@ -51,7 +51,7 @@ TEST_F(WorkbenchTest, SavedAssumptionsReplayToTheSameCalibratedModel) {
 
   testing::FakeUi replayUi;
   Session replay(replayUi);
-  CalibrationWorkbench again(replay);
+  Calibration again(replay);
   ASSERT_TRUE(again.OpenAggregatedData(dataPath));
   ASSERT_TRUE(again.OpenAssumptions(saved));
   EXPECT_EQ(again.AssumptionsLabel(), "Assumptions: " + saved);

@@ -8,7 +8,7 @@
 
 #include "synthetic/example_economies.h"
 #include "calibration/assumptions_file.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "calibration/income_tax_calibration.h"
 #include "model/model_file.h"
 #include "support/fake_ui.h"
@@ -56,7 +56,7 @@ class WorkbenchTest : public ::testing::Test {
   TempFolder folder;
   FakeUi ui;
   Session session{ui};
-  CalibrationWorkbench workbench{session};
+  Calibration workbench{session};
   ModelStore& store = session.model;
   std::string dataPath = folder / "PRECALIB.CFF";
 

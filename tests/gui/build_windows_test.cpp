@@ -23,11 +23,11 @@
 #include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
 #include "building/tax_margins.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "gui/aggregate_dialog.h"
 #include "gui/aggregation_view.h"
 #include "gui/build_registration.h"
-#include "gui/calibration_window.h"
+#include "gui/calibration_view.h"
 #include "gui/main_window.h"
 #include "gui/shell_dialogs.h"
 #include "gui/tax_system_view.h"
@@ -72,7 +72,7 @@ struct BuildBench {
     fs::copy(PARVANE_SAMPLE_DATA, data.toStdString(), fs::copy_options::recursive);
     QDir().mkpath(scratch);
     RegisterBuildWindows(window);
-    RegisterCalibrationWindow(window);
+    RegisterCalibrationView(window);
     t.bench.dialogs.openFileNames = [this](QWidget*, const QString&, const QString&, const QString&,
                                            bool) -> std::optional<QStringList> {
       if (openAnswers.isEmpty()) return std::nullopt;
@@ -390,8 +390,8 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   b.window.activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&b.window));
   QTest::keyClick(&b.window, Qt::Key_F4);
-  QTRY_VERIFY(b.window.findChild<CalibrationWindow*>());
-  CalibrationWindow* calibration = b.window.findChild<CalibrationWindow*>();
+  QTRY_VERIFY(b.window.findChild<CalibrationView*>());
+  CalibrationView* calibration = b.window.findChild<CalibrationView*>();
   QTRY_VERIFY(b.openAnswers.size() == 1);  // the data file was offered and opened
   QTest::keySequence(&b.window, QKeySequence("Ctrl+A"));
   QVERIFY(b.openAnswers.isEmpty());
@@ -426,7 +426,7 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   batch.model.DataFileName = data + "PRECALIB.CFF";
   QVERIFY(WriteDataFile(batch));
   Session calibrating(ui);
-  CalibrationWorkbench workbench(calibrating);
+  Calibration workbench(calibrating);
   const std::string batchModel = batchDir.path().toStdString() + "/BATCH.VZM";
   QVERIFY(workbench.OpenAggregatedData(data + "PRECALIB.CFF"));
   QVERIFY(workbench.OpenAssumptions(data + "SAMPLE.CAL"));

@@ -24,11 +24,11 @@
 #include "charts/chart_drawing.h"
 #include "comparison/comparison_charts.h"
 #include "gui/chart_panel.h"
-#include "gui/compare_window.h"
-#include "gui/dynamic_compare_window.h"
+#include "gui/static_comparison_view.h"
+#include "gui/dynamic_comparison_view.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
-#include "gui/results_window.h"
+#include "gui/simulation_results_view.h"
 #include "gui_fixture.h"
 #include "support/batch_run.h"
 #include "support/temp_folder.h"
@@ -168,7 +168,7 @@ void ResultWindowsTest::initTestCase() {
 void ResultWindowsTest::resultsWindowShowsTheBatchToolsThirteenTables() {
   Bench b;
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  ResultsWindow* w = Open<ResultsWindow>(b.main);
+  SimulationSimulationResults* w = Open<SimulationSimulationResults>(b.main);
   QVERIFY(w);
   QCOMPARE(w->Controller().Page(), 0);
   // Ahead through every table and round to the first again.
@@ -192,7 +192,7 @@ void ResultWindowsTest::resultsWindowShowsTheBatchToolsThirteenTables() {
 void ResultWindowsTest::welfareChartDrawsTheTablesVariations() {
   Bench b;
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  ResultsWindow* w = Open<ResultsWindow>(b.main);
+  SimulationSimulationResults* w = Open<SimulationSimulationResults>(b.main);
   const ModelStore& m = b.t.bench.session.model;
   for (const int page : {2, 3}) {
     w->ShowPage(page);
@@ -237,7 +237,7 @@ void ResultWindowsTest::welfareChartDrawsTheTablesVariations() {
 void ResultWindowsTest::compareFilesShowsTheBatchToolsFortySixPages() {
   Bench b;
   b.main.Execute(MenuCommand::CompareStatic);
-  CompareWindow* w = Open<CompareWindow>(b.main);
+  StaticComparisonView* w = Open<StaticComparisonView>(b.main);
   QVERIFY(w);
   Retype(w->PathBox(0), kSample);
   Retype(w->PathBox(1), labor_);
@@ -262,7 +262,7 @@ void ResultWindowsTest::compareFilesShowsTheBatchToolsFortySixPages() {
 void ResultWindowsTest::comparisonChartDrawsThePercentagesShown() {
   Bench b;
   b.main.Execute(MenuCommand::CompareStatic);
-  CompareWindow* w = Open<CompareWindow>(b.main);
+  StaticComparisonView* w = Open<StaticComparisonView>(b.main);
   Retype(w->PathBox(0), kSample);
   Retype(w->PathBox(1), labor_);
   QTest::mouseClick(w->Percentages(), Qt::LeftButton);
@@ -301,7 +301,7 @@ void ResultWindowsTest::comparisonChartDrawsThePercentagesShown() {
 void ResultWindowsTest::dynamicComparisonOfATenPeriodRun() {
   Bench b;
   b.main.Execute(MenuCommand::CompareDynamic);
-  DynamicCompareWindow* w = Open<DynamicCompareWindow>(b.main);
+  DynamicComparisonView* w = Open<DynamicComparisonView>(b.main);
   QVERIFY(w);
   Retype(w->FolderBox(), runs_);
   QCOMPARE(w->CloseButton()->text(), QString("&OK"));
@@ -347,7 +347,7 @@ void ResultWindowsTest::everyWindowSavesPrintsAndCopies() {
   };
   // Simulation Results.
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  ResultsWindow* results = Open<ResultsWindow>(b.main);
+  SimulationSimulationResults* results = Open<SimulationSimulationResults>(b.main);
   results->ShowPage(2);
   b.t.saveNames.push_back(Q(out / "welfare.csv"));
   QVERIFY(results->PressSave());
@@ -374,7 +374,7 @@ void ResultWindowsTest::everyWindowSavesPrintsAndCopies() {
 
   // Compare Files.
   b.main.Execute(MenuCommand::CompareStatic);
-  CompareWindow* compare = Open<CompareWindow>(b.main);
+  StaticComparisonView* compare = Open<StaticComparisonView>(b.main);
   Retype(compare->PathBox(0), kSample);
   Retype(compare->PathBox(1), labor_);
   compare->PressClose();
@@ -392,7 +392,7 @@ void ResultWindowsTest::everyWindowSavesPrintsAndCopies() {
 
   // The dynamic comparison: three grids in a row, three save dialogs.
   b.main.Execute(MenuCommand::CompareDynamic);
-  DynamicCompareWindow* dynamic = Open<DynamicCompareWindow>(b.main);
+  DynamicComparisonView* dynamic = Open<DynamicComparisonView>(b.main);
   Retype(dynamic->FolderBox(), runs_);
   dynamic->PressClose();
   for (const char* name : {"details.dif", "present.dif", "cost.dif"}) b.t.saveNames.push_back(Q(out / name));
@@ -479,13 +479,13 @@ void ResultWindowsTest::screenshots() {
       QVERIFY(b.main.grab().save(folder + "/" + name + suffix));
     };
     QVERIFY(OpenResultFile(b.main, Q(labor_)));
-    ResultsWindow* results = Open<ResultsWindow>(b.main);
+    SimulationSimulationResults* results = Open<SimulationSimulationResults>(b.main);
     for (const int page : {0, 2, 3, 4}) {
       results->ShowPage(page);
       shoot(results, QString("results-page%1").arg(page));
     }
     b.main.Execute(MenuCommand::CompareStatic);
-    CompareWindow* compare = Open<CompareWindow>(b.main);
+    StaticComparisonView* compare = Open<StaticComparisonView>(b.main);
     Retype(compare->PathBox(0), kSample);
     Retype(compare->PathBox(1), labor_);
     QTest::mouseClick(compare->Percentages(), Qt::LeftButton);
@@ -495,7 +495,7 @@ void ResultWindowsTest::screenshots() {
       shoot(compare, QString("compare-page%1").arg(page));
     }
     b.main.Execute(MenuCommand::CompareDynamic);
-    DynamicCompareWindow* dynamic = Open<DynamicCompareWindow>(b.main);
+    DynamicComparisonView* dynamic = Open<DynamicComparisonView>(b.main);
     Retype(dynamic->FolderBox(), runs_);
     dynamic->PressClose();
     for (int v = 0; v < kDynamicChartViewCount; ++v) {

@@ -16,17 +16,17 @@
 #include <filesystem>
 #include <functional>
 
-#include "gui/dynamic_setup_window.h"
+#include "gui/dynamic_setup_view.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
-#include "gui/results_window.h"
-#include "gui/simulation_setup_window.h"
-#include "gui/simulation_window.h"
+#include "gui/simulation_results_view.h"
+#include "gui/simulation_setup_view.h"
+#include "gui/simulation_view.h"
 #include "gui_fixture.h"
 #include "model/model_file.h"
 #include "simulation/dynamic_run.h"
 #include "simulation/instrument_choices.h"
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 #include "support/batch_run.h"
 #include "support/fake_ui.h"
 #include "support/model_compare.h"
@@ -65,11 +65,11 @@ void OnModal(std::function<void(Dialog*)> act) {
 
 /// Clicks the setup's Abort button once `when` holds (checked between every two steps of
 /// the run).
-void AbortWhen(std::function<bool(SimulationSetupWindow*)> when) {
+void AbortWhen(std::function<bool(SimulationSetupView*)> when) {
   auto* timer = new QTimer;
   timer->setInterval(0);
   QObject::connect(timer, &QTimer::timeout, [timer, when] {
-    auto* setup = qobject_cast<SimulationSetupWindow*>(QApplication::activeModalWidget());
+    auto* setup = qobject_cast<SimulationSetupView*>(QApplication::activeModalWidget());
     if (!setup || setup->Button("butOKSetup")->text() != "Abort") return;
     timer->stop();  // `when` may run the event loop itself
     if (!when(setup)) {
@@ -99,13 +99,13 @@ QStringList ResultDifferences(const std::string& batchFile, const std::string& w
 
 }  // namespace
 
-class SimulationWindowsTest : public QObject {
+class SimulationViewsTest : public QObject {
   Q_OBJECT
 
   /// A frame with the simulation window registered, folders in a temporary folder.
   struct Frame {
     Frame() : main(t.bench) {
-      RegisterSimulationWindow(main);
+      RegisterSimulationView(main);
       RegisterResultWindows(main);
       Workspace& ws = t.bench.session.workspace;
       ws.DataFolder = dir.Path();
@@ -117,13 +117,13 @@ class SimulationWindowsTest : public QObject {
       };
       main.show();
     }
-    SimulationWindow* Open() {
+    SimulationView* Open() {
       main.Execute(MenuCommand::Simulate);
-      return main.findChild<SimulationWindow*>();
+      return main.findChild<SimulationView*>();
     }
     /// Federal labor tax +10 % in table 0 with Evaluate.
-    void RaiseLaborTax(SimulationWindow* window) {
-      ShockTableEditor& c = window->Controller();
+    void RaiseLaborTax(SimulationView* window) {
+      Simulation& c = window->Controller();
       c.ShowTableFromMenu(0);
       window->Refresh();
       c.SelectByUser({1, 1, t.bench.session.model.NumIndustries, 1});
@@ -131,8 +131,8 @@ class SimulationWindowsTest : public QObject {
       QTest::mouseClick(window->Button("butEvaluate"), Qt::LeftButton);
     }
     /// Presses Solve; `fill` sets the setup's controls before OK.
-    void Solve(SimulationWindow* window, std::function<void(SimulationSetupWindow*)> fill) {
-      OnModal<SimulationSetupWindow>([fill](SimulationSetupWindow* setup) {
+    void Solve(SimulationView* window, std::function<void(SimulationSetupView*)> fill) {
+      OnModal<SimulationSetupView>([fill](SimulationSetupView* setup) {
         fill(setup);
         QTest::mouseClick(setup->Button("butOKSetup"), Qt::LeftButton);
       });
@@ -150,14 +150,14 @@ class SimulationWindowsTest : public QObject {
     std::string openName = kSample;
   };
 
-  static void LaborTaxSetup(SimulationSetupWindow* setup) {
+  static void LaborTaxSetup(SimulationSetupView* setup) {
     setup->Instrument(1, kIncomeTaxRow)->setChecked(true);
     setup->ToleranceText()->setText("1e-6");
     setup->DescriptionText()->setText(kDescription);
   }
 
   static void BaseCaseDialog(int periods) {
-    OnModal<DynamicSetupWindow>([periods](DynamicSetupWindow* dialog) {
+    OnModal<DynamicSetupView>([periods](DynamicSetupView* dialog) {
       dialog->PeriodsText()->setText(QString::number(periods));
       dialog->accept();
     });
@@ -165,7 +165,7 @@ class SimulationWindowsTest : public QObject {
 
  private slots:
   void staticPolicyMatchesTheBatchTool();
-  void aSolvedCaseOpensInTheResultsWindow();
+  void aSolvedCaseOpensInTheSimulationSimulationResults();
   void dynamicBaseAndScenarioMatchTheBatchTool();
   void abortsLeaveUsableWindows();
   /// Run by hand with PARVANE_SCREENSHOTS=FOLDER under a window manager: the screen with
@@ -173,9 +173,9 @@ class SimulationWindowsTest : public QObject {
   void screenshots();
 };
 
-void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
+void SimulationViewsTest::staticPolicyMatchesTheBatchTool() {
   Frame f;
-  SimulationWindow* window = f.Open();
+  SimulationView* window = f.Open();
   QVERIFY(window);
   QCOMPARE(window->Controller().ShockTable(), 0);
   QCOMPARE(window->FileLabel()->text(), Q("Calibrated file: " + kSample));
@@ -187,10 +187,10 @@ void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
   QString shownResult = "none";
   // This test goes on with the case after its solve: the frame's move to the results window
   // (which closes this one) is tested on its own below.
-  QObject::disconnect(window, &SimulationWindow::ShowResults, &f.main, nullptr);
-  QObject::connect(window, &SimulationWindow::ShowResults, [&](const QString& path) { shownResult = path; });
+  QObject::disconnect(window, &SimulationView::ShowResults, &f.main, nullptr);
+  QObject::connect(window, &SimulationView::ShowResults, [&](const QString& path) { shownResult = path; });
   const std::string output = f.dir / "WINDOW.VZM";
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     QVERIFY(setup->StaticOption()->isChecked());
     LaborTaxSetup(setup);
     setup->OutputText()->setText(Q(output));
@@ -229,32 +229,32 @@ void SimulationWindowsTest::staticPolicyMatchesTheBatchTool() {
   QVERIFY(fs::exists(saved));
   QVERIFY(window->FileLabel()->text().endsWith("POLICY.VZM"));
   window->CloseWindow();
-  QTRY_VERIFY(!f.main.findChild<SimulationWindow*>());
+  QTRY_VERIFY(!f.main.findChild<SimulationView*>());
 }
 
-void SimulationWindowsTest::aSolvedCaseOpensInTheResultsWindow() {
+void SimulationViewsTest::aSolvedCaseOpensInTheSimulationSimulationResults() {
   Frame f;
-  SimulationWindow* window = f.Open();
+  SimulationView* window = f.Open();
   QVERIFY(window);
   f.RaiseLaborTax(window);
   const std::string output = f.dir / "SHOWN.VZM";
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     LaborTaxSetup(setup);
     setup->OutputText()->setText(Q(output));
   });
   QVERIFY2(f.t.shown.isEmpty(), qPrintable(f.Messages().join('\n')));
-  QTRY_VERIFY(f.main.findChild<ResultsWindow*>());
+  QTRY_VERIFY(f.main.findChild<SimulationSimulationResults*>());
   // One workflow window at a time: the solved case is in its file, the results in front.
-  QTRY_VERIFY(!f.main.findChild<SimulationWindow*>());
+  QTRY_VERIFY(!f.main.findChild<SimulationView*>());
   QVERIFY(fs::exists(output));
 }
 
-void SimulationWindowsTest::dynamicBaseAndScenarioMatchTheBatchTool() {
+void SimulationViewsTest::dynamicBaseAndScenarioMatchTheBatchTool() {
   Frame f;
-  SimulationWindow* window = f.Open();
+  SimulationView* window = f.Open();
   QVERIFY(window);
   BaseCaseDialog(kPeriods);
-  f.Solve(window, [](SimulationSetupWindow* setup) {
+  f.Solve(window, [](SimulationSetupView* setup) {
     setup->ToleranceText()->setText("1e-6");
     setup->DynamicOption()->click();
     QCOMPARE(setup->DescriptionText()->text(), QString("Base Case"));
@@ -267,7 +267,7 @@ void SimulationWindowsTest::dynamicBaseAndScenarioMatchTheBatchTool() {
   // The model read again: the policy, then the scenario.
   QCOMPARE(f.t.bench.session.model.ModelFileName, kSample);
   f.RaiseLaborTax(window);
-  f.Solve(window, [](SimulationSetupWindow* setup) {
+  f.Solve(window, [](SimulationSetupView* setup) {
     QVERIFY(setup->DynamicOption()->isChecked());
     QVERIFY(!setup->DynamicOption()->parentWidget()->isEnabled());
     LaborTaxSetup(setup);
@@ -295,34 +295,34 @@ void SimulationWindowsTest::dynamicBaseAndScenarioMatchTheBatchTool() {
   window->CloseWindow();
 }
 
-void SimulationWindowsTest::abortsLeaveUsableWindows() {
+void SimulationViewsTest::abortsLeaveUsableWindows() {
   Frame f;
-  SimulationWindow* window = f.Open();
+  SimulationView* window = f.Open();
   QVERIFY(window);
   f.RaiseLaborTax(window);
   const std::string output = f.dir / "ABORTED.VZM";
 
   // A static solve aborted after its first steps: nothing written, the window usable.
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     LaborTaxSetup(setup);
     setup->OutputText()->setText(Q(output));
-    AbortWhen([](SimulationSetupWindow*) { return true; });
+    AbortWhen([](SimulationSetupView*) { return true; });
   });
   QCOMPARE(f.t.shown.size(), 1);
   QCOMPARE(f.t.shown.front().text, QString("Static model solution was aborted by the user"));
   QVERIFY(!fs::exists(output));
-  QVERIFY(f.main.findChild<SimulationWindow*>() == window);
+  QVERIFY(f.main.findChild<SimulationView*>() == window);
   QVERIFY(window->Button("butSolve")->isEnabled());
   f.t.shown.clear();
 
   // Each stage of a dynamic run aborted in its fourth period: the earlier periods stay, the
   // run's record does not, so no reader takes the sequence for a whole one.
   const std::string folder = f.dir / "dyn/";
-  const auto inPeriod3 = [](SimulationSetupWindow* s) {
+  const auto inPeriod3 = [](SimulationSetupView* s) {
     return s->Progress()->isVisible() && s->StatusLine()->text().startsWith("Period 3 ");
   };
   BaseCaseDialog(kPeriods);
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     setup->DynamicOption()->click();
     AbortWhen(inPeriod3);
   });
@@ -340,13 +340,13 @@ void SimulationWindowsTest::abortsLeaveUsableWindows() {
 
   // The next base case runs whole.
   BaseCaseDialog(4);
-  f.Solve(window, [&](SimulationSetupWindow* setup) { setup->DynamicOption()->click(); });
+  f.Solve(window, [&](SimulationSetupView* setup) { setup->DynamicOption()->click(); });
   QVERIFY2(f.t.bench.simulation.BaseCaseDone, qPrintable(f.Messages().join('\n')));
   QVERIFY(fs::exists(folder + kBaseCaseRecordName));
   f.t.shown.clear();
 
   f.RaiseLaborTax(window);
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     LaborTaxSetup(setup);
     AbortWhen(inPeriod3);
   });
@@ -359,7 +359,7 @@ void SimulationWindowsTest::abortsLeaveUsableWindows() {
 
   // A static run afterwards works.
   f.t.bench.simulation.BaseCaseDone = false;
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     setup->StaticOption()->click();
     LaborTaxSetup(setup);
     setup->OutputText()->setText(Q(output));
@@ -369,7 +369,7 @@ void SimulationWindowsTest::abortsLeaveUsableWindows() {
   window->CloseWindow();
 }
 
-void SimulationWindowsTest::screenshots() {
+void SimulationViewsTest::screenshots() {
   const QString folder = qEnvironmentVariable("PARVANE_SCREENSHOTS");
   if (folder.isEmpty()) QSKIP("PARVANE_SCREENSHOTS names no folder");
   const QString size = QStringLiteral("%1x%2").arg(QGuiApplication::primaryScreen()->size().width())
@@ -381,7 +381,7 @@ void SimulationWindowsTest::screenshots() {
   Frame f;
   f.main.showMaximized();
   QTest::qWait(500);
-  SimulationWindow* window = f.Open();
+  SimulationView* window = f.Open();
   QVERIFY(window);
   shoot("simulation-table0");
   window->Controller().ShowTableFromMenu(kFederalOutputTable);
@@ -393,9 +393,9 @@ void SimulationWindowsTest::screenshots() {
   window->Controller().ShowTableFromMenu(2);
   window->Refresh();
   shoot("simulation-table2");
-  OnModal<SimulationSetupWindow>([&](SimulationSetupWindow* setup) {
+  OnModal<SimulationSetupView>([&](SimulationSetupView* setup) {
     shoot("setup");
-    OnModal<DynamicSetupWindow>([&](DynamicSetupWindow* dialog) {
+    OnModal<DynamicSetupView>([&](DynamicSetupView* dialog) {
       shoot("dynamic-setup");
       dialog->reject();
     });
@@ -406,9 +406,9 @@ void SimulationWindowsTest::screenshots() {
 
   // A dynamic base case under way: the period, the stage and the time left; then its Abort.
   BaseCaseDialog(kPeriods);
-  f.Solve(window, [&](SimulationSetupWindow* setup) {
+  f.Solve(window, [&](SimulationSetupView* setup) {
     setup->DynamicOption()->click();
-    AbortWhen([&](SimulationSetupWindow* s) {
+    AbortWhen([&](SimulationSetupView* s) {
       if (!s->StatusLine()->text().startsWith("Period 2 ")) return false;
       shoot("setup-running");
       return true;
@@ -418,5 +418,5 @@ void SimulationWindowsTest::screenshots() {
   window->CloseWindow();
 }
 
-QTEST_MAIN(SimulationWindowsTest)
+QTEST_MAIN(SimulationViewsTest)
 #include "simulation_windows_test.moc"

@@ -11,7 +11,7 @@
 #include <map>
 
 #include "building/tax_exemptions.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/text_file.h"
 #include "model/benchmark_files.h"
 #include "model/model_file.h"
@@ -41,7 +41,7 @@ struct Reader {
 };
 
 bool ReadAssumptions(Session& s, const std::string& folder) {
-  CalibrationWorkbench workbench(s);
+  Calibration workbench(s);
   if (!workbench.OpenAggregatedData(folder + "SAMPLE.CFF")) {
     ADD_FAILURE() << "the sample data did not open";
     return true;

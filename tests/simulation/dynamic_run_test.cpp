@@ -166,7 +166,7 @@ TEST_F(SampleDynamics, TheDefaultGrowthRateIsTheOneTheFirstPeriodImplies) {
   EXPECT_NEAR(offered, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
 
   ASSERT_TRUE(ReadModelFile(s, model));
-  DynamicSetupDialog dialog(s, state);
+  DynamicSetup dialog(s, state);
   dialog.Load();
   EXPECT_NEAR(state.dynamic.InitialGrowthRate, state.dynamic.GrowthRate[0], 100 * kTolerance * offered);
 }
@@ -231,7 +231,7 @@ TEST_F(SampleDynamics, TheBaseCaseRecordServesALaterSession) {
 }
 
 TEST_F(SampleDynamics, SetupDialogRefusesBadRatiosAndAsksBeforeEmptyingTheFolder) {
-  DynamicSetupDialog dialog(s, state);
+  DynamicSetup dialog(s, state);
   dialog.Load();
   EXPECT_EQ(dialog.fields.periods, "1");
   EXPECT_EQ(dialog.fields.ratio, ".5");

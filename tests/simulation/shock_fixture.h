@@ -8,7 +8,7 @@
 #include <string>
 
 #include "shell/settings_store.h"
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 #include "simulation/simulation_state.h"
 #include "support/example_models.h"
 #include "support/fake_ui.h"
@@ -23,7 +23,7 @@ class ShockTest : public ::testing::Test {
 
   /// The simulation window over the model, as it opens; the save dialog answers with
   /// `saveAsAnswer` ("" for Cancel).
-  ShockTableEditor& Editor() {
+  Simulation& Editor() {
     if (!editor) {
       ShockFileDialogs dialogs;
       dialogs.saveAs = [this](const std::string& proposed) -> std::optional<std::string> {
@@ -35,14 +35,14 @@ class ShockTest : public ::testing::Test {
         if (openAnswer.empty()) return std::nullopt;
         return openAnswer;
       };
-      editor = std::make_unique<ShockTableEditor>(session, state, settings, dialogs);
+      editor = std::make_unique<Simulation>(session, state, settings, dialogs);
       ui.messages.clear();
     }
     return *editor;
   }
 
   /// Shows `table` in the window, as the "&Shocks" menu does.
-  ShockTableEditor& EditorOn(int table) {
+  Simulation& EditorOn(int table) {
     Editor().ShowTableFromMenu(table);
     ui.messages.clear();
     return *editor;
@@ -66,7 +66,7 @@ class ShockTest : public ::testing::Test {
   std::string saveAsAnswer;
   std::string openAnswer;
   std::vector<std::string> proposedNames;
-  std::unique_ptr<ShockTableEditor> editor;
+  std::unique_ptr<Simulation> editor;
 };
 
 /// The same with the polynomial income tax of degree 3.

@@ -5,7 +5,7 @@
 #include "app/batch/commands.h"
 #include "app/batch/output_checks.h"
 #include "calibration/calibration_pages.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 
 namespace parvane::batch {
 
@@ -17,7 +17,7 @@ struct CalibrateOptions {
 };
 
 /// Every calibration table as the window prints it, one after the other.
-void PrintTables(CalibrationWorkbench& workbench) {
+void PrintTables(Calibration& workbench) {
   for (int page = 0; page < kCalibrationPageCount; ++page) {
     workbench.ShowCalibrationPage(page);
     for (const std::string& line : workbench.PrintCalibrationTable().Lines()) std::cout << line << '\n';
@@ -28,7 +28,7 @@ void PrintTables(CalibrationWorkbench& workbench) {
 /// What the calibration window does when the analyst opens the data and the assumptions
 /// (every page shown in turn) and saves the calibrated parameters.
 int Calibrate(Session& session, const CalibrateOptions& o) {
-  CalibrationWorkbench workbench(session);
+  Calibration workbench(session);
   // The model file names its data file; an absolute name still finds it from elsewhere.
   std::error_code error;
   const std::filesystem::path data = std::filesystem::absolute(o.data, error);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/batch/counting_ui.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 
 namespace parvane::batch {

@@ -9,7 +9,7 @@
 #include "app/batch/output_checks.h"
 #include "common/numbers.h"
 #include "results/results_tables.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 #include "shell/workflow.h"
 

@@ -14,7 +14,7 @@
 #include "comparison/comparison_charts.h"
 #include "results/results_chart.h"
 #include "results/results_tables.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 #include "shell/captions.h"
 #include "shell/paths.h"

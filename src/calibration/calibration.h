@@ -51,11 +51,11 @@ struct PrintedCalibrationTable {
   std::vector<std::string> Lines() const;
 };
 
-class CalibrationWorkbench {
+class Calibration {
  public:
   /// Opens the window's logic over `session`: the message title, unit factor prices, empty
   /// grids. No data are loaded yet.
-  explicit CalibrationWorkbench(Session& session);
+  explicit Calibration(Session& session);
 
   // ---- files ----
   /// Reads the aggregated data file at `path`, computes the benchmark incomes, fills the row

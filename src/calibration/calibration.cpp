@@ -1,4 +1,4 @@
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -60,7 +60,7 @@ std::vector<std::string> PrintedCalibrationTable::Lines() const {
   return lines;
 }
 
-CalibrationWorkbench::CalibrationWorkbench(Session& session)
+Calibration::Calibration(Session& session)
     : session_(session), incomeTax_(session) {
   session_.workspace.MessageTitle = kCalibrationMessageTitle;
   session_.model.RateOfReturn = 1;
@@ -71,7 +71,7 @@ CalibrationWorkbench::CalibrationWorkbench(Session& session)
 
 // ---- files ----
 
-bool CalibrationWorkbench::OpenAggregatedData(const std::string& path) {
+bool Calibration::OpenAggregatedData(const std::string& path) {
   if (!OpenDataFile(session_, path)) return false;
   ModelStore& m = session_.model;
   m.RateOfReturn = 1;
@@ -85,7 +85,7 @@ bool CalibrationWorkbench::OpenAggregatedData(const std::string& path) {
   return true;
 }
 
-void CalibrationWorkbench::BuildGrids() {
+void Calibration::BuildGrids() {
   loading_ = true;
   for (int p = 0; p < kCalibrationPageCount; ++p)
     if (p != kIncomeTaxPage) pageGrids_[static_cast<std::size_t>(p)] = MakePageGrid(session_.model, p);
@@ -93,7 +93,7 @@ void CalibrationWorkbench::BuildGrids() {
   loading_ = false;
 }
 
-bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
+bool Calibration::OpenAssumptions(const std::string& path) {
   if (!dataLoaded_) return false;
   ModelStore& m = session_.model;
   AssumptionsRead read;
@@ -115,7 +115,7 @@ bool CalibrationWorkbench::OpenAssumptions(const std::string& path) {
   return true;
 }
 
-void CalibrationWorkbench::UseAssumptions(const CalibrationAssumptions& assumptions, const std::string& path) {
+void Calibration::UseAssumptions(const CalibrationAssumptions& assumptions, const std::string& path) {
   ModelStore& m = session_.model;
   ApplyAssumptions(assumptions, m);
   for (int a = 1; a <= m.NumAgents; ++a) {  // the names read are the row names now
@@ -138,7 +138,7 @@ void CalibrationWorkbench::UseAssumptions(const CalibrationAssumptions& assumpti
   assumptionsShown_ = true;
 }
 
-bool CalibrationWorkbench::SaveAssumptions(const std::string& path) {
+bool Calibration::SaveAssumptions(const std::string& path) {
   if (!CheckCalibrationComplete() || RefuseDataFileTarget(path)) return false;
   try {
     BusyCaption busy(session_.ui, "Writing " + path);
@@ -155,7 +155,7 @@ bool CalibrationWorkbench::SaveAssumptions(const std::string& path) {
   return true;
 }
 
-bool CalibrationWorkbench::SaveCalibratedModel(const std::string& path, const std::string& description) {
+bool Calibration::SaveCalibratedModel(const std::string& path, const std::string& description) {
   if (!CheckCalibrationComplete() || RefuseDataFileTarget(path)) return false;
   ModelStore& m = session_.model;
   FinishCalibratedModel(m);
@@ -170,7 +170,7 @@ bool CalibrationWorkbench::SaveCalibratedModel(const std::string& path, const st
   return true;
 }
 
-bool CalibrationWorkbench::CheckCalibrationComplete() {
+bool Calibration::CheckCalibrationComplete() {
   std::string missing;
   for (int p = 0; p < kCalibrationPageCount; ++p)
     if (!PageDone(p)) missing += "Do Table" + Str(p + 1) + kCR;
@@ -179,19 +179,19 @@ bool CalibrationWorkbench::CheckCalibrationComplete() {
   return false;
 }
 
-std::string CalibrationWorkbench::ProposedAssumptionsPath() const {
+std::string Calibration::ProposedAssumptionsPath() const {
   if (std::string derived = SwapExtension(session_.model.ModelFileName, ".VZM", ".CAL"); !derived.empty())
     return derived;
   if (!proposedAssumptions_.empty()) return proposedAssumptions_;
   return assumptionsFileName_.empty() ? session_.workspace.DataFolder + "TEST.CAL" : assumptionsFileName_;
 }
 
-std::string CalibrationWorkbench::ProposedModelPath() const {
+std::string Calibration::ProposedModelPath() const {
   return session_.workspace.DataFolder + "TEST.VZM";
 }
 
 /// Saving over the aggregated data file would destroy the benchmark the model needs.
-bool CalibrationWorkbench::RefuseDataFileTarget(const std::string& path) {
+bool Calibration::RefuseDataFileTarget(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::equivalent(path, session_.model.DataFileName, error) || error) return false;
   session_.ui.Show("\"" + path + "\" is the data file of the calibration." + kCR + "Choose another name.",
@@ -199,13 +199,13 @@ bool CalibrationWorkbench::RefuseDataFileTarget(const std::string& path) {
   return true;
 }
 
-void CalibrationWorkbench::ReportFileError(const std::string& path, const char* error) {
+void Calibration::ReportFileError(const std::string& path, const char* error) {
   session_.ui.Show(path + kCR + error, kFileErrorTitle, MessageIcon::Warning);
 }
 
 // ---- pages ----
 
-void CalibrationWorkbench::ShowCalibrationPage(int page) {
+void Calibration::ShowCalibrationPage(int page) {
   page_ = Wrapped(page);
   caption_ = "Calibration Table " + Str(page_ + 1);
   session_.ui.SetCaption(caption_);
@@ -219,12 +219,12 @@ void CalibrationWorkbench::ShowCalibrationPage(int page) {
   CalibrateAllRows(page_, true);
 }
 
-void CalibrationWorkbench::ShowPageFromMenu(int page) {
+void Calibration::ShowPageFromMenu(int page) {
   ShowCalibrationPage(page);
   peBoxVisible_ = false;
 }
 
-void CalibrationWorkbench::CalibrateAllRows(int page, bool putStoredElasticities) {
+void Calibration::CalibrateAllRows(int page, bool putStoredElasticities) {
   CalibrationGrid& grid = pageGrids_[static_cast<std::size_t>(page)];
   const CalibrationPageLayout& layout = PageLayout(page);
   for (int r = 1; r < grid.Rows(); ++r) {
@@ -238,7 +238,7 @@ void CalibrationWorkbench::CalibrateAllRows(int page, bool putStoredElasticities
   }
 }
 
-void CalibrationWorkbench::CalibrateRow(int page, int row) {
+void Calibration::CalibrateRow(int page, int row) {
   const CalibrationPageLayout& layout = PageLayout(page);
   const CalibrationGrid& grid = pageGrids_[static_cast<std::size_t>(page)];
   const double typed = TypedOrStored(grid.Text(row, 1), layout.elasticity(session_.model, row), layout.columns[0].format);
@@ -247,7 +247,7 @@ void CalibrationWorkbench::CalibrateRow(int page, int row) {
   ShowRowOutcome(page, row, outcome);
 }
 
-void CalibrationWorkbench::ShowRowOutcome(int page, int row, const RowOutcome& outcome) {
+void Calibration::ShowRowOutcome(int page, int row, const RowOutcome& outcome) {
   if (outcome.status == RowStatus::NotComputed) return;
   CalibrationGrid& grid = pageGrids_[static_cast<std::size_t>(page)];
   const CalibrationPageLayout& layout = PageLayout(page);
@@ -267,7 +267,7 @@ void CalibrationWorkbench::ShowRowOutcome(int page, int row, const RowOutcome& o
   }
 }
 
-void CalibrationWorkbench::RecalculateCalibrationRow() {
+void Calibration::RecalculateCalibrationRow() {
   if (!dataLoaded_) return;
   if (page_ == kIncomeTaxPage) {
     RunTaxRecalculation();
@@ -278,22 +278,22 @@ void CalibrationWorkbench::RecalculateCalibrationRow() {
   stop_ = false;
 }
 
-void CalibrationWorkbench::RunTaxRecalculation() {
+void Calibration::RunTaxRecalculation() {
   if (!incomeTax_.Recalculate()) pageDone_[kIncomeTaxPage] = false;
 }
 
-void CalibrationWorkbench::SelectFunctionalForm(int position) {
+void Calibration::SelectFunctionalForm(int position) {
   if (dataLoaded_ && !incomeTax_.SelectForm(position)) pageDone_[kIncomeTaxPage] = false;
 }
 
 // ---- grids ----
 
-const CalibrationGrid& CalibrationWorkbench::PageGrid(int page) const {
+const CalibrationGrid& Calibration::PageGrid(int page) const {
   if (Wrapped(page) == kIncomeTaxPage) return incomeTax_.FederalExclusions();
   return pageGrids_[static_cast<std::size_t>(Wrapped(page))];
 }
 
-const CalibrationGrid& CalibrationWorkbench::Grid(CalibrationGridId id) const {
+const CalibrationGrid& Calibration::Grid(CalibrationGridId id) const {
   switch (id) {
     case CalibrationGridId::TaxRates: return incomeTax_.TaxRates();
     case CalibrationGridId::StateExclusions: return incomeTax_.StateExclusions();
@@ -302,21 +302,21 @@ const CalibrationGrid& CalibrationWorkbench::Grid(CalibrationGridId id) const {
   return PageGrid(page_);
 }
 
-CalibrationGrid& CalibrationWorkbench::MutableGrid(CalibrationGridId id) {
+CalibrationGrid& Calibration::MutableGrid(CalibrationGridId id) {
   return const_cast<CalibrationGrid&>(std::as_const(*this).Grid(id));
 }
 
 // ---- status line and printing ----
 
-std::string CalibrationWorkbench::DataLabel() const {
+std::string Calibration::DataLabel() const {
   return dataLoaded_ ? "Data: " + session_.model.DataFileName : "";
 }
 
-std::string CalibrationWorkbench::AssumptionsLabel() const {
+std::string Calibration::AssumptionsLabel() const {
   return assumptionsShown_ ? "Assumptions: " + assumptionsFileName_ : "";
 }
 
-std::string CalibrationWorkbench::HelpText(CalibrationControl control) const {
+std::string Calibration::HelpText(CalibrationControl control) const {
   const std::string clickHere = kClickHerePrefix;
   switch (control) {
     case CalibrationControl::Background: return "";
@@ -338,7 +338,7 @@ std::string CalibrationWorkbench::HelpText(CalibrationControl control) const {
   return "";
 }
 
-PrintedCalibrationTable CalibrationWorkbench::PrintCalibrationTable() const {
+PrintedCalibrationTable Calibration::PrintCalibrationTable() const {
   PrintedCalibrationTable printed;
   printed.title = PageLayout(page_).frameCaption;
   printed.table = page_ == kIncomeTaxPage

@@ -1,6 +1,6 @@
 // The simulation window's tables, files, window events and labels.
 
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 
 #include <array>
 
@@ -27,7 +27,7 @@ constexpr std::array<const char*, 7> kButtonHelp = {
 
 }  // namespace
 
-ShockTableEditor::ShockTableEditor(Session& session, SimulationState& state, SettingsStore& settings,
+Simulation::Simulation(Session& session, SimulationState& state, SettingsStore& settings,
                                    ShockFileDialogs dialogs)
     : session_(session), state_(state), settings_(settings), dialogs_(std::move(dialogs)) {
   session_.workspace.MessageTitle = kSimulationMessageTitle;
@@ -39,34 +39,34 @@ ShockTableEditor::ShockTableEditor(Session& session, SimulationState& state, Set
 
 // ---- tables ----
 
-void ShockTableEditor::ShowTable(int table) { data_ = BuildShockTable(session_.model, Wrapped(table)); }
+void Simulation::ShowTable(int table) { data_ = BuildShockTable(session_.model, Wrapped(table)); }
 
-bool ShockTableEditor::StoreTable() { return StoreShockTable(session_, data_); }
+bool Simulation::StoreTable() { return StoreShockTable(session_, data_); }
 
-void ShockTableEditor::ShowTableFromMenu(int table) {
+void Simulation::ShowTableFromMenu(int table) {
   StoreTable();
   ShowTable(table);
 }
 
-void ShockTableEditor::Page(int step) {
+void Simulation::Page(int step) {
   if (StoreTable()) ShowTable(data_.table + step);
 }
 
 // ---- window events ----
 
-void ShockTableEditor::Activate() {
+void Simulation::Activate() {
   ShowTable(data_.table);
   recent_.LoadRecentFiles(settings_, kRecentModelsSection);
   if (!session_.model.ModelFileName.empty()) recent_.AddRecentFile(session_.model.ModelFileName);
 }
 
-void ShockTableEditor::Deactivate() {
+void Simulation::Deactivate() {
   StoreTable();
   CheckModel(session_);  // prepares the model for whatever runs next; its verdict matters at "&Solve..."
   recent_.SaveRecentFiles(settings_, kRecentModelsSection);
 }
 
-bool ShockTableEditor::OfferToSave() {
+bool Simulation::OfferToSave() {
   if (!state_.ModelChanged) return true;
   const std::string question = "\"" + session_.model.ModelFileName + "\"" + kModelChangedQuestion;
   switch (session_.ui.Show(question, kCloseSimulationTitle, MessageIcon::Question, MessageButtons::YesNoCancel)) {
@@ -76,7 +76,7 @@ bool ShockTableEditor::OfferToSave() {
   }
 }
 
-bool ShockTableEditor::RequestClose() {
+bool Simulation::RequestClose() {
   if (!OfferToSave()) return false;
   state_.ModelChanged = false;
   recent_.SaveRecentFiles(settings_, kRecentModelsSection);
@@ -86,7 +86,7 @@ bool ShockTableEditor::RequestClose() {
 
 // ---- files ----
 
-bool ShockTableEditor::OpenFile(const std::string& path) {
+bool Simulation::OpenFile(const std::string& path) {
   if (!OfferToSave()) return false;
   std::string chosen = path;
   if (chosen.empty()) {
@@ -102,19 +102,19 @@ bool ShockTableEditor::OpenFile(const std::string& path) {
   return true;
 }
 
-bool ShockTableEditor::OpenRecentFile(int index) {
+bool Simulation::OpenRecentFile(int index) {
   const std::optional<std::string> path = recent_.FileToOpen(index);
   return path && OpenFile(*path);
 }
 
-bool ShockTableEditor::Save() {
+bool Simulation::Save() {
   StoreTable();
   if (!SaveModelFile(session_, session_.model.ModelFileName)) return false;
   state_.ModelChanged = false;
   return true;
 }
 
-bool ShockTableEditor::SaveAs() {
+bool Simulation::SaveAs() {
   StoreTable();
   const std::optional<std::string> path = dialogs_.saveAs ? dialogs_.saveAs(ProposedSavePath()) : std::nullopt;
   if (!path || path->empty()) return false;
@@ -125,27 +125,27 @@ bool ShockTableEditor::SaveAs() {
   return true;
 }
 
-std::string ShockTableEditor::ProposedSavePath() const {
+std::string Simulation::ProposedSavePath() const {
   const std::string& name = session_.model.ModelFileName;
   return name.empty() ? session_.workspace.DataFolder + kDefaultModelName : name;
 }
 
-bool ShockTableEditor::Solve() {
+bool Simulation::Solve() {
   StoreTable();
   return CheckModel(session_);
 }
 
-std::string ShockTableEditor::SaveGridTitle() const { return "Save " + data_.title + " As..."; }
+std::string Simulation::SaveGridTitle() const { return "Save " + data_.title + " As..."; }
 
-bool ShockTableEditor::SaveGridAs(const std::string& path) { return SaveGrid(session_, data_.grid, path); }
+bool Simulation::SaveGridAs(const std::string& path) { return SaveGrid(session_, data_.grid, path); }
 
-std::vector<TextPage> ShockTableEditor::PrintTable(const PageMetrics& page) const {
+std::vector<TextPage> Simulation::PrintTable(const PageMetrics& page) const {
   return PrintGrid(data_.grid, data_.title, session_.model.ModelFileName + " " + TodayForFiles(), page);
 }
 
 // ---- option panel ----
 
-ShockOptionPanel ShockTableEditor::OptionPanel() const {
+ShockOptionPanel Simulation::OptionPanel() const {
   ShockOptionPanel panel;
   panel.visible = HasOptionPanel(data_.table);
   if (data_.table == kClosureTable) {
@@ -161,7 +161,7 @@ ShockOptionPanel ShockTableEditor::OptionPanel() const {
   return panel;
 }
 
-void ShockTableEditor::SelectOption(bool second) {
+void Simulation::SelectOption(bool second) {
   if (!HasOptionPanel(data_.table) || data_.secondOption == second) return;
   data_.secondOption = second;
   state_.ModelChanged = true;  // the choice reaches the model when the table is stored
@@ -169,7 +169,7 @@ void ShockTableEditor::SelectOption(bool second) {
 
 // ---- labels ----
 
-void ShockTableEditor::Set_Label3(int code) {
+void Simulation::Set_Label3(int code) {
   switch (code) {
     case kHelpGrid: label3_ = "Use this grid to change parameters"; break;
     case kHelpOptions:

@@ -16,9 +16,9 @@
 
 namespace parvane {
 
-inline constexpr char kAggregationWindowCaption[] = "The Aggregation Schemes";
+inline constexpr char kAggregationCaption[] = "The Aggregation Schemes";
 
-class AggregationWindow {
+class Aggregation {
  public:
   /// The controls with a status-line text.
   enum class Control { Structure, Aggregates, EditBox, ListChoice, KillScratch, Change, Ok, Continue, Cancel, Print };
@@ -34,7 +34,7 @@ class AggregationWindow {
     Failed,         ///< a check or a stage failed (reported); the window has closed
   };
 
-  explicit AggregationWindow(Session& session) : session_(session) {}
+  explicit Aggregation(Session& session) : session_(session) {}
 
   /// Load: industries selected and shown. False, with the window closed, when the industry
   /// headings cannot be read or hold no trade sector.

@@ -2,7 +2,7 @@
 // wraps, the labels, status texts and remembered file names; and the batch tool's results
 // command with its short forms and output formats.
 
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ OpenFileChooser Choosing(std::optional<std::string> path, int* asked = nullptr) 
   };
 }
 
-TEST(ResultsView, ViewResultsOpensTheWindowOnlyForALoadedFile) {
+TEST(SimulationResults, ViewResultsOpensTheWindowOnlyForALoadedFile) {
   testing::FakeUi ui;
   Session s(ui);
   int closed = 0, asked = 0;
@@ -41,12 +41,12 @@ TEST(ResultsView, ViewResultsOpensTheWindowOnlyForALoadedFile) {
   EXPECT_FALSE(LoadSolutionForViewing(s, kSample, {}, refuse));
 }
 
-TEST(ResultsView, PagesWrapAndTheWindowSaysWhatItShows) {
+TEST(SimulationResults, PagesWrapAndTheWindowSaysWhatItShows) {
   testing::FakeUi ui;
   Session s(ui);
   MemorySettingsStore settings;
   ASSERT_TRUE(LoadSolutionForViewing(s, kSample));
-  ResultsView view(s, settings, "");
+  SimulationResults view(s, settings, "");
   view.Activate();
   EXPECT_EQ(settings.Get(kProgramSection, kBaseCaseKey), kSample);
   EXPECT_EQ(view.Label1(), "Input: " + kSample);

@@ -1,4 +1,4 @@
-#include "gui/dynamic_setup_window.h"
+#include "gui/dynamic_setup_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +32,7 @@ QLabel* Label(const QString& caption, QWidget* buddy, QWidget* parent) {
 
 }  // namespace
 
-DynamicSetupWindow::DynamicSetupWindow(DynamicSetupDialog& dialog, Workbench& bench, QWidget* parent)
+DynamicSetupView::DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidget* parent)
     : QDialog(parent), dialog_(dialog), bench_(bench) {
   setObjectName("DynaSetup");
   setWindowTitle(tr("Dynamic Simulation Setup"));
@@ -61,9 +61,9 @@ DynamicSetupWindow::DynamicSetupWindow(DynamicSetupDialog& dialog, Workbench& be
   federal_->setObjectName("Check1_0");
   state_ = new QCheckBox(tr("&State/local personal income tax rates remain constant over time"), this);
   state_->setObjectName("Check1_1");
-  keyFilters_.insert(periods_, &DynamicSetupDialog::AcceptsPeriodsKey);
-  keyFilters_.insert(ratio_, &DynamicSetupDialog::AcceptsRatioKey);
-  keyFilters_.insert(growth_, &DynamicSetupDialog::AcceptsGrowthRateKey);
+  keyFilters_.insert(periods_, &DynamicSetup::AcceptsPeriodsKey);
+  keyFilters_.insert(ratio_, &DynamicSetup::AcceptsRatioKey);
+  keyFilters_.insert(growth_, &DynamicSetup::AcceptsGrowthRateKey);
   for (QObject* field : keyFilters_.keys()) field->installEventFilter(this);
 
   auto* print = new QPushButton(tr("&Print"), this);
@@ -125,13 +125,13 @@ DynamicSetupWindow::DynamicSetupWindow(DynamicSetupDialog& dialog, Workbench& be
       bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
     });
   });
-  connect(ok, &QPushButton::clicked, this, &DynamicSetupWindow::accept);
-  connect(cancel, &QPushButton::clicked, this, &DynamicSetupWindow::reject);
+  connect(ok, &QPushButton::clicked, this, &DynamicSetupView::accept);
+  connect(cancel, &QPushButton::clicked, this, &DynamicSetupView::reject);
   Refresh();
   folder_->end(false);
 }
 
-void DynamicSetupWindow::Refresh() {
+void DynamicSetupView::Refresh() {
   refreshing_ = true;
   const DynamicSetupFields& f = dialog_.fields;
   if (folder_->text().toStdString() != f.folder) folder_->setText(Q(f.folder));
@@ -145,7 +145,7 @@ void DynamicSetupWindow::Refresh() {
   refreshing_ = false;
 }
 
-void DynamicSetupWindow::TakeFields() {
+void DynamicSetupView::TakeFields() {
   DynamicSetupFields& f = dialog_.fields;
   f.folder = folder_->text().toStdString();
   f.periods = periods_->text().toStdString();
@@ -155,7 +155,7 @@ void DynamicSetupWindow::TakeFields() {
   f.constantTaxRates = {federal_->isChecked(), state_->isChecked()};
 }
 
-void DynamicSetupWindow::accept() {
+void DynamicSetupView::accept() {
   TakeFields();
   if (dialog_.Accept()) {
     QDialog::accept();
@@ -169,12 +169,12 @@ void DynamicSetupWindow::accept() {
   field->setFocus();
 }
 
-void DynamicSetupWindow::reject() {
+void DynamicSetupView::reject() {
   dialog_.Cancel();
   QDialog::reject();
 }
 
-bool DynamicSetupWindow::eventFilter(QObject* watched, QEvent* event) {
+bool DynamicSetupView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto found = keyFilters_.constFind(watched);
     const auto* key = static_cast<QKeyEvent*>(event);

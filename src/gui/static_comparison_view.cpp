@@ -1,4 +1,4 @@
-#include "gui/compare_window.h"
+#include "gui/static_comparison_view.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -18,7 +18,7 @@
 #include "gui/grid_view.h"
 #include "gui/long_work.h"
 #include "gui/result_window_parts.h"
-#include "gui/results_window.h"
+#include "gui/simulation_results_view.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
 
@@ -48,13 +48,13 @@ void AddPageItems(QMenu* menu, const std::vector<ComparePageMenuItem>& items, co
 
 }  // namespace
 
-CompareWindow::CompareWindow(MainWindow& main)
+StaticComparisonView::StaticComparisonView(MainWindow& main)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Compare),
       main_(main),
       bench_(main.Bench()),
       controller_(bench_.session, *bench_.settings, bench_.session.model.ModelFileName, {}) {
   setWindowTitle(kCompareCaption);
-  setObjectName("CompareWindow");
+  setObjectName("StaticComparisonView");
   auto* layout = new QVBoxLayout(this);
   auto* files = new QGridLayout;
   const char* captions[2] = {"Bas&e Case", "&Alternative Case"};
@@ -138,9 +138,9 @@ CompareWindow::CompareWindow(MainWindow& main)
   Refresh();
 }
 
-QAction* CompareWindow::Action(const QString& name) const { return FindAction(menus_, name); }
+QAction* StaticComparisonView::Action(const QString& name) const { return FindAction(menus_, name); }
 
-void CompareWindow::Refresh() {
+void StaticComparisonView::Refresh() {
   const bool compared = controller_.Compared();
   for (QWidget* w : needComparison_) w->setEnabled(compared);
   for (QAction* a : needComparisonActions_) a->setEnabled(compared);
@@ -155,7 +155,7 @@ void CompareWindow::Refresh() {
   UpdateChart();
 }
 
-void CompareWindow::UpdateChart() {
+void StaticComparisonView::UpdateChart() {
   if (!controller_.Compared()) {
     chart_->SetData({});
     return;
@@ -164,12 +164,12 @@ void CompareWindow::UpdateChart() {
   chart_->SetData(ComparisonChart(controller_, controller_.CurrentPage(), chosen ? chosen->left : 0));
 }
 
-void CompareWindow::Help(CompareControl control) {
+void StaticComparisonView::Help(CompareControl control) {
   controller_.SetStatus(control);
   status_->setText(Q(controller_.Status()));
 }
 
-void CompareWindow::PressClose() {
+void StaticComparisonView::PressClose() {
   if (controller_.CloseCaption() != kCompareOkCaption) return CloseWindow();
   StaticComparison::Outcome outcome;
   {
@@ -180,35 +180,35 @@ void CompareWindow::PressClose() {
   Refresh();
 }
 
-void CompareWindow::ShowPage(int page) {
+void StaticComparisonView::ShowPage(int page) {
   controller_.ShowPage(page);
   Refresh();
 }
 
-void CompareWindow::PressBack() {
+void StaticComparisonView::PressBack() {
   controller_.Back();
   Refresh();
 }
 
-void CompareWindow::PressForward() {
+void StaticComparisonView::PressForward() {
   controller_.Forward();
   Refresh();
 }
 
-bool CompareWindow::PressSave() {
+bool StaticComparisonView::PressSave() {
   if (!controller_.Compared()) return false;
   return SaveGridAs(bench_, this, controller_.Current(), Q(controller_.SaveGridTitle()));
 }
 
-bool CompareWindow::PressPrint() {
+bool StaticComparisonView::PressPrint() {
   if (!controller_.Compared()) return false;
   const std::string subtitle = controller_.Path(0) + " " + controller_.Path(1) + " " + PrintDate();
   return PrintGridWithDialog(bench_, this, controller_.Current(), controller_.Caption(), subtitle);
 }
 
-void CompareWindow::Copy() { CopyToClipboard(WithViewSelection(controller_.Current(), *grid_)); }
+void StaticComparisonView::Copy() { CopyToClipboard(WithViewSelection(controller_.Current(), *grid_)); }
 
-void CompareWindow::Browse(int k) {
+void StaticComparisonView::Browse(int k) {
   controller_.Browse(k, ResultFileChooser(bench_, this));
   Refresh();
 }

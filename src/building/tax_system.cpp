@@ -1,4 +1,4 @@
-#include "building/tax_system_window.h"
+#include "building/tax_system.h"
 
 #include <algorithm>
 
@@ -55,9 +55,9 @@ std::string TaxHelpText(int index) {
   return kHelpTexts[static_cast<std::size_t>(index)];
 }
 
-TaxSystemWindow::TaxSystemWindow(Session& session) : session_(session) {}
+TaxSystem::TaxSystem(Session& session) : session_(session) {}
 
-bool TaxSystemWindow::Activate() {
+bool TaxSystem::Activate() {
   BusyCaption busy(session_.ui, session_.ui.Caption());
   ready_ = false;
   session_.workspace.MessageTitle = kTaxMarginErrorTitle;
@@ -79,42 +79,42 @@ bool TaxSystemWindow::Activate() {
   return true;
 }
 
-bool TaxSystemWindow::Ok() {
+bool TaxSystem::Ok() {
   if (closed_ || !ready_) return false;
   const bool written = WriteTaxMarginFiles(session_, inputs_, &rates_);
   closed_ = true;
   return written;
 }
 
-void TaxSystemWindow::Cancel() { closed_ = true; }
+void TaxSystem::Cancel() { closed_ = true; }
 
-void TaxSystemWindow::SelectMethod(int g, TaxMethod method) {
+void TaxSystem::SelectMethod(int g, TaxMethod method) {
   GovernmentTaxSystem& t = inputs_.system.government.at(static_cast<std::size_t>(g));
   t.method = method;
   if (method == TaxMethod::Turnover) t.base = TaxBase::Gnp;
 }
 
-bool TaxSystemWindow::SelectBase(int g, TaxBase base) {
+bool TaxSystem::SelectBase(int g, TaxBase base) {
   if (!BaseChoiceEnabled(g)) return false;
   inputs_.system.government.at(static_cast<std::size_t>(g)).base = base;
   return true;
 }
 
-bool TaxSystemWindow::BaseChoiceEnabled(int g) const {
+bool TaxSystem::BaseChoiceEnabled(int g) const {
   return inputs_.system.government.at(static_cast<std::size_t>(g)).method != TaxMethod::Turnover;
 }
 
-void TaxSystemWindow::SelectBorder(int g, TaxBorder border) {
+void TaxSystem::SelectBorder(int g, TaxBorder border) {
   inputs_.system.government.at(static_cast<std::size_t>(g)).border = border;
 }
 
-void TaxSystemWindow::SetExempt(int k, int item, bool exempt) {
+void TaxSystem::SetExempt(int k, int item, bool exempt) {
   ExemptionList& list = inputs_.lists.at(static_cast<std::size_t>(k));
   if (item < 0 || static_cast<std::size_t>(item) >= list.exempt.size()) return;
   list.exempt[static_cast<std::size_t>(item)] = exempt;
 }
 
-PrintRows TaxSystemWindow::PrintTable() const {
+PrintRows TaxSystem::PrintTable() const {
   PrintRows rows;
   rows.push_back({"", Cell("FEDERAL"), Cell("STATE & LOCAL")});
   AddExemptRows(rows, "EXEMPTED GOODS", List(kFederalGoodsList), List(kStateGoodsList));
@@ -123,7 +123,7 @@ PrintRows TaxSystemWindow::PrintTable() const {
   return rows;
 }
 
-void TaxSystemWindow::ReportPrintFailure() {
+void TaxSystem::ReportPrintFailure() {
   session_.ui.Show(kFormNotPrinted, session_.workspace.MessageTitle, MessageIcon::Warning);
 }
 

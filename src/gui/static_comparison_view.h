@@ -20,10 +20,10 @@ namespace parvane::gui {
 class ChartPanel;
 class GridView;
 
-class CompareWindow : public WorkflowView, public MenuOwner {
+class StaticComparisonView : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
-  explicit CompareWindow(MainWindow& main);
+  explicit StaticComparisonView(MainWindow& main);
   QList<QMenu*> Menus() const override { return menus_; }
 
   const StaticComparison& Controller() const { return controller_; }

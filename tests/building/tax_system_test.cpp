@@ -1,4 +1,4 @@
-#include "building/tax_system_window.h"
+#include "building/tax_system.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>
@@ -39,10 +39,10 @@ double MarginTotal(TaxBenchmark& b, char suffix, int i) {
   return total;
 }
 
-TEST(TaxSystemWindow, OpensWithTheDefaultSystemAndNothingExempt) {
+TEST(TaxSystem, OpensWithTheDefaultSystemAndNothingExempt) {
   RawBenchmark b;
   b.ui.caption = kTaxWindowCaption;
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate()) << b.ui.OnlyMessage();
   EXPECT_TRUE(b.ui.messages.empty());
   EXPECT_EQ(w.System(), IndirectTaxSystem{});
@@ -58,9 +58,9 @@ TEST(TaxSystemWindow, OpensWithTheDefaultSystemAndNothingExempt) {
 
 /// "O&K" writes the code, the six exemption files and the eight margin files, whose rows add
 /// up to the revenues; a window opened afterwards shows the same choices.
-TEST(TaxSystemWindow, OkWritesEverythingAndTheChoicesComeBack) {
+TEST(TaxSystem, OkWritesEverythingAndTheChoicesComeBack) {
   RawBenchmark b;
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate()) << b.ui.OnlyMessage();
   w.SelectMethod(kFederalTax, TaxMethod::ValueAdded);
   EXPECT_TRUE(w.SelectBase(kFederalTax, TaxBase::Income));
@@ -81,15 +81,15 @@ TEST(TaxSystemWindow, OkWritesEverythingAndTheChoicesComeBack) {
                 TaxBenchmark::kMargins[i - 1][2], 1e-12);
   }
 
-  TaxSystemWindow again(b.session);
+  TaxSystem again(b.session);
   ASSERT_TRUE(again.Activate());
   EXPECT_EQ(again.System(), w.System());
   for (int k = 0; k < kExemptionListCount; ++k) EXPECT_EQ(again.List(k).exempt, w.List(k).exempt) << k;
 }
 
-TEST(TaxSystemWindow, ActivationDiscardsUnconfirmedChoices) {
+TEST(TaxSystem, ActivationDiscardsUnconfirmedChoices) {
   RawBenchmark b;
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate());
   w.SelectMethod(kStateTax, TaxMethod::Turnover);
   w.SetExempt(kFederalIndustriesList, 0, true);
@@ -98,10 +98,10 @@ TEST(TaxSystemWindow, ActivationDiscardsUnconfirmedChoices) {
   EXPECT_EQ(w.List(kFederalIndustriesList).exempt, (std::vector<bool>{false, false}));
 }
 
-TEST(TaxSystemWindow, CancelWritesNothingToTheDataFolder) {
+TEST(TaxSystem, CancelWritesNothingToTheDataFolder) {
   RawBenchmark b;
   const auto before = FilesIn(b.data.Path());
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate());
   w.SetExempt(kFederalGoodsList, 0, true);
   w.Cancel();
@@ -112,11 +112,11 @@ TEST(TaxSystemWindow, CancelWritesNothingToTheDataFolder) {
 
 /// A heading file that cannot be read, or a benchmark that cannot be prepared, closes the
 /// window; "O&K" then does nothing.
-TEST(TaxSystemWindow, FailedActivationCloses) {
+TEST(TaxSystem, FailedActivationCloses) {
   for (const char* missing : {"INDUSTRY.HDG", "TAXES.DAT"}) {
     RawBenchmark b;
     std::filesystem::remove(b.data / missing);
-    TaxSystemWindow w(b.session);
+    TaxSystem w(b.session);
     EXPECT_FALSE(w.Activate()) << missing;
     EXPECT_TRUE(w.IsClosed()) << missing;
     ASSERT_EQ(b.ui.messages.size(), 1u) << missing;
@@ -128,10 +128,10 @@ TEST(TaxSystemWindow, FailedActivationCloses) {
 }
 
 /// A bad code file is reported but the window stays open with the options it did reach.
-TEST(TaxSystemWindow, BadCodeFileIsReportedAndTheWindowStays) {
+TEST(TaxSystem, BadCodeFileIsReportedAndTheWindowStays) {
   RawBenchmark b;
   b.data.MakeFile("INDIRECT.TAX", "F 1F 1F 3S 9S 1S 3\r\n");
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   EXPECT_TRUE(w.Activate());
   EXPECT_EQ(b.ui.OnlyMessage(), "Bad file: " + b.data / "INDIRECT.TAX");
   EXPECT_EQ(b.ui.messages[0].title, "Tax Margin Error");
@@ -141,9 +141,9 @@ TEST(TaxSystemWindow, BadCodeFileIsReportedAndTheWindowStays) {
 
 /// A turnover tax has only the GNP base, so the code written and the margins computed agree
 /// with what the window shows when it is opened again.
-TEST(TaxSystemWindow, TurnoverHasOnlyTheGnpBase) {
+TEST(TaxSystem, TurnoverHasOnlyTheGnpBase) {
   RawBenchmark b;
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate());
   ASSERT_TRUE(w.SelectBase(kStateTax, TaxBase::Consumption));
   w.SelectMethod(kStateTax, TaxMethod::Turnover);
@@ -156,9 +156,9 @@ TEST(TaxSystemWindow, TurnoverHasOnlyTheGnpBase) {
   EXPECT_TRUE(w.SelectBase(kStateTax, TaxBase::Income));
 }
 
-TEST(TaxSystemWindow, StatusLineShowsTheControlsHelp) {
+TEST(TaxSystem, StatusLineShowsTheControlsHelp) {
   RawBenchmark b;
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   w.ShowHelp(kHelpOk);
   EXPECT_EQ(w.StatusText(), "Accept this indirect tax system and continue with computations");
   w.ShowHelp(kHelpStateIndustries);
@@ -171,10 +171,10 @@ TEST(TaxSystemWindow, StatusLineShowsTheControlsHelp) {
 
 /// Goods exempt by either government get one row each, Federal names on the left and
 /// State/Local names on the right, every name cell 20 characters wide.
-TEST(TaxSystemWindow, PrintedSummaryListsEachExemptItemOnce) {
+TEST(TaxSystem, PrintedSummaryListsEachExemptItemOnce) {
   RawBenchmark b;
   testing::WriteHeadingFile(b.data / "PCECAT.HDG", {"Food", "Clothing and footwear of all kinds", "Housing", "Fuel"});
-  TaxSystemWindow w(b.session);
+  TaxSystem w(b.session);
   ASSERT_TRUE(w.Activate());
   w.SetExempt(kFederalGoodsList, 0, true);
   w.SetExempt(kFederalGoodsList, 1, true);

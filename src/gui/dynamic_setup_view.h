@@ -1,5 +1,5 @@
 #pragma once
-// The "Dynamic Simulation Setup" dialog: a modal view of the core's DynamicSetupDialog
+// The "Dynamic Simulation Setup" dialog: a modal view of the core's DynamicSetup
 // (folder of the sequence files, number of periods with its spin control, growth ratio and
 // initial growth rate, endogenous or exogenous growth, constant income-tax rates).
 
@@ -12,17 +12,17 @@ class QRadioButton;
 class QScrollBar;
 
 namespace parvane {
-class DynamicSetupDialog;
+class DynamicSetup;
 }
 
 namespace parvane::gui {
 
 struct Workbench;
 
-class DynamicSetupWindow : public QDialog {
+class DynamicSetupView : public QDialog {
   Q_OBJECT
  public:
-  DynamicSetupWindow(DynamicSetupDialog& dialog, Workbench& bench, QWidget* parent);
+  DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidget* parent);
 
   QLineEdit* FolderText() const { return folder_; }
   QLineEdit* PeriodsText() const { return periods_; }
@@ -41,7 +41,7 @@ class DynamicSetupWindow : public QDialog {
   void Refresh();
   void TakeFields();
 
-  DynamicSetupDialog& dialog_;
+  DynamicSetup& dialog_;
   Workbench& bench_;
   QLineEdit* folder_ = nullptr;
   QLineEdit* periods_ = nullptr;

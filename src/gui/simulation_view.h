@@ -1,5 +1,5 @@
 #pragma once
-// The simulation window ("Simulation"): a thin view of the core's ShockTableEditor. It shows
+// The simulation window ("Simulation"): a thin view of the core's Simulation. It shows
 // the 32 shock tables one at a time in one grid with the option panel beside it, the file
 // label, the formula box with "E&valuate", the paging and command buttons and the help line;
 // its menus open, save and save the model under another name, list the recent models, copy
@@ -26,21 +26,21 @@ class QRadioButton;
 namespace parvane {
 // Declared only: its help codes would meet other windows' in the Qt code generated for all
 // views together.
-class ShockTableEditor;
+class Simulation;
 }  // namespace parvane
 
 namespace parvane::gui {
 
 class GridView;
 
-class SimulationWindow : public WorkflowView, public MenuOwner {
+class SimulationView : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
   /// Over the model just read into the session's store.
-  explicit SimulationWindow(MainWindow& main, QWidget* parent = nullptr);
-  ~SimulationWindow() override;
+  explicit SimulationView(MainWindow& main, QWidget* parent = nullptr);
+  ~SimulationView() override;
 
-  ShockTableEditor& Controller() { return *controller_; }
+  Simulation& Controller() { return *controller_; }
   QList<QMenu*> Menus() const override { return menus_; }
   QAction* Action(const QString& name) const { return actions_.value(name); }
   QPushButton* Button(const QString& name) const { return buttons_.value(name); }
@@ -91,7 +91,7 @@ class SimulationWindow : public WorkflowView, public MenuOwner {
 
   MainWindow& main_;
   Workbench& bench_;
-  std::unique_ptr<ShockTableEditor> controller_;
+  std::unique_ptr<Simulation> controller_;
   QGroupBox* frame_ = nullptr;
   GridView* grid_ = nullptr;
   QGroupBox* options_ = nullptr;
@@ -119,6 +119,6 @@ class SimulationWindow : public WorkflowView, public MenuOwner {
 /// Lets Model > Simulate (F5) open the simulation window: the open dialog chooses a model,
 /// which is read before the window opens; nothing opens when it was cancelled or could not
 /// be read.
-void RegisterSimulationWindow(MainWindow& main);
+void RegisterSimulationView(MainWindow& main);
 
 }  // namespace parvane::gui

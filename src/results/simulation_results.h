@@ -46,10 +46,10 @@ struct ResultsMenuItem {
 };
 const std::vector<ResultsMenuItem>& ResultsMenu();
 
-class ResultsView {
+class SimulationResults {
  public:
   /// Load; `outputFileName` is the simulation's output file (empty when none was named).
-  ResultsView(Session& session, SettingsStore& settings, std::string outputFileName);
+  SimulationResults(Session& session, SettingsStore& settings, std::string outputFileName);
 
   /// The window is activated: the file names go into the settings ("Base Case", "Alt.
   /// Case"), the labels are set, the results prepared and table 0 shown.

@@ -73,11 +73,11 @@ struct ShockOptionPanel {
   bool secondSelected = false;
 };
 
-class ShockTableEditor {
+class Simulation {
  public:
   /// Load, over the model just read: the message title, a flexible exchange rate, period 0
   /// and table 0.
-  ShockTableEditor(Session& session, SimulationState& state, SettingsStore& settings, ShockFileDialogs dialogs = {});
+  Simulation(Session& session, SimulationState& state, SettingsStore& settings, ShockFileDialogs dialogs = {});
 
   // ---- tables ----
   int ShockTable() const { return data_.table; }

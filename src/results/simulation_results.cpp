@@ -1,4 +1,4 @@
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 
 #include "engine/accounts.h"
 #include "model/model_file.h"
@@ -52,10 +52,10 @@ const std::vector<ResultsMenuItem>& ResultsMenu() {
   return items;
 }
 
-ResultsView::ResultsView(Session& session, SettingsStore& settings, std::string outputFileName)
+SimulationResults::SimulationResults(Session& session, SettingsStore& settings, std::string outputFileName)
     : session_(session), settings_(settings), outputFileName_(std::move(outputFileName)) {}
 
-void ResultsView::Activate() {
+void SimulationResults::Activate() {
   const ModelStore& m = session_.model;
   settings_.Set(kProgramSection, kBaseCaseKey, m.ModelFileName);
   settings_.Set(kProgramSection, kAltCaseKey, outputFileName_);
@@ -66,13 +66,13 @@ void ResultsView::Activate() {
   ShowPage(0);
 }
 
-bool ResultsView::OpenFile(const OpenFileChooser& open) {
+bool SimulationResults::OpenFile(const OpenFileChooser& open) {
   if (!LoadSolutionForViewing(session_, "", open)) return false;
   Activate();
   return true;
 }
 
-void ResultsView::ShowPage(int page) {
+void SimulationResults::ShowPage(int page) {
   if (page < 0 || page >= kResultsPageCount) return;
   BusyCaption busy(session_.ui, session_.ui.Caption());
   page_ = page;
@@ -80,10 +80,10 @@ void ResultsView::ShowPage(int page) {
   grid_ = BuildResultsTable(session_.model, page);
 }
 
-void ResultsView::Back() { ShowPage(page_ == 0 ? kResultsPageCount - 1 : page_ - 1); }
-void ResultsView::Ahead() { ShowPage(page_ == kResultsPageCount - 1 ? 0 : page_ + 1); }
+void SimulationResults::Back() { ShowPage(page_ == 0 ? kResultsPageCount - 1 : page_ - 1); }
+void SimulationResults::Ahead() { ShowPage(page_ == kResultsPageCount - 1 ? 0 : page_ + 1); }
 
-void ResultsView::SetStatus(ResultsControl control) {
+void SimulationResults::SetStatus(ResultsControl control) {
   const auto seeTable = [](int page) { return std::string(kClickHereTo) + "see Table " + std::to_string(page + 1); };
   switch (control) {
     case ResultsControl::Grid: {
@@ -113,13 +113,13 @@ void ResultsView::SetStatus(ResultsControl control) {
   }
 }
 
-bool ResultsView::SaveGridAs(const std::string& path) { return SaveGrid(session_, grid_, path); }
+bool SimulationResults::SaveGridAs(const std::string& path) { return SaveGrid(session_, grid_, path); }
 
-std::vector<TextPage> ResultsView::PrintTable(const std::string& date, const PageMetrics& metrics) const {
+std::vector<TextPage> SimulationResults::PrintTable(const std::string& date, const PageMetrics& metrics) const {
   const ModelStore& m = session_.model;
   return PrintGrid(grid_, frameCaption_, m.ModelFileName + " " + m.ModelDescription + " " + date, metrics);
 }
 
-std::string ResultsView::Copy() const { return CopyGridSelection(grid_); }
+std::string SimulationResults::Copy() const { return CopyGridSelection(grid_); }
 
 }  // namespace parvane

@@ -1,4 +1,4 @@
-#include "gui/results_window.h"
+#include "gui/simulation_results_view.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "gui/chart_panel.h"
-#include "gui/compare_window.h"
-#include "gui/dynamic_compare_window.h"
+#include "gui/static_comparison_view.h"
+#include "gui/dynamic_comparison_view.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
@@ -40,13 +40,13 @@ OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent) {
   };
 }
 
-ResultsWindow::ResultsWindow(MainWindow& main, const std::string& outputFileName)
+SimulationSimulationResults::SimulationSimulationResults(MainWindow& main, const std::string& outputFileName)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Results),
       main_(main),
       bench_(main.Bench()),
       controller_(bench_.session, *bench_.settings, outputFileName) {
   setWindowTitle(kResultsCaption);
-  setObjectName("ResultsWindow");
+  setObjectName("SimulationSimulationResults");
   auto* layout = new QVBoxLayout(this);
   for (int k = 0; k < 3; ++k) {
     labels_[k] = new QLabel(this);
@@ -107,17 +107,17 @@ ResultsWindow::ResultsWindow(MainWindow& main, const std::string& outputFileName
   Activate();
 }
 
-QAction* ResultsWindow::Action(const QString& name) const { return FindAction(menus_, name); }
+QAction* SimulationSimulationResults::Action(const QString& name) const { return FindAction(menus_, name); }
 
-void ResultsWindow::Activate() {
+void SimulationSimulationResults::Activate() {
   const LongWork busy(bench_.ui, this);
   controller_.Activate();
   Refresh();
 }
 
-void ResultsWindow::Reactivated() { Activate(); }
+void SimulationSimulationResults::Reactivated() { Activate(); }
 
-void ResultsWindow::Refresh() {
+void SimulationSimulationResults::Refresh() {
   frame_->setTitle(Q(controller_.FrameCaption()));
   labels_[0]->setText(Q(controller_.Label1()));
   labels_[1]->setText(Q(controller_.Label2()));
@@ -128,73 +128,73 @@ void ResultsWindow::Refresh() {
   UpdateChart();
 }
 
-void ResultsWindow::UpdateChart() {
+void SimulationSimulationResults::UpdateChart() {
   const std::optional<GridSelection> chosen = grid_->UserSelection();
   const int col = chosen ? chosen->left : 0;
   chart_->SetData(ResultsChart(controller_.Table(), controller_.Page(), controller_.FrameCaption(), col));
 }
 
-void ResultsWindow::Help(ResultsControl control) {
+void SimulationSimulationResults::Help(ResultsControl control) {
   controller_.SetStatus(control);
   status_->setText(Q(controller_.Status()));
 }
 
-void ResultsWindow::ShowPage(int page) {
+void SimulationSimulationResults::ShowPage(int page) {
   controller_.ShowPage(page);
   Refresh();
 }
 
-void ResultsWindow::PressBack() {
+void SimulationSimulationResults::PressBack() {
   controller_.Back();
   Refresh();
   Help(ResultsControl::Back);
 }
 
-void ResultsWindow::PressAhead() {
+void SimulationSimulationResults::PressAhead() {
   controller_.Ahead();
   Refresh();
   Help(ResultsControl::Ahead);
 }
 
-bool ResultsWindow::PressSave() {
+bool SimulationSimulationResults::PressSave() {
   return SaveGridAs(bench_, this, controller_.Table(), Q(controller_.SaveGridTitle()));
 }
 
-bool ResultsWindow::PressPrint() {
+bool SimulationSimulationResults::PressPrint() {
   const std::string subtitle =
       bench_.session.model.ModelFileName + " " + bench_.session.model.ModelDescription + " " + PrintDate();
   return PrintGridWithDialog(bench_, this, controller_.Table(), controller_.FrameCaption(), subtitle);
 }
 
-void ResultsWindow::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
+void SimulationSimulationResults::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
 
-bool ResultsWindow::OpenFile() {
+bool SimulationSimulationResults::OpenFile() {
   const LongWork busy(bench_.ui, this);
   if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
   Refresh();
   return true;
 }
 
-bool ShowResultsWindow(MainWindow& main, const QString& outputFileName) {
+bool ShowSimulationSimulationResults(MainWindow& main, const QString& outputFileName) {
   if (!main.CloseWorkflowWindows()) return false;
-  main.AddDocument(new ResultsWindow(main, outputFileName.toStdString()));
+  main.AddDocument(new SimulationSimulationResults(main, outputFileName.toStdString()));
   return true;
 }
 
 bool OpenResultFile(MainWindow& main, const QString& path) {
   if (!LoadSolutionForViewing(main.Bench().session, path.toStdString())) return false;
-  return ShowResultsWindow(main, path);
+  return ShowSimulationSimulationResults(main, path);
 }
 
 void RegisterResultWindows(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Results, [&main](Workbench& bench) -> WorkflowView* {
     // View Results: a stored result chosen in the open dialog; nothing opens when cancelled.
     if (!LoadSolutionForViewing(bench.session, "", ResultFileChooser(bench, &main))) return nullptr;
-    return new ResultsWindow(main, bench.session.model.ModelFileName);
+    return new SimulationSimulationResults(main, bench.session.model.ModelFileName);
   });
-  main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new CompareWindow(main); });
+  main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new StaticComparisonView(main); });
   main.RegisterWorkflow(WorkflowWindow::DynamicCompare,
-                        [&main](Workbench&) -> WorkflowView* { return new DynamicCompareWindow(main); });
+                        [&main](Workbench&) -> WorkflowView* { return new DynamicComparisonView(main); });
 }
 
 }  // namespace parvane::gui

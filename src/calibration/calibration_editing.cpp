@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/numbers.h"
 
 namespace parvane {
@@ -30,11 +30,11 @@ GridSelection PasteArea(const CalibrationGrid& grid, std::string_view text) {
 
 }  // namespace
 
-bool CalibrationWorkbench::TakesEvents(CalibrationGridId id) const {
+bool Calibration::TakesEvents(CalibrationGridId id) const {
   return dataLoaded_ && (id == CalibrationGridId::Page || page_ == kIncomeTaxPage);
 }
 
-bool CalibrationWorkbench::CellEditable(CalibrationGridId id, int row, int col) const {
+bool Calibration::CellEditable(CalibrationGridId id, int row, int col) const {
   const CalibrationGrid& grid = Grid(id);
   if (row < grid.FixedRows() || row >= grid.Rows() || col < grid.FixedCols() || col >= grid.Cols()) return false;
   switch (id) {
@@ -46,7 +46,7 @@ bool CalibrationWorkbench::CellEditable(CalibrationGridId id, int row, int col) 
   return false;
 }
 
-bool CalibrationWorkbench::SelectionEditable(CalibrationGridId id) const {
+bool Calibration::SelectionEditable(CalibrationGridId id) const {
   const GridSelection& s = Grid(id).Selection();
   for (int r = s.top; r <= s.bottom; ++r)
     for (int c = s.left; c <= s.right; ++c)
@@ -54,7 +54,7 @@ bool CalibrationWorkbench::SelectionEditable(CalibrationGridId id) const {
   return true;
 }
 
-KeyEffect CalibrationWorkbench::KeyPress(CalibrationGridId id, char key) {
+KeyEffect Calibration::KeyPress(CalibrationGridId id, char key) {
   if (!TakesEvents(id)) return KeyEffect::PassedOn;
   CalibrationGrid& grid = MutableGrid(id);
   key = DecimalKey(key);
@@ -87,11 +87,11 @@ KeyEffect CalibrationWorkbench::KeyPress(CalibrationGridId id, char key) {
   return KeyEffect::Handled;
 }
 
-void CalibrationWorkbench::NavigationKey(CalibrationGridId id) {
+void Calibration::NavigationKey(CalibrationGridId id) {
   if (TakesEvents(id)) MutableGrid(id).freshEntry = true;
 }
 
-KeyEffect CalibrationWorkbench::Click(CalibrationGridId id, GridCell cell) {
+KeyEffect Calibration::Click(CalibrationGridId id, GridCell cell) {
   if (!TakesEvents(id)) return KeyEffect::PassedOn;
   CalibrationGrid& grid = MutableGrid(id);
   const GridSelection at = grid.WithoutHeadings({cell.row, cell.col, cell.row, cell.col});
@@ -120,7 +120,7 @@ KeyEffect CalibrationWorkbench::Click(CalibrationGridId id, GridCell cell) {
   return beep ? KeyEffect::Beep : KeyEffect::Handled;
 }
 
-void CalibrationWorkbench::SelectByUser(CalibrationGridId id, GridSelection selection) {
+void Calibration::SelectByUser(CalibrationGridId id, GridSelection selection) {
   if (!TakesEvents(id) || loading_) return;
   CalibrationGrid& grid = MutableGrid(id);
   grid.Select(grid.WithoutHeadings(selection));
@@ -139,7 +139,7 @@ void CalibrationWorkbench::SelectByUser(CalibrationGridId id, GridSelection sele
   }
 }
 
-void CalibrationWorkbench::RecalculateRows(CalibrationGridId id, int firstRow, int lastRow) {
+void Calibration::RecalculateRows(CalibrationGridId id, int firstRow, int lastRow) {
   if (id != CalibrationGridId::Page || page_ == kIncomeTaxPage) {
     RunTaxRecalculation();
     return;
@@ -151,17 +151,17 @@ void CalibrationWorkbench::RecalculateRows(CalibrationGridId id, int firstRow, i
   stop_ = false;
 }
 
-std::string CalibrationWorkbench::Copy(CalibrationGridId id) const {
+std::string Calibration::Copy(CalibrationGridId id) const {
   return TakesEvents(id) ? Grid(id).SelectionText() : std::string();
 }
 
-std::string CalibrationWorkbench::Cut(CalibrationGridId id) {
+std::string Calibration::Cut(CalibrationGridId id) {
   std::string text = Copy(id);
   Delete(id);
   return text;
 }
 
-void CalibrationWorkbench::Delete(CalibrationGridId id) {
+void Calibration::Delete(CalibrationGridId id) {
   if (!TakesEvents(id)) return;
   CalibrationGrid& grid = MutableGrid(id);
   const GridSelection selection = grid.Selection();
@@ -176,7 +176,7 @@ void CalibrationWorkbench::Delete(CalibrationGridId id) {
   RecalculateRows(id, selection.top, selection.bottom);
 }
 
-void CalibrationWorkbench::Paste(CalibrationGridId id, std::string_view clipboardText) {
+void Calibration::Paste(CalibrationGridId id, std::string_view clipboardText) {
   if (!TakesEvents(id)) return;
   CalibrationGrid& grid = MutableGrid(id);
   const std::string text = ClipboardPasteText(clipboardText);
@@ -204,7 +204,7 @@ void CalibrationWorkbench::Paste(CalibrationGridId id, std::string_view clipboar
   RecalculateRows(id, area.top, area.bottom);
 }
 
-std::string CalibrationWorkbench::CalculatorText(CalibrationGridId id) const {
+std::string Calibration::CalculatorText(CalibrationGridId id) const {
   const CalibrationGrid& grid = Grid(id);
   return grid.Text(grid.Current().row, grid.Current().col);
 }

@@ -1,4 +1,4 @@
-#include "building/aggregation_window.h"
+#include "building/aggregation.h"
 
 #include "building/precalibrate_workspace.h"
 
@@ -11,12 +11,12 @@ constexpr char kClickHere[] = "Click here to ";
 
 }  // namespace
 
-bool AggregationWindow::Activate() {
+bool Aggregation::Activate() {
   session_.workspace.MessageTitle = kAggregationTitle;
   return SelectList(display_.list);
 }
 
-bool AggregationWindow::SelectList(AggregationList list) {
+bool Aggregation::SelectList(AggregationList list) {
   session_.workspace.MessageTitle = kAggregationTitle;
   display_.list = list;
   if (list == AggregationList::Industries && !CheckIndustryTradeSector(session_)) {
@@ -30,9 +30,9 @@ bool AggregationWindow::SelectList(AggregationList list) {
   return true;
 }
 
-bool AggregationWindow::KeepNames() { return WriteAggregateNames(session_, display_); }
+bool Aggregation::KeepNames() { return WriteAggregateNames(session_, display_); }
 
-AggregationWindow::Continued AggregationWindow::Continue(bool killScratchFiles, const AskDataFile& askDataFile) {
+Aggregation::Continued Aggregation::Continue(bool killScratchFiles, const AskDataFile& askDataFile) {
   SchemePreparationOptions options;
   options.requireSchemeFiles = true;
   options.requireNamesFiles = true;
@@ -55,12 +55,12 @@ AggregationWindow::Continued AggregationWindow::Continue(bool killScratchFiles, 
   return saved ? Continued::Saved : Continued::NotSaved;
 }
 
-void AggregationWindow::Cancel() {
+void Aggregation::Cancel() {
   session_.workspace.DialogCancelled = true;
   closed_ = true;
 }
 
-TextTable AggregationWindow::PrintTable() const {
+TextTable Aggregation::PrintTable() const {
   TextTable table{{""}};  // row 0 is the heading row of a printed table
   for (const std::string& line : display_.structure) {
     std::string cell = line.substr(0, kPrintWidth);
@@ -70,7 +70,7 @@ TextTable AggregationWindow::PrintTable() const {
   return table;
 }
 
-std::string AggregationWindow::StatusText(Control control) const {
+std::string Aggregation::StatusText(Control control) const {
   switch (control) {
     case Control::Structure: return "RETAINED AGGREGATES above their components";
     case Control::Aggregates: return "Select an aggregate for editing in the box above";

@@ -43,9 +43,9 @@ enum TaxHelp : int {
 /// Status-line text of control `index` (0..14); empty for any other index.
 std::string TaxHelpText(int index);
 
-class TaxSystemWindow {
+class TaxSystem {
  public:
-  explicit TaxSystemWindow(Session& session);
+  explicit TaxSystem(Session& session);
 
   /// Runs whenever the window becomes active (and when it loads): reloads the tax system and
   /// the six lists from the data folder, discarding unconfirmed choices, and prepares the

@@ -1,5 +1,5 @@
 #pragma once
-// The calibration window ("Calibration"): a thin view of the core's CalibrationWorkbench.
+// The calibration window ("Calibration"): a thin view of the core's Calibration.
 // It shows the seven calibration tables one at a time, the income-tax page's list of
 // functional forms and price/earnings box, the status line and the page buttons; it asks
 // for file names and the description, and forwards keys, clicks, selections, clipboard
@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
 
@@ -29,13 +29,13 @@ namespace parvane::gui {
 
 class GridView;
 
-class CalibrationWindow : public WorkflowView, public MenuOwner {
+class CalibrationView : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
-  explicit CalibrationWindow(MainWindow& main, QWidget* parent = nullptr);
-  ~CalibrationWindow() override;
+  explicit CalibrationView(MainWindow& main, QWidget* parent = nullptr);
+  ~CalibrationView() override;
 
-  CalibrationWorkbench& Controller() { return *controller_; }
+  Calibration& Controller() { return *controller_; }
   QList<QMenu*> Menus() const override { return menus_; }
   QAction* Action(const QString& name) const { return actions_.value(name); }
 
@@ -90,7 +90,7 @@ class CalibrationWindow : public WorkflowView, public MenuOwner {
 
   MainWindow& main_;
   Workbench& bench_;
-  std::unique_ptr<CalibrationWorkbench> controller_;
+  std::unique_ptr<Calibration> controller_;
   QStackedWidget* pages_ = nullptr;
   std::array<GridView*, kCalibrationPageCount> pageViews_{};
   GridView* taxRates_ = nullptr;
@@ -116,6 +116,6 @@ class CalibrationWindow : public WorkflowView, public MenuOwner {
 };
 
 /// Lets Model > Calibrate open the calibration window.
-void RegisterCalibrationWindow(MainWindow& main);
+void RegisterCalibrationView(MainWindow& main);
 
 }  // namespace parvane::gui

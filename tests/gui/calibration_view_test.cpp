@@ -26,9 +26,9 @@
 
 #include "building/precalibrate_workspace.h"
 #include "building/tax_margins.h"
-#include "calibration/calibration_workbench.h"
+#include "calibration/calibration.h"
 #include "common/numbers.h"
-#include "gui/calibration_window.h"
+#include "gui/calibration_view.h"
 #include "gui/describe_dialog.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
@@ -82,7 +82,7 @@ struct SampleWorkspace {
   QString BatchModel(ModelStore& model) const {
     FakeUi ui;
     Session session(ui);
-    CalibrationWorkbench workbench(session);
+    Calibration workbench(session);
     const std::string path = folder / "BATCH.VZM";
     if (!workbench.OpenAggregatedData(precalibrated) || !workbench.OpenAssumptions(assumptions) ||
         !workbench.SaveCalibratedModel(path, kDescription))
@@ -126,19 +126,19 @@ struct CalibrationBench {
       if (openAnswers.isEmpty()) return std::nullopt;
       return QStringList{openAnswers.takeFirst()};
     };
-    RegisterCalibrationWindow(window);
+    RegisterCalibrationView(window);
     window.resize(1440, 900);
     window.show();
   }
 
   /// Model > Calibrate through its shortcut; the window then offers the data file.
-  CalibrationWindow* Open() {
+  CalibrationView* Open() {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) return nullptr;
     QTest::keyClick(&window, Qt::Key_F4);
     QTest::qWait(0);  // the open dialog comes once the window is up
     QCoreApplication::processEvents();
-    return window.findChild<CalibrationWindow*>();
+    return window.findChild<CalibrationView*>();
   }
 
   Session& Model() { return t.bench.session; }
@@ -149,7 +149,7 @@ struct CalibrationBench {
   }
 };
 
-QString Caption(CalibrationWindow* w) { return w->windowTitle(); }
+QString Caption(CalibrationView* w) { return w->windowTitle(); }
 
 /// The cell's text as the view shows it (the grid's heading row and column are the headers).
 QString Shown(GridView* view, int row, int col) {
@@ -177,7 +177,7 @@ QString DoTables(std::initializer_list<int> tables) {
 
 }  // namespace
 
-class CalibrationWindowTest : public QObject {
+class CalibrationViewTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase();
@@ -194,26 +194,26 @@ class CalibrationWindowTest : public QObject {
 
  private:
   /// The window with the sample's data and assumptions loaded.
-  CalibrationWindow* OpenSample(CalibrationBench& b);
+  CalibrationView* OpenSample(CalibrationBench& b);
   SampleWorkspace sample_;
 };
 
-void CalibrationWindowTest::initTestCase() {
+void CalibrationViewTest::initTestCase() {
   const QString failure = sample_.Build();
   QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
-CalibrationWindow* CalibrationWindowTest::OpenSample(CalibrationBench& b) {
+CalibrationView* CalibrationViewTest::OpenSample(CalibrationBench& b) {
   b.openAnswers = {Q(sample_.precalibrated), Q(sample_.assumptions)};
-  CalibrationWindow* w = b.Open();
+  CalibrationView* w = b.Open();
   if (!w) return nullptr;
   QTest::keySequence(&b.window, QKeySequence("Ctrl+A"));
   return w;
 }
 
-void CalibrationWindowTest::calibratesTheSampleAsTheBatchToolDoes() {
+void CalibrationViewTest::calibratesTheSampleAsTheBatchToolDoes() {
   CalibrationBench b;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   QCOMPARE(b.openTitles, (QStringList{"Open Data File As ...", "Open Assumptions File As ..."}));
   QCOMPARE(b.openProposed.last(), Q(sample_.folder / "TEST.CAL"));  // in the data file's folder
@@ -270,9 +270,9 @@ void CalibrationWindowTest::calibratesTheSampleAsTheBatchToolDoes() {
   QVERIFY(QFileInfo(pdf).size() > 0);
 }
 
-void CalibrationWindowTest::cancelledDialogsAndUnfinishedTablesChangeNothing() {
+void CalibrationViewTest::cancelledDialogsAndUnfinishedTablesChangeNothing() {
   CalibrationBench b;
-  CalibrationWindow* w = b.Open();  // the data dialog is cancelled
+  CalibrationView* w = b.Open();  // the data dialog is cancelled
   QVERIFY(w);
   QCOMPARE(b.openTitles, QStringList{"Open Data File As ..."});
   QVERIFY(b.t.shown.isEmpty());
@@ -317,9 +317,9 @@ void CalibrationWindowTest::cancelledDialogsAndUnfinishedTablesChangeNothing() {
   QVERIFY2(differences.empty(), differences.empty() ? "" : differences.front().c_str());
 }
 
-void CalibrationWindowTest::typingIntoACellRecalibratesItsRow() {
+void CalibrationViewTest::typingIntoACellRecalibratesItsRow() {
   CalibrationBench b;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   GridView* sigma = w->PageView(0);
   const ModelStore& m = b.Model().model;
@@ -351,9 +351,9 @@ void CalibrationWindowTest::typingIntoACellRecalibratesItsRow() {
 
 // Run under a comma-decimal locale too (the second registration of these tests): the comma
 // key is the decimal point, and every figure shows a point and nothing after its digits.
-void CalibrationWindowTest::decimalCommaAndPointAreTheSameNumber() {
+void CalibrationViewTest::decimalCommaAndPointAreTheSameNumber() {
   CalibrationBench b;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   GridView* sigma = w->PageView(0);
   const ModelStore& m = b.Model().model;
@@ -371,9 +371,9 @@ void CalibrationWindowTest::decimalCommaAndPointAreTheSameNumber() {
   QVERIFY(b.t.shown.isEmpty());
 }
 
-void CalibrationWindowTest::menusHaveTheirCaptionsAndShortcuts() {
+void CalibrationViewTest::menusHaveTheirCaptionsAndShortcuts() {
   CalibrationBench b;
-  CalibrationWindow* w = b.Open();
+  CalibrationView* w = b.Open();
   QVERIFY(w);
   const char* rows[][3] = {
       {"mnuOpenData", "Aggregated &Data...", "Ctrl+D"},
@@ -408,9 +408,9 @@ void CalibrationWindowTest::menusHaveTheirCaptionsAndShortcuts() {
   QCOMPARE(bar, (QStringList{"&File", "&Edit", "&Calibrate", "&Help"}));
 }
 
-void CalibrationWindowTest::helpLineFollowsThePointerAndTheFocus() {
+void CalibrationViewTest::helpLineFollowsThePointerAndTheFocus() {
   CalibrationBench b;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   const auto hover = [&](QWidget* widget) {
     QEvent enter(QEvent::Enter);
@@ -431,10 +431,10 @@ void CalibrationWindowTest::helpLineFollowsThePointerAndTheFocus() {
   QTRY_COMPARE(w->HelpLine()->text(), QString("Click here to view the previous page"));
 }
 
-void CalibrationWindowTest::clipboardCommandsWorkOnTheFocusedGrid() {
+void CalibrationViewTest::clipboardCommandsWorkOnTheFocusedGrid() {
   CalibrationBench b;
   b.t.bench.session.workspace.CalculatorFound = true;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   GridView* sigma = w->PageView(0);
   ClickCell(sigma, 1, 1);
@@ -463,14 +463,14 @@ void CalibrationWindowTest::clipboardCommandsWorkOnTheFocusedGrid() {
   QCOMPARE(QApplication::clipboard()->text(), QString("0.65"));
 }
 
-void CalibrationWindowTest::clicksDuringTheReplayAreDropped() {
+void CalibrationViewTest::clicksDuringTheReplayAreDropped() {
   CalibrationBench b;
   b.openAnswers = {Q(sample_.precalibrated), Q(sample_.assumptions)};
-  CalibrationWindow* w = b.Open();
+  CalibrationView* w = b.Open();
   QVERIFY(w);
   // A click on Close waiting in the queue arrives while the replay lets the window repaint:
   // it must not take the window away under the replay.
-  const QPointer<CalibrationWindow> window(w);
+  const QPointer<CalibrationView> window(w);
   QPushButton* close = w->Button("butClose");
   const QPointF centre = close->rect().center();
   const QPointF global = close->mapToGlobal(centre);
@@ -485,9 +485,9 @@ void CalibrationWindowTest::clicksDuringTheReplayAreDropped() {
   QVERIFY(!QApplication::overrideCursor());
 }
 
-void CalibrationWindowTest::incomeTaxControls() {
+void CalibrationViewTest::incomeTaxControls() {
   CalibrationBench b;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   for (int i = 0; i < 3; ++i) QTest::mouseClick(w->Button("butAhead"), Qt::LeftButton);
   QVERIFY(w->PERatioFrame()->isVisible());
@@ -516,12 +516,12 @@ void CalibrationWindowTest::incomeTaxControls() {
 
 // With PARVANE_SCREENSHOTS=FOLDER (scripts/screenshots sets it) the frame is saved with the
 // sample on table 1, the income-tax table and the leisure table.
-void CalibrationWindowTest::screenshots() {
+void CalibrationViewTest::screenshots() {
   const QString folder = qEnvironmentVariable("PARVANE_SCREENSHOTS");
   if (folder.isEmpty()) QSKIP("PARVANE_SCREENSHOTS is not set");
   CalibrationBench b;
   b.t.bench.session.workspace.CalculatorFound = true;
-  CalibrationWindow* w = OpenSample(b);
+  CalibrationView* w = OpenSample(b);
   QVERIFY(w);
   const struct {
     int page;
@@ -535,5 +535,5 @@ void CalibrationWindowTest::screenshots() {
   }
 }
 
-QTEST_MAIN(CalibrationWindowTest)
-#include "calibration_window_test.moc"
+QTEST_MAIN(CalibrationViewTest)
+#include "calibration_view_test.moc"

@@ -2,14 +2,14 @@
 // The Simulation Results window: the thirteen result tables of the solution in the model
 // store, paged one at a time in a grid inside a frame captioned with the table's title, the
 // chart of the table beside it, the input, output and description labels and the status
-// line; drawn from and forwarded to the core's ResultsView.
+// line; drawn from and forwarded to the core's SimulationResults.
 
 #include <QList>
 #include <QString>
 
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 
 class QGroupBox;
 class QLabel;
@@ -19,15 +19,15 @@ namespace parvane::gui {
 class ChartPanel;
 class GridView;
 
-class ResultsWindow : public WorkflowView, public MenuOwner {
+class SimulationSimulationResults : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
   /// Shows the solution the store holds; `outputFileName` is the file it was saved to (empty
   /// when none was named).
-  ResultsWindow(MainWindow& main, const std::string& outputFileName);
+  SimulationSimulationResults(MainWindow& main, const std::string& outputFileName);
   QList<QMenu*> Menus() const override { return menus_; }
 
-  const ResultsView& Controller() const { return controller_; }
+  const SimulationResults& Controller() const { return controller_; }
   GridView* Table() const { return grid_; }
   ChartPanel* ChartBeside() const { return chart_; }
   QAction* Action(const QString& name) const;
@@ -54,7 +54,7 @@ class ResultsWindow : public WorkflowView, public MenuOwner {
 
   MainWindow& main_;
   Workbench& bench_;
-  ResultsView controller_;
+  SimulationResults controller_;
   QGroupBox* frame_;
   GridView* grid_;
   ChartPanel* chart_;
@@ -69,7 +69,7 @@ OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent);
 /// Opens the Simulation Results window on the solution the store holds (after a solve that
 /// saved it to `outputFileName`, empty when none was named), closing the other workflow
 /// windows first. False when one of them stayed open.
-bool ShowResultsWindow(MainWindow& main, const QString& outputFileName);
+bool ShowSimulationSimulationResults(MainWindow& main, const QString& outputFileName);
 
 /// Reads the result file `path` and opens the Simulation Results window on it: the frame's
 /// entry point for a result chosen or just written. False, after the reader's message,

@@ -23,7 +23,7 @@ TEST_F(ShockTest, TheWindowOpensOnTableZeroWithAFlexibleExchangeRateInPeriodZero
   m.ExchangeRateRegime = 1;
   m.CurrentPeriod = 4;
   m.ModelFileName = "/models/CASE.VZM";
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   EXPECT_EQ(editor.ShockTable(), 0);
   EXPECT_EQ(editor.FrameCaption(), "Federal Factor Taxes");
   EXPECT_EQ(session.workspace.MessageTitle, "Simulation Error");
@@ -33,7 +33,7 @@ TEST_F(ShockTest, TheWindowOpensOnTableZeroWithAFlexibleExchangeRateInPeriodZero
 }
 
 TEST_F(ShockTest, PagingWrapsAroundAndStaysOnARefusedRevenueTable) {
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.ShowPreviousTable();
   EXPECT_EQ(editor.ShockTable(), 31);
   editor.ShowNextTable();
@@ -57,7 +57,7 @@ TEST_F(ShockTest, PagingWrapsAroundAndStaysOnARefusedRevenueTable) {
 TEST_F(ShockTest, MinusIsRefusedInTablesOfQuantitiesThatCannotBeNegative) {
   const std::set<int> refused = {9, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30};
   for (int table = 0; table < kNumShockTables; ++table) {
-    ShockTableEditor& editor = EditorOn(table);
+    Simulation& editor = EditorOn(table);
     state.ModelChanged = false;
     const bool minusRefused = refused.count(table) > 0;
     EXPECT_EQ(editor.KeyPress('-'), minusRefused ? KeyEffect::Beep : KeyEffect::Handled) << "table " << table;
@@ -68,7 +68,7 @@ TEST_F(ShockTest, MinusIsRefusedInTablesOfQuantitiesThatCannotBeNegative) {
 }
 
 TEST_F(ShockTest, TypingClearsTheSelectionFirstThenAppendsAndTakesTheNumbers) {
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.SelectByUser({1, 1, 2, 2});
   Type("0.25");
   for (int r = 1; r <= 2; ++r)
@@ -105,7 +105,7 @@ TEST_F(ShockTest, TypingClearsTheSelectionFirstThenAppendsAndTakesTheNumbers) {
 }
 
 TEST_F(ShockTest, TypingUpdatesTheTotalAtOnceAndAPasteDoesNot) {
-  ShockTableEditor& editor = EditorOn(20);
+  Simulation& editor = EditorOn(20);
   const int total = m.NumIndustries + 1;
   const double before = Value(total, 2);
   editor.SelectByUser({1, 2, 1, 2});
@@ -132,7 +132,7 @@ TEST_F(ShockTest, TypingUpdatesTheTotalAtOnceAndAPasteDoesNot) {
 }
 
 TEST_F(ShockTest, ExportElasticitiesTypedEitherWayAreStoredNegative) {
-  ShockTableEditor& editor = EditorOn(28);
+  Simulation& editor = EditorOn(28);
   editor.Click({1, 1});
   Type("2");
   editor.Click({2, 1});
@@ -144,7 +144,7 @@ TEST_F(ShockTest, ExportElasticitiesTypedEitherWayAreStoredNegative) {
 
 TEST_F(ShockTest, ExportOriginRatesTypedUnderTheDestinationPrincipleBecomeZero) {
   ComputeSalesTaxBases(m);
-  ShockTableEditor& editor = EditorOn(kFederalOutputTable);
+  Simulation& editor = EditorOn(kFederalOutputTable);
   editor.SelectOption(false);
   editor.SelectByUser({1, 1, m.NumIndustries, 1});
   Type("5");
@@ -156,7 +156,7 @@ TEST_F(ShockTest, ExportOriginRatesTypedUnderTheDestinationPrincipleBecomeZero) 
 // ---- formulas and the clipboard ----
 
 TEST_F(ShockTest, EvaluateAppliesTheFormulaToEverySelectedCell) {
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   const double labor = Value(1, 1), capital = Value(2, 2), untouched = Value(3, 1);
   editor.SelectByUser({1, 1, 2, 2});
   state.ModelChanged = false;
@@ -176,7 +176,7 @@ TEST_F(ShockTest, EvaluateAppliesTheFormulaToEverySelectedCell) {
 
 TEST_F(ShockTest, DeleteCutCopyAndPaste) {
   m.FederalTaxRates(4, 1) = 0.123456789123;  // more digits than the table shows
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.SelectByUser({1, 1, 2, 2});
   const std::string copied = editor.Copy();
   EXPECT_EQ(copied, Text(1, 1) + "\t" + Text(1, 2) + "\r\n" + Text(2, 1) + "\t" + Text(2, 2));
@@ -212,7 +212,7 @@ TEST_F(ShockTest, TheOptionPanelShowsWithTheOutputAndClosureTablesOnly) {
   EXPECT_EQ(border.label, "Border Tax &Adjustment:");
   EXPECT_EQ(border.first, "Destination");
   EXPECT_EQ(border.second, "Origin");
-  ShockTableEditor& editor = EditorOn(kClosureTable);
+  Simulation& editor = EditorOn(kClosureTable);
   EXPECT_EQ(editor.OptionPanel().label, "Exchange Rate:");
   EXPECT_EQ(editor.OptionPanel().second, "Fixed");
   state.ModelChanged = false;
@@ -224,7 +224,7 @@ TEST_F(ShockTest, TheOptionPanelShowsWithTheOutputAndClosureTablesOnly) {
 }
 
 TEST_F(ShockTest, TheHelpLineNamesWhatTheControlDoes) {
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   const std::pair<int, std::string> lines[] = {
       {0, "Use this grid to change parameters"},
       {1, ""},
@@ -256,7 +256,7 @@ TEST_F(ShockTest, TheHelpLineNamesWhatTheControlDoes) {
 
 TEST_F(ShockTest, ActivateRebuildsTheTableFromTheModelAndDeactivateStoresIt) {
   m.ModelFileName = kSampleModel;
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   m.FederalTaxRates(1, 1) = 0.3125;
   editor.Activate();
   EXPECT_EQ(Value(1, 1), 0.3125);
@@ -270,7 +270,7 @@ TEST_F(ShockTest, ActivateRebuildsTheTableFromTheModelAndDeactivateStoresIt) {
 }
 
 TEST_F(ShockTest, SolveStoresTheTableAndOpensTheSetupWhenTheModelChecks) {
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.Click({1, 1});
   Type("0.2");
   EXPECT_TRUE(editor.Solve());
@@ -279,7 +279,7 @@ TEST_F(ShockTest, SolveStoresTheTableAndOpensTheSetupWhenTheModelChecks) {
 
 TEST_F(ShockTest, ClosingAChangedModelAsksAndCancelKeepsTheWindowAndTheEdit) {
   m.ModelFileName = "/models/CASE.VZM";
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.Click({1, 1});
   Type("0.375");
   ui.scriptedAnswers = {MessageAnswer::Cancel};
@@ -307,7 +307,7 @@ TEST_F(ShockTest, ClosingAChangedModelAsksAndCancelKeepsTheWindowAndTheEdit) {
 TEST_F(ShockTest, SaveAsStoresTheTableProposesANameAndSavesTheModelUnderTheChosenOne) {
   session.workspace.DataFolder = folder.Path();
   m.ModelFileName.clear();
-  ShockTableEditor& editor = Editor();
+  Simulation& editor = Editor();
   editor.Click({1, 2});
   Type("0.0625");
   EXPECT_FALSE(editor.SaveAs());  // cancelled
@@ -331,7 +331,7 @@ TEST_F(ShockTest, SaveAsStoresTheTableProposesANameAndSavesTheModelUnderTheChose
 TEST_F(ShockTest, OpenFileOffersToSaveAChangedModelThenReadsTheChosenFileOnTableZero) {
   m.ModelFileName = "/models/CASE.VZM";
   const int industries = m.NumIndustries;
-  ShockTableEditor& editor = EditorOn(20);
+  Simulation& editor = EditorOn(20);
   editor.Click({1, 1});
   Type("1");
   ui.scriptedAnswers = {MessageAnswer::Cancel};

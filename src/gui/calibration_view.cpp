@@ -1,4 +1,4 @@
-#include "gui/calibration_window.h"
+#include "gui/calibration_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,11 +55,11 @@ std::vector<TextPage> PrintedPages(const PrintedCalibrationTable& printed, const
 
 }  // namespace
 
-CalibrationWindow::CalibrationWindow(MainWindow& main, QWidget* parent)
+CalibrationView::CalibrationView(MainWindow& main, QWidget* parent)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Calibration, parent),
       main_(main),
       bench_(main.Bench()),
-      controller_(std::make_unique<CalibrationWorkbench>(main.Bench().session)) {
+      controller_(std::make_unique<Calibration>(main.Bench().session)) {
   setObjectName("Calibrate");
   pages_ = new QStackedWidget(this);
   for (int p = 0; p < kCalibrationPageCount; ++p) pages_->addWidget(p == kIncomeTaxPage ? BuildIncomeTaxPage() : BuildPage(p));
@@ -97,7 +97,7 @@ CalibrationWindow::CalibrationWindow(MainWindow& main, QWidget* parent)
 
 // The controller goes before the child widgets: nothing they send while they are taken
 // apart may reach it.
-CalibrationWindow::~CalibrationWindow() {
+CalibrationView::~CalibrationView() {
   for (QObject* grid : gridOf_.keys()) {
     auto* view = static_cast<GridView*>(grid);
     view->onSelect = nullptr;
@@ -108,7 +108,7 @@ CalibrationWindow::~CalibrationWindow() {
   for (QObject* sender : std::initializer_list<QObject*>{forms_, peText_, peScroll_}) sender->disconnect(this);
 }
 
-QWidget* CalibrationWindow::BuildPage(int page) {
+QWidget* CalibrationView::BuildPage(int page) {
   const CalibrationPageLayout& layout = PageLayout(page);
   auto* frame = new QGroupBox(Q(layout.frameCaption));
   frame->setObjectName(QStringLiteral("Frame1_%1").arg(page));
@@ -124,7 +124,7 @@ QWidget* CalibrationWindow::BuildPage(int page) {
   return frame;
 }
 
-QWidget* CalibrationWindow::BuildIncomeTaxPage() {
+QWidget* CalibrationView::BuildIncomeTaxPage() {
   auto* frame = new QGroupBox(Q(PageLayout(kIncomeTaxPage).frameCaption));
   frame->setObjectName(QStringLiteral("Frame1_%1").arg(kIncomeTaxPage));
 
@@ -177,7 +177,7 @@ QWidget* CalibrationWindow::BuildIncomeTaxPage() {
   return frame;
 }
 
-QWidget* CalibrationWindow::BuildFunctionalForms(QWidget* parent) {
+QWidget* CalibrationView::BuildFunctionalForms(QWidget* parent) {
   auto* formFrame = new QGroupBox(tr("F&unctional form"), parent);
   forms_ = new QListWidget(formFrame);
   forms_->setObjectName("List1");
@@ -192,7 +192,7 @@ QWidget* CalibrationWindow::BuildFunctionalForms(QWidget* parent) {
   return formFrame;
 }
 
-void CalibrationWindow::BuildPERatioBox(QWidget* parent) {
+void CalibrationView::BuildPERatioBox(QWidget* parent) {
   peFrame_ = new QGroupBox(tr("P/E &ratio"), parent);
   peText_ = new QLineEdit(peFrame_);
   peText_->setObjectName("Text1");
@@ -218,7 +218,7 @@ void CalibrationWindow::BuildPERatioBox(QWidget* parent) {
   Track(peText_, CalibrationControl::PERatio, true);
 }
 
-QWidget* CalibrationWindow::BuildButtons() {
+QWidget* CalibrationView::BuildButtons() {
   auto* row = new QWidget(this);
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(0, 0, 0, 0);
@@ -252,16 +252,16 @@ QWidget* CalibrationWindow::BuildButtons() {
   return row;
 }
 
-QPushButton* CalibrationWindow::Button(const QString& name) const { return buttons_.value(name); }
+QPushButton* CalibrationView::Button(const QString& name) const { return buttons_.value(name); }
 
-QAction* CalibrationWindow::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
+QAction* CalibrationView::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                                 const std::function<void()>& run) {
   QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
   actions_.insert(name, action);
   return action;
 }
 
-void CalibrationWindow::BuildMenus() {
+void CalibrationView::BuildMenus() {
   auto* file = new QMenu(tr("&File"), this);
   file->setObjectName("mnuFile");
   QMenu* open = file->addMenu(tr("&Open"));
@@ -312,7 +312,7 @@ void CalibrationWindow::BuildMenus() {
   menus_ = {file, edit, calibrateMenu_, help};
 }
 
-void CalibrationWindow::Connect(GridView* view, CalibrationGridId id) {
+void CalibrationView::Connect(GridView* view, CalibrationGridId id) {
   gridOf_.insert(view, id);
   // The income-tax page shows three grids at once: only the one with the focus shows its
   // selection in the highlight colour.
@@ -325,20 +325,20 @@ void CalibrationWindow::Connect(GridView* view, CalibrationGridId id) {
   view->onSelect = [this, id](GridSelection selection) { SelectionOnGrid(id, selection); };
 }
 
-void CalibrationWindow::Track(QWidget* widget, CalibrationControl control, bool onFocus) {
+void CalibrationView::Track(QWidget* widget, CalibrationControl control, bool onFocus) {
   tracked_.insert(widget, {control, onFocus});
   widget->installEventFilter(this);
 }
 
 // ---- commands ----
 
-void CalibrationWindow::Run(const std::function<void()>& command) {
+void CalibrationView::Run(const std::function<void()>& command) {
   if (working_) return;
   command();
   if (controller_) Refresh();
 }
 
-void CalibrationWindow::Work(const std::function<void()>& work) {
+void CalibrationView::Work(const std::function<void()>& work) {
   working_ = true;
   {
     const LongWork busy(bench_.ui, this);
@@ -347,14 +347,14 @@ void CalibrationWindow::Work(const std::function<void()>& work) {
   working_ = false;
 }
 
-std::optional<QString> CalibrationWindow::AskOpenName(const QString& title, const char* filter,
+std::optional<QString> CalibrationView::AskOpenName(const QString& title, const char* filter,
                                                       const std::string& proposed) {
   const std::optional<QStringList> names = bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
   if (!names || names->isEmpty()) return std::nullopt;
   return names->first();
 }
 
-std::optional<QString> CalibrationWindow::AskSaveName(const QString& title, const char* filter,
+std::optional<QString> CalibrationView::AskSaveName(const QString& title, const char* filter,
                                                       const std::string& proposed, const char* extension) {
   std::optional<QString> name = bench_.dialogs.saveFileName(this, title, QtFilter(filter), Q(proposed));
   if (!name || name->isEmpty()) return std::nullopt;
@@ -362,7 +362,7 @@ std::optional<QString> CalibrationWindow::AskSaveName(const QString& title, cons
   return name;
 }
 
-void CalibrationWindow::OpenData() {
+void CalibrationView::OpenData() {
   // The data file last read, else the data folder.
   const Session& s = bench_.session;
   const std::string& proposed = s.model.DataFileName.empty() ? s.workspace.DataFolder : s.model.DataFileName;
@@ -377,7 +377,7 @@ void CalibrationWindow::OpenData() {
   FitToTables();
 }
 
-void CalibrationWindow::OpenAssumptions() {
+void CalibrationView::OpenAssumptions() {
   if (!controller_->DataLoaded()) return;
   const std::optional<QString> path =
       AskOpenName(tr("Open Assumptions File As ..."), kAssumptionsFilter, controller_->ProposedAssumptionsPath());
@@ -385,7 +385,7 @@ void CalibrationWindow::OpenAssumptions() {
   Work([this, &path] { controller_->OpenAssumptions(path->toStdString()); });
 }
 
-void CalibrationWindow::SaveAssumptions() {
+void CalibrationView::SaveAssumptions() {
   if (!controller_->CheckCalibrationComplete()) return;
   const std::optional<QString> path =
       AskSaveName(tr("Save Assumptions As ..."), kAssumptionsFilter, controller_->ProposedAssumptionsPath(), "cal");
@@ -393,7 +393,7 @@ void CalibrationWindow::SaveAssumptions() {
   Work([this, &path] { controller_->SaveAssumptions(path->toStdString()); });
 }
 
-void CalibrationWindow::SaveCalibratedModel() {
+void CalibrationView::SaveCalibratedModel() {
   if (!controller_->CheckCalibrationComplete()) return;
   const std::optional<QString> path =
       AskSaveName(tr("Save Calibrated File As ..."), kModelFilter, controller_->ProposedModelPath(), "vzm");
@@ -405,7 +405,7 @@ void CalibrationWindow::SaveCalibratedModel() {
   if (saved) main_.ShowStatus(tr("The calibrated model is saved as %1").arg(*path));
 }
 
-void CalibrationWindow::Print() {
+void CalibrationView::Print() {
   if (!bench_.dialogs.print(this, *bench_.printer)) return;
   const PrintedCalibrationTable printed = controller_->PrintCalibrationTable();
   Work([this, &printed] {
@@ -414,14 +414,14 @@ void CalibrationWindow::Print() {
   });
 }
 
-void CalibrationWindow::StartCalculator() {
+void CalibrationView::StartCalculator() {
   const std::optional<CalibrationGridId> id = FocusedGrid();
   RunCalculator(bench_, id ? &controller_->Grid(*id) : nullptr);
 }
 
 // ---- grids ----
 
-std::optional<CalibrationGridId> CalibrationWindow::FocusedGrid() const {
+std::optional<CalibrationGridId> CalibrationView::FocusedGrid() const {
   for (QWidget* w = QApplication::focusWidget(); w && w != this; w = w->parentWidget()) {
     const auto found = gridOf_.constFind(w);
     if (found == gridOf_.constEnd()) continue;
@@ -434,7 +434,7 @@ std::optional<CalibrationGridId> CalibrationWindow::FocusedGrid() const {
   return std::nullopt;
 }
 
-bool CalibrationWindow::KeyOnGrid(CalibrationGridId id, QKeyEvent* event) {
+bool CalibrationView::KeyOnGrid(CalibrationGridId id, QKeyEvent* event) {
   if (working_) return true;
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   if (IsNavigationKey(event->key())) {
@@ -453,7 +453,7 @@ bool CalibrationWindow::KeyOnGrid(CalibrationGridId id, QKeyEvent* event) {
 
 // A press on a cell is a click for the controller; what the view then selects while the
 // button is down (a drag) goes over as one selection when it is released.
-bool CalibrationWindow::MouseOnGrid(GridView* view, CalibrationGridId id, QEvent* event) {
+bool CalibrationView::MouseOnGrid(GridView* view, CalibrationGridId id, QEvent* event) {
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;
   if (working_) return true;
@@ -473,7 +473,7 @@ bool CalibrationWindow::MouseOnGrid(GridView* view, CalibrationGridId id, QEvent
   return false;
 }
 
-void CalibrationWindow::SelectionOnGrid(CalibrationGridId id, GridSelection selection) {
+void CalibrationView::SelectionOnGrid(CalibrationGridId id, GridSelection selection) {
   if (refreshing_ || pressing_ || working_ || controller_->Loading()) return;
   // The view reports a move twice (current cell, then selection): calibrate once.
   if (selection == controller_->Grid(id).Selection()) return;
@@ -483,7 +483,7 @@ void CalibrationWindow::SelectionOnGrid(CalibrationGridId id, GridSelection sele
 
 // The views are redrawn after the event that changed the selection has been handled, not
 // inside it: a reset model in the middle of a mouse press loses the press.
-void CalibrationWindow::ScheduleRefresh() {
+void CalibrationView::ScheduleRefresh() {
   if (refreshPending_) return;
   refreshPending_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -494,9 +494,9 @@ void CalibrationWindow::ScheduleRefresh() {
 
 // ---- drawing ----
 
-void CalibrationWindow::Refresh() {
+void CalibrationView::Refresh() {
   refreshing_ = true;
-  const CalibrationWorkbench& c = *controller_;
+  const Calibration& c = *controller_;
   setWindowTitle(Q(c.WindowCaption()));
   pages_->setCurrentIndex(c.CalibrationPage());
   for (GridView* view : pageViews_) view->Refresh();
@@ -526,12 +526,12 @@ void CalibrationWindow::Refresh() {
   refreshing_ = false;
 }
 
-bool CalibrationWindow::eventFilter(QObject* watched, QEvent* event) {
+bool CalibrationView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == peText_ && type == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const char typed = TypedCharacter(key);
-    if (typed && typed != '\r' && !CalibrationWorkbench::PERatioKeyAccepted(typed)) {
+    if (typed && typed != '\r' && !Calibration::PERatioKeyAccepted(typed)) {
       QApplication::beep();
       return true;
     }
@@ -551,7 +551,7 @@ bool CalibrationWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Opened centred in the frame, wide enough for every column of the widest table.
-void CalibrationWindow::showEvent(QShowEvent* event) {
+void CalibrationView::showEvent(QShowEvent* event) {
   WorkflowView::showEvent(event);
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (sized_ || !sub || !sub->mdiArea()) return;
@@ -566,7 +566,7 @@ void CalibrationWindow::showEvent(QShowEvent* event) {
 
 // Grows the window (never shrinks it) until the widest table needs no scrolling across:
 // the row names are only known once the data are loaded.
-void CalibrationWindow::FitToTables() {
+void CalibrationView::FitToTables() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub || !sub->mdiArea() || sub->isMaximized()) return;
   int widest = taxRates_->FullWidth();
@@ -580,9 +580,9 @@ void CalibrationWindow::FitToTables() {
   if (sub->x() > room) sub->move(std::max(0, room / 2), sub->y());
 }
 
-void RegisterCalibrationWindow(MainWindow& main) {
+void RegisterCalibrationView(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Calibration, [&main](Workbench&) -> WorkflowView* {
-    auto* view = new CalibrationWindow(main);
+    auto* view = new CalibrationView(main);
     // The open dialog comes once the window is on the screen.
     QMetaObject::invokeMethod(view, [view] { view->Action("mnuOpenData")->trigger(); }, Qt::QueuedConnection);
     return view;

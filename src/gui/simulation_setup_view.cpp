@@ -1,4 +1,4 @@
-#include "gui/simulation_setup_window.h"
+#include "gui/simulation_setup_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 #include <cmath>
 
 #include "common/numbers.h"
-#include "gui/dynamic_setup_window.h"
+#include "gui/dynamic_setup_view.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/main_window.h"
@@ -61,7 +61,7 @@ QString SolvedByText(const SolveStatistics& statistics) {
   return QObject::tr("Solved by %1 in %n pass(es)", nullptr, statistics.passes).arg(method);
 }
 
-SimulationSetupWindow::SimulationSetupWindow(MainWindow& main, QWidget* parent)
+SimulationSetupView::SimulationSetupView(MainWindow& main, QWidget* parent)
     : QDialog(parent), main_(main), bench_(main.Bench()), setup_(main.Bench().session, main.Bench().simulation) {
   setObjectName("SimSetup");
   setWindowTitle(Q(std::string(WorkflowCaption(WorkflowWindow::SimSetup))));
@@ -85,7 +85,7 @@ SimulationSetupWindow::SimulationSetupWindow(MainWindow& main, QWidget* parent)
   BuildMenus();
 }
 
-QGroupBox* SimulationSetupWindow::BuildInstruments() {
+QGroupBox* SimulationSetupView::BuildInstruments() {
   auto* frame = new QGroupBox(tr("Select Tax &Instruments       Federal     State && Local"), this);
   frame->setObjectName("Frame4");
   auto* grid = new QGridLayout(frame);
@@ -112,7 +112,7 @@ QGroupBox* SimulationSetupWindow::BuildInstruments() {
   return frame;
 }
 
-QWidget* SimulationSetupWindow::BuildTolerance() {
+QWidget* SimulationSetupView::BuildTolerance() {
   auto* frame = new QGroupBox(tr("Error &Tolerance"), this);
   frame->setObjectName("Frame5");
   tolerance_ = new QLineEdit(frame);
@@ -147,7 +147,7 @@ QWidget* SimulationSetupWindow::BuildTolerance() {
   return frame;
 }
 
-QWidget* SimulationSetupWindow::BuildModelType() {
+QWidget* SimulationSetupView::BuildModelType() {
   typeFrame_ = new QGroupBox(tr("Model Type"), this);
   typeFrame_->setObjectName("Frame6");
   static_ = new QRadioButton(tr("&Static"), typeFrame_);
@@ -176,7 +176,7 @@ QWidget* SimulationSetupWindow::BuildModelType() {
   return typeFrame_;
 }
 
-QWidget* SimulationSetupWindow::BuildDescription() {
+QWidget* SimulationSetupView::BuildDescription() {
   auto* column = new QWidget(this);
   auto* box = new QVBoxLayout(column);
   box->setContentsMargins(0, 0, 0, 0);
@@ -214,7 +214,7 @@ QWidget* SimulationSetupWindow::BuildDescription() {
   return column;
 }
 
-QWidget* SimulationSetupWindow::BuildButtons() {
+QWidget* SimulationSetupView::BuildButtons() {
   auto* row = new QWidget(this);
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(0, 0, 0, 0);
@@ -236,7 +236,7 @@ QWidget* SimulationSetupWindow::BuildButtons() {
   return row;
 }
 
-void SimulationSetupWindow::BuildMenus() {
+void SimulationSetupView::BuildMenus() {
   auto* bar = new QMenuBar(this);
   auto* file = bar->addMenu(tr("&File"));
   file->setObjectName("mnuFile");
@@ -258,18 +258,18 @@ void SimulationSetupWindow::BuildMenus() {
   layout()->setMenuBar(bar);
 }
 
-void SimulationSetupWindow::Track(QWidget* widget, const char* control) {
+void SimulationSetupView::Track(QWidget* widget, const char* control) {
   tracked_.insert(widget, QString::fromLatin1(control));
   widget->installEventFilter(this);
 }
 
-QPushButton* SimulationSetupWindow::Button(const QString& name) const {
+QPushButton* SimulationSetupView::Button(const QString& name) const {
   for (QPushButton* button : {ok_, cancel_, print_, browse_})
     if (button->objectName() == name) return button;
   return nullptr;
 }
 
-SetupRunEnd SimulationSetupWindow::Exec() {
+SetupRunEnd SimulationSetupView::Exec() {
   setup_.Load();
   setup_.Activate();
   method_->setCurrentIndex(MethodIndex(setup_.settings.method));
@@ -278,7 +278,7 @@ SetupRunEnd SimulationSetupWindow::Exec() {
   return end_;
 }
 
-void SimulationSetupWindow::Refresh() {
+void SimulationSetupView::Refresh() {
   refreshing_ = true;
   const SimulationSetup& s = setup_;
   const ModelStore& m = bench_.session.model;
@@ -309,7 +309,7 @@ void SimulationSetupWindow::Refresh() {
   refreshing_ = false;
 }
 
-void SimulationSetupWindow::TakeControls() {
+void SimulationSetupView::TakeControls() {
   RunSettings& settings = setup_.settings;
   settings.description = description_->text().toStdString();
   settings.toleranceText = tolerance_->text().toStdString();
@@ -319,11 +319,11 @@ void SimulationSetupWindow::TakeControls() {
     for (int row = 0; row < kInstrumentRows; ++row) settings.instruments[g][row].checked = boxes_[g][row]->isChecked();
 }
 
-void SimulationSetupWindow::PressOk() {
+void SimulationSetupView::PressOk() {
   if (running_) return;
   TakeControls();
-  const DynamicSetupDialogRunner dynamicDialog = [this](DynamicSetupDialog& dialog) {
-    DynamicSetupWindow window(dialog, bench_, this);
+  const DynamicSetupRunner dynamicDialog = [this](DynamicSetup& dialog) {
+    DynamicSetupView window(dialog, bench_, this);
     return window.exec() == QDialog::Accepted;
   };
   running_ = true;
@@ -340,7 +340,7 @@ void SimulationSetupWindow::PressOk() {
   accept();
 }
 
-void SimulationSetupWindow::Drive(StepWork& work) {
+void SimulationSetupView::Drive(StepWork& work) {
   Refresh();  // the button says "Abort", the progress bar shows
   progress_->setValue(0);
   runClock_.start();
@@ -350,7 +350,7 @@ void SimulationSetupWindow::Drive(StepWork& work) {
   status_->clear();
 }
 
-void SimulationSetupWindow::ShowProgress(StepWork& work, const WorkProgress& progress) {
+void SimulationSetupView::ShowProgress(StepWork& work, const WorkProgress& progress) {
   const int share = progress.total > 0 ? 100 * progress.done / progress.total : 0;
   QString stage = Q(progress.stage);
   int overall = share;
@@ -367,20 +367,20 @@ void SimulationSetupWindow::ShowProgress(StepWork& work, const WorkProgress& pro
   status_->setText(stage);
 }
 
-void SimulationSetupWindow::Print() {
+void SimulationSetupView::Print() {
   PrintFormAndTable(bench_, this, this, {}, "", [this] {
     bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
   });
 }
 
-void SimulationSetupWindow::reject() {
+void SimulationSetupView::reject() {
   if (running_) return;
   setup_.Cancel();
   end_ = SetupRunEnd::Close;
   QDialog::reject();
 }
 
-bool SimulationSetupWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SimulationSetupView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (!running_ && (type == QEvent::Enter || type == QEvent::FocusIn)) {
     const auto found = tracked_.constFind(watched);

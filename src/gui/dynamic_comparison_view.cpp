@@ -1,4 +1,4 @@
-#include "gui/dynamic_compare_window.h"
+#include "gui/dynamic_comparison_view.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,13 +33,13 @@ constexpr DynamicCompareControl kGridHelp[3] = {DynamicCompareControl::Details, 
 
 }  // namespace
 
-DynamicCompareWindow::DynamicCompareWindow(MainWindow& main)
+DynamicComparisonView::DynamicComparisonView(MainWindow& main)
     : WorkflowView(main.Bench().registry, WorkflowWindow::DynamicCompare),
       main_(main),
       bench_(main.Bench()),
       controller_(bench_.session) {
   setWindowTitle(kDynamicCompareCaption);
-  setObjectName("DynamicCompareWindow");
+  setObjectName("DynamicComparisonView");
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   auto* label = new QLabel(tr("&Location of files:"), this);
@@ -120,7 +120,7 @@ DynamicCompareWindow::DynamicCompareWindow(MainWindow& main)
   Refresh();
 }
 
-const Grid& DynamicCompareWindow::GridOf(int k) const {
+const Grid& DynamicComparisonView::GridOf(int k) const {
   switch (k) {
     case 0: return controller_.Details();
     case 1: return controller_.PresentValueGrid();
@@ -128,7 +128,7 @@ const Grid& DynamicCompareWindow::GridOf(int k) const {
   }
 }
 
-void DynamicCompareWindow::Refresh() {
+void DynamicComparisonView::Refresh() {
   const bool compared = controller_.CanSave();
   for (QWidget* w : needComparison_) w->setEnabled(compared);
   for (QAction* a : needComparisonActions_) a->setEnabled(compared);
@@ -141,9 +141,9 @@ void DynamicCompareWindow::Refresh() {
   UpdateChart();
 }
 
-void DynamicCompareWindow::ShowChart(DynamicChartView view) { chartView_->setCurrentIndex(static_cast<int>(view)); }
+void DynamicComparisonView::ShowChart(DynamicChartView view) { chartView_->setCurrentIndex(static_cast<int>(view)); }
 
-void DynamicCompareWindow::UpdateChart() {
+void DynamicComparisonView::UpdateChart() {
   if (!controller_.CanSave()) {
     chart_->SetData({});
     return;
@@ -151,12 +151,12 @@ void DynamicCompareWindow::UpdateChart() {
   chart_->SetData(DynamicChart(controller_, static_cast<DynamicChartView>(chartView_->currentIndex())));
 }
 
-void DynamicCompareWindow::Help(DynamicCompareControl control) {
+void DynamicComparisonView::Help(DynamicCompareControl control) {
   controller_.SetStatus(control);
   status_->setText(Q(controller_.Status()));
 }
 
-void DynamicCompareWindow::PressClose() {
+void DynamicComparisonView::PressClose() {
   if (controller_.CloseCaption() != "&OK") return CloseWindow();
   DynamicComparison::Outcome outcome;
   {
@@ -167,14 +167,14 @@ void DynamicCompareWindow::PressClose() {
   Refresh();
 }
 
-bool DynamicCompareWindow::PressSave() {
+bool DynamicComparisonView::PressSave() {
   if (!controller_.CanSave()) return false;
   for (int k = 0; k < 3; ++k)
     if (!SaveGridAs(bench_, this, GridOf(k), DynamicComparison::kSaveTitles[k])) return false;
   return true;
 }
 
-bool DynamicCompareWindow::PressPrint() {
+bool DynamicComparisonView::PressPrint() {
   if (!controller_.CanSave()) return false;
   QPrinter& printer = *bench_.printer;
   if (!bench_.dialogs.print(this, printer)) return false;
@@ -186,14 +186,14 @@ bool DynamicCompareWindow::PressPrint() {
   return false;
 }
 
-void DynamicCompareWindow::Copy() {
+void DynamicComparisonView::Copy() {
   for (int k = 0; k < 3; ++k) {
     if (!grids_[k]->hasFocus()) continue;
     return CopyToClipboard(WithViewSelection(GridOf(k), *grids_[k]));
   }
 }
 
-void DynamicCompareWindow::Browse() {
+void DynamicComparisonView::Browse() {
   controller_.Browse([this]() -> std::optional<std::string> {
     const std::optional<QStringList> names =
         bench_.dialogs.openFileNames(this, tr("Select the path to dynamically sequenced files"),

@@ -230,7 +230,7 @@ TEST_F(WorkbenchTest, PriceEarningsRatioStaysWithinOneToHundred) {
   }
   workbench.SetPERatioScroll(12);
   EXPECT_EQ(workbench.PERatioText(), "12");
-  EXPECT_FALSE(CalibrationWorkbench::PERatioKeyAccepted('.'));
+  EXPECT_FALSE(Calibration::PERatioKeyAccepted('.'));
   workbench.ShowPageFromMenu(3);
   EXPECT_FALSE(workbench.PERatioBoxVisible());
 }

@@ -28,10 +28,10 @@ namespace parvane::gui {
 class MainWindow;
 struct Workbench;
 
-class SimulationSetupWindow : public QDialog {
+class SimulationSetupView : public QDialog {
   Q_OBJECT
  public:
-  SimulationSetupWindow(MainWindow& main, QWidget* parent);
+  SimulationSetupView(MainWindow& main, QWidget* parent);
 
   /// Load and Activate, then the dialog modally; how the run (if any) ended.
   SetupRunEnd Exec();

@@ -1,4 +1,4 @@
-#include "gui/simulation_window.h"
+#include "gui/simulation_view.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,13 +25,13 @@
 #include "gui/grid_commands.h"
 #include "gui/grid_keys.h"
 #include "gui/grid_view.h"
-#include "gui/results_window.h"
-#include "gui/simulation_setup_window.h"
+#include "gui/simulation_results_view.h"
+#include "gui/simulation_setup_view.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
 #include "simulation/scenario_writer.h"
 #include "simulation/shock_table_catalogue.h"
-#include "simulation/shock_table_editor.h"
+#include "simulation/simulation.h"
 #include "simulation/simulation_controls.h"
 
 namespace parvane::gui {
@@ -57,7 +57,7 @@ QMenu* SubMenu(QMenu* root, const std::vector<const char*>& path, QMap<QString, 
 
 }  // namespace
 
-SimulationWindow::SimulationWindow(MainWindow& main, QWidget* parent)
+SimulationView::SimulationView(MainWindow& main, QWidget* parent)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Simulation, parent), main_(main), bench_(main.Bench()) {
   setObjectName("Simulate");
   ShockFileDialogs dialogs;
@@ -67,7 +67,7 @@ SimulationWindow::SimulationWindow(MainWindow& main, QWidget* parent)
   dialogs.saveAs = [this](const std::string& proposed) {
     return AskSaveName(tr(kSaveFileAsTitle), kModelFileFilter, proposed, kModelFileExtension);
   };
-  controller_ = std::make_unique<ShockTableEditor>(bench_.session, bench_.simulation, *bench_.settings, dialogs);
+  controller_ = std::make_unique<Simulation>(bench_.session, bench_.simulation, *bench_.settings, dialogs);
 
   frame_ = new QGroupBox(this);
   frame_->setObjectName("Frame1");
@@ -149,7 +149,7 @@ SimulationWindow::SimulationWindow(MainWindow& main, QWidget* parent)
   Refresh();
 }
 
-SimulationWindow::~SimulationWindow() {
+SimulationView::~SimulationView() {
   grid_->onSelect = nullptr;
   grid_->keyHandler = nullptr;
   grid_->viewport()->removeEventFilter(this);
@@ -157,7 +157,7 @@ SimulationWindow::~SimulationWindow() {
   second_->disconnect(this);
 }
 
-QWidget* SimulationWindow::BuildButtons() {
+QWidget* SimulationView::BuildButtons() {
   auto* row = new QWidget(this);
   auto* box = new QHBoxLayout(row);
   box->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +188,7 @@ QWidget* SimulationWindow::BuildButtons() {
   return row;
 }
 
-void SimulationWindow::BuildMenus() {
+void SimulationView::BuildMenus() {
   auto add = [this](QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
                     const std::function<void()>& run) {
     QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
@@ -254,26 +254,26 @@ void SimulationWindow::BuildMenus() {
   menus_ = {file, edit, shocks, help};
 }
 
-void SimulationWindow::Track(QWidget* widget, int helpCode, bool onFocus) {
+void SimulationView::Track(QWidget* widget, int helpCode, bool onFocus) {
   tracked_.insert(widget, {helpCode, onFocus});
   widget->installEventFilter(this);
 }
 
 // ---- commands ----
 
-void SimulationWindow::Run(const std::function<void()>& command) {
+void SimulationView::Run(const std::function<void()>& command) {
   command();
   if (controller_->IsClosed()) return;
   Refresh();
 }
 
-void SimulationWindow::TakeBaseline() {
+void SimulationView::TakeBaseline() {
   baseline_ = std::make_unique<ModelStore>(bench_.session.model);
   handedToSetup_.reset();
   setupSettings_.reset();
 }
 
-void SimulationWindow::OpenScenario() {
+void SimulationView::OpenScenario() {
   const std::optional<std::string> path = AskOpenName(tr("Open Scenario ..."), kScenarioFilter, bench_.session.workspace.DataFolder);
   if (!path) return;
   Session& session = bench_.session;
@@ -286,7 +286,7 @@ void SimulationWindow::OpenScenario() {
   if (applied) setupSettings_ = settings;
 }
 
-void SimulationWindow::SaveScenario() {
+void SimulationView::SaveScenario() {
   controller_->Deactivate();  // the table shown is stored first
   const std::optional<std::string> path = AskSaveName(tr("Save Scenario As ..."), kScenarioFilter,
                                                       bench_.session.workspace.DataFolder + "CASE.SCN", "scn");
@@ -304,7 +304,7 @@ void SimulationWindow::SaveScenario() {
   WriteScenarioFile(bench_.session, *path, ScenarioLines(*baseline_, current, settings));
 }
 
-std::optional<std::string> SimulationWindow::AskOpenName(const QString& title, const char* filter,
+std::optional<std::string> SimulationView::AskOpenName(const QString& title, const char* filter,
                                                          const std::string& proposed) {
   const std::optional<QStringList> names =
       bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
@@ -312,7 +312,7 @@ std::optional<std::string> SimulationWindow::AskOpenName(const QString& title, c
   return names->first().toStdString();
 }
 
-std::optional<std::string> SimulationWindow::AskSaveName(const QString& title, const char* filter,
+std::optional<std::string> SimulationView::AskSaveName(const QString& title, const char* filter,
                                                          const std::string& proposed, const char* extension) {
   std::optional<QString> name = bench_.dialogs.saveFileName(this, title, QtFilter(filter), Q(proposed));
   if (!name || name->isEmpty()) return std::nullopt;
@@ -320,7 +320,7 @@ std::optional<std::string> SimulationWindow::AskSaveName(const QString& title, c
   return name->toStdString();
 }
 
-void SimulationWindow::Print() {
+void SimulationView::Print() {
   if (!bench_.dialogs.print(this, *bench_.printer)) return;
   if (!PaintPages(*bench_.printer, bench_.printFont,
                   controller_->PrintTable(MeasurePage(*bench_.printer, bench_.printFont))))
@@ -329,7 +329,7 @@ void SimulationWindow::Print() {
 
 // Del empties the selected cells from anywhere in the window, but in the formula box it is
 // the box's own key.
-void SimulationWindow::Delete() {
+void SimulationView::Delete() {
   if (formula_->hasFocus()) {
     formula_->del();
     return;
@@ -337,9 +337,9 @@ void SimulationWindow::Delete() {
   controller_->Delete();
 }
 
-void SimulationWindow::Solve() {
+void SimulationView::Solve() {
   if (!controller_->Solve()) return;
-  SimulationSetupWindow setup(main_, this);
+  SimulationSetupView setup(main_, this);
   setup.Setup().dynamicObserver.showFile = [this](const std::string& path) {
     controller_->SetLabel2(path);
     fileLabel_->setText(Q(path));
@@ -359,7 +359,7 @@ void SimulationWindow::Solve() {
 
 // ---- grid ----
 
-bool SimulationWindow::KeyOnGrid(QKeyEvent* event) {
+bool SimulationView::KeyOnGrid(QKeyEvent* event) {
   if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   if (IsNavigationKey(event->key())) {
     controller_->NavigationKey();
@@ -377,9 +377,9 @@ bool SimulationWindow::KeyOnGrid(QKeyEvent* event) {
 
 // ---- drawing ----
 
-void SimulationWindow::Refresh() {
+void SimulationView::Refresh() {
   refreshing_ = true;
-  const ShockTableEditor& c = *controller_;
+  const Simulation& c = *controller_;
   setWindowTitle(tr(kSimulationCaption));
   frame_->setTitle(Q(c.FrameCaption()));
   grid_->Refresh();
@@ -404,7 +404,7 @@ void SimulationWindow::Refresh() {
   refreshing_ = false;
 }
 
-bool SimulationWindow::QueryClose() {
+bool SimulationView::QueryClose() {
   if (!controller_->RequestClose()) {
     Refresh();
     return false;
@@ -412,13 +412,13 @@ bool SimulationWindow::QueryClose() {
   return true;
 }
 
-void SimulationWindow::Reactivated() {
+void SimulationView::Reactivated() {
   active_ = true;
   controller_->Activate();
   Refresh();
 }
 
-bool SimulationWindow::eventFilter(QObject* watched, QEvent* event) {
+bool SimulationView::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (watched == grid_->viewport() && type == QEvent::MouseButtonPress) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -440,7 +440,7 @@ bool SimulationWindow::eventFilter(QObject* watched, QEvent* event) {
   return WorkflowView::eventFilter(watched, event);
 }
 
-void SimulationWindow::showEvent(QShowEvent* event) {
+void SimulationView::showEvent(QShowEvent* event) {
   WorkflowView::showEvent(event);
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (watchingActivation_ || !sub || !sub->mdiArea()) return;
@@ -463,7 +463,7 @@ void SimulationWindow::showEvent(QShowEvent* event) {
 
 // Grows the window (never shrinks it, never past the frame) until the table shown needs no
 // scrolling across.
-void SimulationWindow::FitToTable() {
+void SimulationView::FitToTable() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub || !sub->mdiArea()) return;
   const int around = sub->width() - grid_->width() + grid_->verticalScrollBar()->sizeHint().width();
@@ -474,7 +474,7 @@ void SimulationWindow::FitToTable() {
   if (sub->x() > room) sub->move(std::max(0, room / 2), sub->y());
 }
 
-void RegisterSimulationWindow(MainWindow& main) {
+void RegisterSimulationView(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Simulation, [&main](Workbench& bench) -> WorkflowView* {
     Session& session = bench.session;
     const std::optional<QStringList> names = bench.dialogs.openFileNames(
@@ -485,10 +485,10 @@ void RegisterSimulationWindow(MainWindow& main) {
     if (!names || names->isEmpty()) return nullptr;
     if (!ReadModelFile(session, names->first().toStdString())) return nullptr;
     bench.simulation.ModelChanged = false;
-    auto* view = new SimulationWindow(main);
+    auto* view = new SimulationView(main);
     // Queued: the results window closes this one, which must first leave its own handler.
     QObject::connect(
-        view, &SimulationWindow::ShowResults, &main, [&main](const QString& path) { ShowResultsWindow(main, path); },
+        view, &SimulationView::ShowResults, &main, [&main](const QString& path) { ShowSimulationSimulationResults(main, path); },
         Qt::QueuedConnection);
     return view;
   });

@@ -1,4 +1,4 @@
-#include "building/aggregation_window.h"
+#include "building/aggregation.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +27,14 @@ struct SampleAggregation {
 
   /// "OK" on each list in turn, as an analyst accepts the three schemes.
   void KeepAllNames() { KeepAllNames(window); }
-  void KeepAllNames(AggregationWindow& on) {
+  void KeepAllNames(Aggregation& on) {
     for (const AggregationList list : kAggregationLists) {
       ASSERT_TRUE(on.SelectList(list)) << ui.messages.back().text;
       ASSERT_TRUE(on.KeepNames());
     }
   }
 
-  AggregationWindow::AskDataFile Answer(std::optional<std::string> path) {
+  Aggregation::AskDataFile Answer(std::optional<std::string> path) {
     return [this, path](const std::string& proposed) {
       proposedPath = proposed;
       return path;
@@ -44,18 +44,18 @@ struct SampleAggregation {
   TempFolder data, scratch, out;
   FakeUi ui;
   Session session{ui};
-  AggregationWindow window{session};
+  Aggregation window{session};
   std::string proposedPath;
 };
 
-TEST(AggregationWindow, ContinueBuildsAndSavesWhatThePipelineBuilds) {
+TEST(Aggregation, ContinueBuildsAndSavesWhatThePipelineBuilds) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   EXPECT_EQ(w.window.WindowCaption(), "The industry aggregation scheme");
   EXPECT_EQ(w.window.OkCaption(), "&OK industries");
   w.KeepAllNames();
   const std::string path = w.out / "MINE.CFF";
-  EXPECT_EQ(w.window.Continue(true, w.Answer(path)), AggregationWindow::Continued::Saved);
+  EXPECT_EQ(w.window.Continue(true, w.Answer(path)), Aggregation::Continued::Saved);
   EXPECT_TRUE(w.window.IsClosed());
   EXPECT_EQ(w.proposedPath, w.data / "PRECALIB.CFF");
   EXPECT_EQ(w.session.model.DataFileName, path);
@@ -84,12 +84,12 @@ TEST(AggregationWindow, ContinueBuildsAndSavesWhatThePipelineBuilds) {
   EXPECT_EQ(fromWindow.model.AgentName(5), "Fifth quintile");
 }
 
-TEST(AggregationWindow, ContinueSendsTheAnalystToTheFirstListWithoutItsNames) {
+TEST(Aggregation, ContinueSendsTheAnalystToTheFirstListWithoutItsNames) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   ASSERT_TRUE(w.window.KeepNames());  // industries only
   ASSERT_TRUE(w.window.SelectList(AggregationList::Households));
-  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::AggregateList);
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), Aggregation::Continued::AggregateList);
   EXPECT_FALSE(w.window.IsClosed());
   EXPECT_EQ(w.window.SelectedList(), AggregationList::Goods);
   EXPECT_EQ(w.ui.messages.back().text, "Aggregate personal consumption goods");
@@ -97,42 +97,42 @@ TEST(AggregationWindow, ContinueSendsTheAnalystToTheFirstListWithoutItsNames) {
   EXPECT_FALSE(fs::exists(w.data / "PRECALIB.CFF"));
 }
 
-TEST(AggregationWindow, AMissingSchemeFileSendsTheAnalystToTheEditor) {
+TEST(Aggregation, AMissingSchemeFileSendsTheAnalystToTheEditor) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   w.KeepAllNames();
   fs::remove(w.data / "HH.AGG");
-  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::AggregateList);
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), Aggregation::Continued::AggregateList);
   EXPECT_EQ(w.window.SelectedList(), AggregationList::Households);
   EXPECT_EQ(w.ui.messages.back().text, "Aggregate households");
 }
 
-TEST(AggregationWindow, ACancelledSaveWritesNothing) {
+TEST(Aggregation, ACancelledSaveWritesNothing) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   w.KeepAllNames();
   const std::size_t before = w.ui.messages.size();
-  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), AggregationWindow::Continued::NotSaved);
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::nullopt)), Aggregation::Continued::NotSaved);
   EXPECT_TRUE(w.window.IsClosed());
   EXPECT_EQ(w.ui.messages.size(), before);  // a cancelled dialog says nothing
   EXPECT_FALSE(fs::exists(w.data / "PRECALIB.CFF"));
 }
 
-TEST(AggregationWindow, AnEmptyFileNameIsReportedAndANameWithoutExtensionGetsCff) {
+TEST(Aggregation, AnEmptyFileNameIsReportedAndANameWithoutExtensionGetsCff) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   w.KeepAllNames();
-  EXPECT_EQ(w.window.Continue(true, w.Answer(std::string())), AggregationWindow::Continued::NotSaved);
+  EXPECT_EQ(w.window.Continue(true, w.Answer(std::string())), Aggregation::Continued::NotSaved);
   EXPECT_EQ(w.ui.messages.back().text, "Enter a file name.");
 
   // Pre-calibration used up the names files; the analyst keeps them again.
-  AggregationWindow again(w.session);
+  Aggregation again(w.session);
   w.KeepAllNames(again);
-  EXPECT_EQ(again.Continue(false, w.Answer(w.out / "NAMED")), AggregationWindow::Continued::Saved);
+  EXPECT_EQ(again.Continue(false, w.Answer(w.out / "NAMED")), Aggregation::Continued::Saved);
   EXPECT_TRUE(fs::exists(w.out / "NAMED.cff"));
 }
 
-TEST(AggregationWindow, RenamedAggregatesReachTheModel) {
+TEST(Aggregation, RenamedAggregatesReachTheModel) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   w.KeepAllNames();
@@ -141,11 +141,11 @@ TEST(AggregationWindow, RenamedAggregatesReachTheModel) {
   EXPECT_EQ(w.window.Display().editText, w.window.Display().aggregates[1]);
   w.window.EditName("Extraction");
   ASSERT_TRUE(w.window.KeepNames());
-  ASSERT_EQ(w.window.Continue(true, w.Answer(w.out / "R.CFF")), AggregationWindow::Continued::Saved);
+  ASSERT_EQ(w.window.Continue(true, w.Answer(w.out / "R.CFF")), Aggregation::Continued::Saved);
   EXPECT_EQ(w.session.model.IndustryName(2), "Extraction");
 }
 
-TEST(AggregationWindow, WithoutATradeSectorTheWindowCloses) {
+TEST(Aggregation, WithoutATradeSectorTheWindowCloses) {
   SampleAggregation w;
   const std::string headings = testing::ReadFileBytes(w.data / "INDUSTRY.HDG");
   std::string renamed = headings;
@@ -160,7 +160,7 @@ TEST(AggregationWindow, WithoutATradeSectorTheWindowCloses) {
   EXPECT_EQ(w.ui.messages.back().title, kAggregationTitle);
 }
 
-TEST(AggregationWindow, PrintTableHoldsTheSchemeInTwentyCharacters) {
+TEST(Aggregation, PrintTableHoldsTheSchemeInTwentyCharacters) {
   SampleAggregation w;
   ASSERT_TRUE(w.window.Load());
   const TextTable table = w.window.PrintTable();

@@ -21,10 +21,10 @@ namespace parvane::gui {
 class ChartPanel;
 class GridView;
 
-class DynamicCompareWindow : public WorkflowView, public MenuOwner {
+class DynamicComparisonView : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
-  explicit DynamicCompareWindow(MainWindow& main);
+  explicit DynamicComparisonView(MainWindow& main);
   QList<QMenu*> Menus() const override { return menus_; }
 
   const DynamicComparison& Controller() const { return controller_; }
