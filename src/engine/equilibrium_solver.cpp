@@ -9,6 +9,7 @@
 #include "engine/instruments.h"
 #include "engine/kernels.h"
 #include "engine/market_evaluation.h"
+#include "engine/sales_tax_terms.h"
 #include "engine/stall_bound.h"
 #include "engine/tolerance_schedule.h"
 
@@ -206,6 +207,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
       return evaluating_ ? InnerRound(At::Pass) : Checkpoint(Check::Prices);
     }
     if (!BuildLeontief()) return Fail(SolveStatus::kSingularLeontief);
+    salesTaxes_.Prepare(m_);
     return At::Households;
   }
 
@@ -492,7 +494,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   // ------------------------------------------------------------------ revenues, numeraire, targets
 
   At Revenues() {
-    ComputeTaxRevenues(m_);
+    salesTaxes_.Collect(m_);
     bool changed = false;
     for (const int g : government::kBoth) {
       double revenue = 0;
@@ -703,6 +705,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
   Matrix b_, leontief_;
+  SalesTaxTerms salesTaxes_;  ///< of the current pass: its revenue rounds change only quantities
 };
 
 EquilibriumSolver::EquilibriumSolver(ModelStore& store)
@@ -716,7 +719,7 @@ void EquilibriumSolver::Start() {
   methodUsed_ = store_.Method == SolveMethod::kStandard ? SolveMethod::kStandard : SolveMethod::kNewton;
   newtonEvaluations_ = 0;
   newtonResidual_ = 0;
-  if (store_.Method == SolveMethod::kAuto) startingPoint_ = std::make_unique<ModelStore>(store_);
+  if (store_.Method == SolveMethod::kAuto) startingPoint_ = std::make_unique<SolveStartingPoint>(store_);
   iteration_->Start();
   if (store_.Method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_);
 }
@@ -738,7 +741,7 @@ void EquilibriumSolver::AfterNewton() {
     iteration_->StartClosingStage();
   } else if (startingPoint_) {
     methodUsed_ = SolveMethod::kStandard;
-    store_ = *startingPoint_;
+    startingPoint_->Restore(store_);
     iteration_->Start();
   } else {
     outcome_ = newton_->Failure();

@@ -34,6 +34,7 @@
 #include <memory>
 
 #include "engine/newton_solve.h"
+#include "engine/solve_starting_point.h"
 #include "engine/solve_status.h"
 #include "model/model_store.h"
 
@@ -79,7 +80,7 @@ class EquilibriumSolver {
   ModelStore& store_;
   std::unique_ptr<Iteration> iteration_;
   std::unique_ptr<NewtonSolve> newton_;
-  std::unique_ptr<ModelStore> startingPoint_;  ///< kAuto: the model as the solve found it
+  std::unique_ptr<SolveStartingPoint> startingPoint_;  ///< kAuto: the model as the solve found it
   SolveOutcome outcome_;          ///< kNewton: how the Newton-type method failed
   SolveMethod methodUsed_ = SolveMethod::kStandard;
   int newtonEvaluations_ = 0;

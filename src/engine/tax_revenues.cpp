@@ -1,5 +1,6 @@
 // Tax revenues by industry and government, and the sales-tax bases.
 #include "engine/accounts.h"
+#include "engine/sales_tax_terms.h"
 
 #include <initializer_list>
 
@@ -36,17 +37,6 @@ const Matrix& RateTable(const ModelStore& s, int g) {
   return g == 0 ? s.FederalTaxRates : s.StateTaxRates;
 }
 
-double SalesTaxRevenue(ModelStore& s, int i, int g) {
-  const Matrix& rates = RateTable(s, g);
-  double total = 0;
-  ForEachTaxableSale(s, i, s.BorderAdjustment(g), [&](int item, double value) {
-    const double tax = value * rates(i, item);
-    total += tax;
-    if (s.EndogenousTaxFlags(g, item) == 1) s.InstrumentRevenue(g) += tax;
-  });
-  return total;
-}
-
 void FactorAndTradeTaxes(ModelStore& s, int i) {
   const Matrix& federal = s.FederalTaxRates;
   const Matrix& state = s.StateTaxRates;
@@ -70,11 +60,77 @@ void FactorAndTradeTaxes(ModelStore& s, int i) {
 }  // namespace
 
 void ComputeTaxRevenues(ModelStore& s) {
+  SalesTaxTerms terms;
+  terms.Prepare(s);
+  terms.Collect(s);
+}
+
+void SalesTaxTerms::Prepare(const ModelStore& s) {
+  const int n = s.NumIndustries;
+  terms_.clear();
+  goods_.resize(static_cast<std::size_t>(2 * n));
+  for (int g = 0; g <= 1; ++g) {
+    const Matrix& rates = RateTable(s, g);
+    const auto instrument = [&](int item) { return s.EndogenousTaxFlags(g, item) == 1; };
+    const double border = s.BorderAdjustment(g);
+    for (int i = 1; i <= n; ++i) {
+      // As ForEachTaxableSale values the sales of good i.
+      const double price = s.IndustryAccounts(i, account::kBasicPrice);
+      const double share = s.ImportShare(i);
+      const double importPrice = (1 - border) * s.ImportPrice(i);
+      const double usePrice = (1 - share) * price + share * importPrice;
+      Good& good = goods_[static_cast<std::size_t>(g * n + i - 1)];
+      good.firstComposite = static_cast<int>(terms_.size());
+      const auto composite = [&](int c) {
+        if (rates(i, c + 6) != 0) terms_.push_back({c, instrument(c + 6), usePrice, rates(i, c + 6)});
+      };
+      for (int c = n + 1; c <= s.InventoryChangeColumn; ++c) composite(c);
+      for (int c = s.NumGoodColumns - 3; c <= s.NumGoodColumns; ++c) composite(c);
+      good.firstInput = static_cast<int>(terms_.size());
+      for (int j = 1; j <= n; ++j) {
+        const int item = s.IntermediateTaxBase + j;
+        if (rates(i, item) == 0) continue;
+        const double input = s.DomesticInputCoef(i, j) * price + s.ImportedInputCoef(i, j) * importPrice;
+        terms_.push_back({j, instrument(item), input, rates(i, item)});
+      }
+      good.end = static_cast<int>(terms_.size());
+      good.exportRate = rates(i, s.ExportTaxColumn);
+      good.exportInstrument = instrument(s.ExportTaxColumn);
+      good.border = border;
+    }
+  }
+}
+
+double SalesTaxTerms::Revenue(ModelStore& s, int g, int i) const {
+  const Good& good = goods_[static_cast<std::size_t>(g * s.NumIndustries + i - 1)];
+  double total = 0;
+  double& instruments = s.InstrumentRevenue(g);
+  const auto add = [&](double tax, bool instrument) {
+    total += tax;
+    if (instrument) instruments += tax;
+  };
+  // Each product in the order ForEachTaxableSale forms the value, then times the rate.
+  for (int k = good.firstComposite; k < good.firstInput; ++k) {
+    const Term& t = terms_[static_cast<std::size_t>(k)];
+    add(s.GoodCoefficients(s.TotalRow, t.index) * s.GoodCoefficients(i, t.index) * t.price * t.rate, t.instrument);
+  }
+  if (good.exportRate != 0) {
+    const double price = s.IndustryAccounts(i, account::kBasicPrice);
+    add(s.IndustryAccounts(i, account::kExports) * price * good.border * good.exportRate, good.exportInstrument);
+  }
+  for (int k = good.firstInput; k < good.end; ++k) {
+    const Term& t = terms_[static_cast<std::size_t>(k)];
+    add(t.price * s.IndustryAccounts(t.index, account::kGrossOutput) * t.rate, t.instrument);
+  }
+  return total;
+}
+
+void SalesTaxTerms::Collect(ModelStore& s) const {
   s.InstrumentRevenue(0) = s.InstrumentRevenue(1) = 0;
   for (int i = 1; i <= s.NumIndustries; ++i) {
     FactorAndTradeTaxes(s, i);
-    s.IndustryAccounts(i, account::kFederalSalesTaxes) = SalesTaxRevenue(s, i, 0);
-    s.IndustryAccounts(i, account::kStateSalesTaxes) = SalesTaxRevenue(s, i, 1);
+    s.IndustryAccounts(i, account::kFederalSalesTaxes) = Revenue(s, 0, i);
+    s.IndustryAccounts(i, account::kStateSalesTaxes) = Revenue(s, 1, i);
   }
   for (int column = account::kFederalImportDuties; column <= account::kStateOutputTaxes;
        ++column) {
