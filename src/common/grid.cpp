@@ -53,6 +53,7 @@ const std::string& Grid::Text(int row, int col) const {
       return own == texts_.end() ? empty : own->second;
     }
     default: {
+      // Made once and kept: a const grid changes here, so it is read by one thread at a time.
       auto [made, added] = made_.try_emplace(i);
       if (added) made->second = MadeText(i);
       return made->second;

@@ -68,36 +68,40 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
   while (in.HasLine()) {
     const int line = in.LineNumber();
-    const std::string text = in.Line();
+    const std::string read = in.Line();
+    const std::string_view text = read;
     if (TrimBlanks(text).empty()) continue;
     const std::size_t first = text.find(',');
-    const std::size_t second = first == std::string::npos ? first : text.find(',', first + 1);
-    if (second == std::string::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
-    const int r = CellIndex(std::string_view(text).substr(0, first), line, "row");
-    const int c = CellIndex(std::string_view(text).substr(first + 1, second - first - 1), line, "column");
-    cells.Set(r, c, TrimBlanks(std::string_view(text).substr(second + 1)));
+    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
+    const int r = CellIndex(text.substr(0, first), line, "row");
+    const int c = CellIndex(text.substr(first + 1, second - first - 1), line, "column");
+    cells.Set(r, c, TrimBlanks(text.substr(second + 1)));
   }
 }
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
-    const std::string line = in.Line();
+    const std::string read = in.Line();
+    const std::string_view line = read;
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      std::string field;
       const std::size_t start = line.find_first_not_of(' ', at);
-      if (start != std::string::npos && line[start] == '"') {
+      const bool isQuoted = start != std::string_view::npos && line[start] == '"';
+      if (isQuoted) {
         // A quoted field runs to the next quote, commas and all; what follows it up to the
         // next comma belongs to it too.
         const std::size_t close = line.find('"', start + 1);
-        field = line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-        at = close == std::string::npos ? line.size() : close + 1;
+        quoted = line.substr(start + 1, close == std::string_view::npos ? std::string_view::npos : close - start - 1);
+        at = close == std::string_view::npos ? line.size() : close + 1;
       }
       const std::size_t comma = line.find(',', at);
-      field += line.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-      cells.Set(row, col, TrimBlanks(field));
-      if (comma == std::string::npos) break;
+      const std::string_view rest = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+      if (isQuoted) quoted += rest;
+      cells.Set(row, col, TrimBlanks(isQuoted ? std::string_view(quoted) : rest));
+      if (comma == std::string_view::npos) break;
       at = comma + 1;
     }
   }
@@ -116,7 +120,10 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   ReserveLinesOfFields(text, i, cells);
   const std::string_view all(text);
-  const auto fieldEnd = [&](std::size_t from) { return std::min(all.find_first_of(",\r\n", from), all.size()); };
+  const auto fieldEnd = [&](std::size_t from) {
+    while (from < all.size() && all[from] != ',' && all[from] != '\r' && all[from] != '\n') ++from;
+    return from;
+  };
   int row = 0, col = 0;
   std::string unquoted;
   while (i < all.size()) {

@@ -55,6 +55,24 @@ double FiniteAt(double value, std::size_t at) {
   return value;
 }
 
+/// Room for the cells the records of `data` name, found by a walk over them before they are
+/// read (a worksheet does not say its size): the sheet is then made once. The walk stops
+/// at the end record or at a record that runs past the end; the reading reports those.
+void ReserveNamedCells(const unsigned char* data, std::size_t size, SheetCells& cells) {
+  int rows = -1, cols = -1;
+  for (std::size_t at = 0; size - at >= 4;) {
+    const std::uint16_t type = U16(data + at), length = U16(data + at + 2);
+    if (type == kEof || length > size - at - 4) break;
+    const bool cell = type == kInteger || type == kNumber || type == kFormula || type == kLabel;
+    if (cell && length >= 5) {
+      cols = std::max<int>(cols, U16(data + at + 5));
+      rows = std::max<int>(rows, U16(data + at + 7));
+    }
+    at += 4 + length;
+  }
+  if (rows >= 0) cells.Reserve(rows, cols);
+}
+
 }  // namespace
 
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
@@ -63,6 +81,7 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
   const std::size_t size = bytes.size();
   const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,
                                 MessageIcon::Warning);
+  ReserveNamedCells(data, size, cells);
   std::size_t at = 0;
   bool first = true;
   for (;;) {
