@@ -1,5 +1,7 @@
 // Opening a large benchmark matrix in the spreadsheet: a 400 x 300 USE.DAT with its heading
-// files, against the pipeline's matrix reader and the bare cost of parsing its numbers.
+// files, against the pipeline's matrix reader and the bare cost of parsing its numbers; the
+// same sheet saved in every layout the sheet reads, each against the bare parse of that
+// file; and a 3000 x 300 CSV opened in a sheet window's logic.
 // Each repetition reads the sheet, parses the bare numbers and runs the matrix reader in turn
 // (thread CPU time), so the ratios "per_bare_parse" and "per_matrix_reader" compare work done
 // under the same load; they are reported as the median over the repetitions with their
@@ -15,6 +17,7 @@
 #include "parse_floor.h"
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
+#include "spreadsheet/sheet.h"
 #include "spreadsheet/sheet_files.h"
 
 namespace {
@@ -80,6 +83,94 @@ void BM_ReadSheet(benchmark::State& state) {
   perMatrix.Report(state, "per_matrix_reader");
 }
 BENCHMARK(BM_ReadSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+/// The layouts the sheet reads besides .DAT, written by the sheet's own save from the USE.DAT
+/// sheet (a WK1 file holds its first 254 columns; PRN is the CSV text under another name).
+constexpr const char* kLayouts[] = {"sheet.txt", "sheet.dif", "sheet.wk1", "sheet.csv", "sheet.prn"};
+
+std::string LayoutPath(const char* name) {
+  static const bool written = [] {
+    NullUi ui;
+    Session session(ui);
+    SheetData sheet;
+    ReadSheetFile(session, LargeUsePath(), sheet);
+    const std::filesystem::path folder = std::filesystem::path(LargeUsePath()).parent_path();
+    SheetSaveRange range = SheetSaveRange::Whole(sheet.cells);
+    for (const char* layout : {"sheet.txt", "sheet.dif", "sheet.csv"})
+      WriteSheetFile(session, (folder / layout).string(), sheet, range);
+    range.cols.resize(254);
+    WriteSheetFile(session, (folder / "sheet.wk1").string(), sheet, range);
+    std::filesystem::copy_file(folder / "sheet.csv", folder / "sheet.prn",
+                               std::filesystem::copy_options::overwrite_existing);
+    return true;
+  }();
+  (void)written;
+  return (std::filesystem::path(LargeUsePath()).parent_path() / name).string();
+}
+
+void BM_ReadLayout(benchmark::State& state) {
+  const char* name = kLayouts[state.range(0)];
+  const std::string path = LayoutPath(name);
+  const bool wk1 = SheetFormatOf(path) == SheetFormat::Wk1;
+  state.SetLabel(name);
+  NullUi ui;
+  Session session(ui);
+  RatioSamples perBare;
+  for (auto _ : state) {
+    for (int k = 0; k < kRepetitions; ++k) {
+      const double read = CpuSecondsOf([&] {
+        SheetData sheet;
+        benchmark::DoNotOptimize(ReadSheetFile(session, path, sheet));
+      });
+      const double bare = CpuSecondsOf(
+          [&] { benchmark::DoNotOptimize(wk1 ? bench::ParseWk1NumbersOnce(path) : ParseNumbersOnce(path)); });
+      perBare.Add(read / bare);
+    }
+  }
+  perBare.Report(state, "per_bare_parse");
+}
+BENCHMARK(BM_ReadLayout)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int kWideRows = 3000, kWideCols = 300;
+
+/// A 3000 x 300 CSV of a heading row, a stub column and numbers over several decades.
+const std::string& WideCsvPath() {
+  static const std::string path = [] {
+    const auto file = std::filesystem::temp_directory_path() / "parvane-sheet-bench" / "wide.csv";
+    std::string text = "Account";
+    for (int j = 1; j < kWideCols; ++j) text += ",Column " + std::to_string(j);
+    text += "\r\n";
+    for (int i = 1; i < kWideRows; ++i) {
+      text += "Row " + std::to_string(i);
+      for (int j = 1; j < kWideCols; ++j)
+        text += "," + FormatFileNumber((i * 31 + j * 17) % 997 * 12.345678901 / j);
+      text += "\r\n";
+    }
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }();
+  return path;
+}
+
+/// What the analyst waits for when a sheet window opens the CSV, apart from drawing: the read,
+/// the readable number format fitted to it, and the first cell in the edit box.
+void BM_OpenWideCsvInSheet(benchmark::State& state) {
+  const std::string path = WideCsvPath();
+  NullUi ui;
+  Session session(ui);
+  RatioSamples perBare;
+  for (auto _ : state) {
+    const double open = CpuSecondsOf([&] {
+      Sheet sheet(session, 0);
+      benchmark::DoNotOptimize(sheet.OpenFile(path));
+    });
+    const double bare = CpuSecondsOf([&] { benchmark::DoNotOptimize(ParseNumbersOnce(path)); });
+    perBare.Add(open / bare);
+    state.counters["open_s"] = open;
+  }
+  perBare.Report(state, "per_bare_parse");
+}
+BENCHMARK(BM_OpenWideCsvInSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ReadDataMatrix(benchmark::State& state) {
   const std::string path = LargeUsePath();

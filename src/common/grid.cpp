@@ -18,12 +18,23 @@ double TypedOrStored(std::string_view text, double stored, std::string_view patt
   return text == FormatPattern(stored, pattern) ? stored : CellNumber(text);
 }
 
+std::string PatternNumber(double value, std::string_view pattern) {
+  if (pattern.empty()) return FormatFileNumber(value);
+  if (const std::size_t e = pattern.find("E+"); e != std::string_view::npos) {
+    const std::size_t point = pattern.find('.');
+    const int decimals = point == std::string_view::npos || point > e ? 0 : static_cast<int>(e - point - 1);
+    return FormatScientific(value, decimals);
+  }
+  return FormatPattern(value, pattern);
+}
+
 Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
     : rows_(std::max(rows, 1)),
       cols_(std::max(cols, 1)),
       fixedRows_(std::clamp(fixedRows, 0, rows_ - 1)),
       fixedCols_(std::clamp(fixedCols, 0, cols_ - 1)),
-      cells_(static_cast<std::size_t>(rows_) * cols_),
+      kinds_(static_cast<std::size_t>(rows_) * cols_, Kind::Empty),
+      values_(static_cast<std::size_t>(rows_) * cols_),
       widths_(static_cast<std::size_t>(cols_), kTwipsPerCharacter),
       aligns_(static_cast<std::size_t>(cols_), TextAlign::Right) {
   aligns_[0] = TextAlign::Left;
@@ -32,19 +43,96 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
 
 const std::string& Grid::Text(int row, int col) const {
   static const std::string empty;
-  return Inside(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].text : empty;
+  if (!Inside(row, col)) return empty;
+  const std::size_t i = Index(row, col);
+  switch (kinds_[i]) {
+    case Kind::Empty: return empty;
+    case Kind::Text:
+    case Kind::Number: {
+      const auto own = texts_.find(i);
+      return own == texts_.end() ? empty : own->second;
+    }
+    default: {
+      // Made once and kept: a const grid changes here, so it is read by one thread at a time.
+      auto [made, added] = made_.try_emplace(i);
+      if (added) made->second = MadeText(i);
+      return made->second;
+    }
+  }
+}
+
+std::string Grid::MadeText(std::size_t i) const {
+  const double value = values_[i];
+  switch (kinds_[i]) {
+    case Kind::Shown: return PatternNumber(value, numberPattern_);
+    case Kind::Numeral: return FormatFileNumber(value);
+    case Kind::BlankNumeral: return (value < 0 ? "" : " ") + FormatFileNumber(value);
+    default: return {};
+  }
+}
+
+void Grid::Put(std::size_t i, Kind kind, double value) {
+  if (kinds_[i] == Kind::Text || kinds_[i] == Kind::Number) texts_.erase(i);
+  if (!made_.empty()) made_.erase(i);
+  kinds_[i] = kind;
+  values_[i] = value;
+}
+
+void Grid::PutText(std::size_t i, std::string text) {
+  if (text.empty()) {
+    Put(i, Kind::Empty, 0);
+    return;
+  }
+  Put(i, Kind::Text, 0);
+  texts_[i] = std::move(text);
 }
 
 void Grid::SetText(int row, int col, std::string text) {
-  if (Inside(row, col)) At(row, col) = {std::move(text), std::nullopt};
+  if (Inside(row, col)) PutText(Index(row, col), std::move(text));
 }
 
 void Grid::SetNumber(int row, int col, double value, std::string text) {
-  if (Inside(row, col)) At(row, col) = {std::move(text), value};
+  if (!Inside(row, col)) return;
+  const std::size_t i = Index(row, col);
+  Put(i, Kind::Number, value);
+  texts_[i] = std::move(text);
 }
 
 std::optional<double> Grid::Number(int row, int col) const {
-  return Inside(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].number : std::nullopt;
+  if (!Inside(row, col)) return std::nullopt;
+  const std::size_t i = Index(row, col);
+  if (kinds_[i] == Kind::Number || kinds_[i] == Kind::Shown) return values_[i];
+  return std::nullopt;
+}
+
+void Grid::ShowNumber(int row, int col, double value) {
+  if (Inside(row, col)) Put(Index(row, col), Kind::Shown, value);
+}
+
+void Grid::SetNumeral(int row, int col, double value, bool leadingBlank) {
+  if (Inside(row, col)) Put(Index(row, col), leadingBlank ? Kind::BlankNumeral : Kind::Numeral, value);
+}
+
+std::optional<double> Grid::NumeralValue(int row, int col) const {
+  if (!Inside(row, col)) return std::nullopt;
+  const std::size_t i = Index(row, col);
+  if (kinds_[i] == Kind::Numeral || kinds_[i] == Kind::BlankNumeral) return values_[i];
+  return std::nullopt;
+}
+
+void Grid::CopyCell(const Grid& from, int row, int col, int toRow, int toCol) {
+  if (!from.Inside(row, col) || !Inside(toRow, toCol)) return;
+  const std::size_t i = from.Index(row, col), to = Index(toRow, toCol);
+  const Kind kind = from.kinds_[i];
+  if (kind == Kind::Text) return PutText(to, from.Text(row, col));
+  Put(to, kind, from.values_[i]);
+  if (kind == Kind::Number) texts_[to] = from.Text(row, col);
+}
+
+void Grid::SetNumberPattern(std::string pattern) {
+  if (pattern == numberPattern_) return;
+  numberPattern_ = std::move(pattern);
+  made_.clear();
 }
 
 void Grid::SetCurrent(GridCell cell) {
@@ -89,18 +177,23 @@ template <typename Edit>
 void Grid::ForEachSelected(Edit edit) {
   for (int r = selection_.top; r <= selection_.bottom; ++r)
     for (int c = selection_.left; c <= selection_.right; ++c) {
-      Cell& cell = At(r, c);
-      edit(cell.text);
-      cell.number.reset();  // the text no longer shows the number it was set with
+      // The edited text no longer shows the number the cell was set with.
+      std::string text = Text(r, c);
+      edit(text);
+      PutText(Index(r, c), std::move(text));
     }
 }
 
 void Grid::ClearSelection() {
-  ForEachSelected([](std::string& text) { text.clear(); });
+  for (int r = selection_.top; r <= selection_.bottom; ++r)
+    for (int c = selection_.left; c <= selection_.right; ++c) Put(Index(r, c), Kind::Empty, 0);
 }
 
 void Grid::ClearAll() {
-  std::fill(cells_.begin(), cells_.end(), Cell{});
+  std::fill(kinds_.begin(), kinds_.end(), Kind::Empty);
+  std::fill(values_.begin(), values_.end(), 0.0);
+  texts_.clear();
+  made_.clear();
   SetCurrent({fixedRows_, fixedCols_});
 }
 
@@ -131,7 +224,7 @@ int Grid::SpreadText(std::string_view text, int right, int bottom) {
   std::string gathered;
   const auto place = [&] {
     if (row <= bottom && col <= right && Inside(row, col))
-      At(row, col) = {gathered, std::nullopt};
+      PutText(Index(row, col), gathered);
     else
       ++skipped;
     gathered.clear();

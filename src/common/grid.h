@@ -5,10 +5,17 @@
 // also carry the number its text shows, so that exports can write it at full precision.
 // What an edit means (which cells may change, what a change sets off) is the window's
 // business.
+//
+// A grid holds thousands to millions of cells, most of them numbers: a cell is a double and a
+// byte saying what it is, and only a cell with a text of its own keeps a string. The text of a
+// number cell is made when it is first asked for (a view asks only for the cells in sight).
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace parvane {
@@ -56,6 +63,11 @@ std::string ClipboardPasteText(std::string_view clipboard);
 /// typed.
 double TypedOrStored(std::string_view text, double stored, std::string_view pattern);
 
+/// `value` shown in a display pattern: the file form (FormatFileNumber) for an empty pattern,
+/// scientific with the pattern's decimals for a pattern with an exponent ("0.000000E+00"),
+/// else FormatPattern.
+std::string PatternNumber(double value, std::string_view pattern);
+
 class Grid {
  public:
   /// A grid of `rows` x `cols` empty cells whose first `fixedRows` rows and `fixedCols`
@@ -77,6 +89,20 @@ class Grid {
   void SetNumber(int row, int col, double value, std::string text);
   /// The number set with the cell's text, until the text changes.
   std::optional<double> Number(int row, int col) const;
+  /// Sets a cell to the number `value` shown in the grid's number pattern (NumberPattern);
+  /// Number gives `value`, Text its text in the pattern as it is when asked.
+  void ShowNumber(int row, int col, double value);
+  /// Sets a text cell whose text is the file form of finite `value` (FormatFileNumber), after a
+  /// blank when `leadingBlank` and `value` is not negative: a number as a file wrote it, kept
+  /// as a double. Number gives nothing, as for any text; NumeralValue gives `value`.
+  void SetNumeral(int row, int col, double value, bool leadingBlank = false);
+  /// The number whose file form a cell set with SetNumeral shows; nothing for other cells.
+  std::optional<double> NumeralValue(int row, int col) const;
+  /// Copies cell (row, col) of `from` as it is (text, number or numeral) to (toRow, toCol).
+  void CopyCell(const Grid& from, int row, int col, int toRow, int toCol);
+  /// The display pattern of the cells set with ShowNumber (PatternNumber; empty: file form).
+  const std::string& NumberPattern() const { return numberPattern_; }
+  void SetNumberPattern(std::string pattern);
 
   GridCell Current() const { return current_; }
   const GridSelection& Selection() const { return selection_; }
@@ -123,19 +149,37 @@ class Grid {
   int PasteFromTopLeft(std::string_view text);
 
  private:
-  struct Cell {
-    std::string text;
-    std::optional<double> number;
+  /// What a cell holds; its number is in values_, its own text (Text, Number) in texts_.
+  enum class Kind : std::uint8_t {
+    Empty,
+    Text,          ///< a text of its own
+    Number,        ///< a number and the text of its own that shows it (SetNumber)
+    Shown,         ///< a number shown in the number pattern (ShowNumber)
+    Numeral,       ///< a text that is the file form of its number (SetNumeral)
+    BlankNumeral,  ///< the same after a blank when the number is not negative
   };
-  Cell& At(int row, int col) { return cells_[static_cast<std::size_t>(row) * cols_ + col]; }
+  std::size_t Index(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+  /// Makes cell `i` a `kind` cell of `value` with no text of its own.
+  void Put(std::size_t i, Kind kind, double value);
+  /// Makes cell `i` a text cell (or an empty one for an empty text).
+  void PutText(std::size_t i, std::string text);
+  /// The text a number cell shows, made for cell `i`.
+  std::string MadeText(std::size_t i) const;
   template <typename Edit>
   void ForEachSelected(Edit edit);
   /// Returns how many cells of the text fell outside `right`, `bottom` and the grid.
   int SpreadText(std::string_view text, int right, int bottom);
 
   int rows_, cols_, fixedRows_, fixedCols_;
-  std::vector<Cell> cells_;
+  std::vector<Kind> kinds_;
+  std::vector<double> values_;
+  /// Own texts of Text and Number cells, by cell index.
+  std::unordered_map<std::size_t, std::string> texts_;
+  /// Texts made for Shown and numeral cells when asked; dropped when the cell or the pattern
+  /// changes. Nodes do not move, so a text handed out stays valid until then.
+  mutable std::unordered_map<std::size_t, std::string> made_;
+  std::string numberPattern_;
   std::vector<int> widths_;
   std::vector<TextAlign> aligns_;
   GridCell current_;

@@ -50,6 +50,7 @@ bool Sheet::OpenFile(const std::string& path) {
   if (!ReadSheetFile(session_, path, read)) return false;
   editText_.clear();
   data_ = std::move(read);
+  data_.cells.SetNumberPattern(displayFormat_);
   undo_.clear();
   redo_.clear();
   record_ = SheetRecord{path, false, false, false, false};
@@ -179,10 +180,5 @@ void Sheet::LayOutColumns() {
   }
 }
 
-std::string Sheet::Formatted(double value) const {
-  if (displayFormat_.empty()) return FormatFileNumber(value);
-  if (displayFormat_ == kScientificFormat) return FormatScientific(value, 6);
-  return FormatPattern(value, displayFormat_);
-}
 
 }  // namespace parvane

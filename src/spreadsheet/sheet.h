@@ -218,11 +218,11 @@ class Sheet {
   /// Replaces the cells by `cells`, keeping the window's state; the undo history goes with
   /// the old shape.
   void Reshape(Grid cells);
-  std::string Formatted(double value) const;
   /// A cell in full: its number written to round-trip, else its text. The edit box, the
   /// clipboard and undo carry this, so a display format never rounds what they hold.
   std::string ValueText(int r, int c) const;
   /// Shows the numbers of `rect` in the display format (zeros and texts stay as they are).
+  /// The grid's number pattern is the display format whenever the sheet's cells are set.
   void FormatCells(GridSelection rect);
   /// Every number outside the frozen headings in the display format; columns sized for it.
   void ShowNumbersInFormat();

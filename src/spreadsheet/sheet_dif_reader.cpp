@@ -76,6 +76,7 @@ void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string&
                              std::to_string(kMaxSheetCells) + " cells.",
                          kInvalidDifTitle, MessageIcon::Warning);
 
+  if (declaredRows > 0 && declaredCols > 0) cells.Reserve(declaredRows - 1, declaredCols - 1);
   const auto dataError = [&](int line, const std::string& what) {
     return SheetReadError("Line " + std::to_string(line) + ": " + what, messageTitle + " 2", MessageIcon::Error);
   };
@@ -97,14 +98,14 @@ void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string&
     }
     if (row < 0) throw dataError(line, "a cell comes before the first BOT.");
     if (type == 1) {
-      cells.Set(row, col, std::string(TrimBlanks(Unquoted(value))));
+      cells.Set(row, col, TrimBlanks(Unquoted(value)));
     } else if (type == 0) {
       const std::string_view indicator = TrimBlanks(value);
       // "V" marks a value; "NA", "ERROR", "TRUE" and "FALSE" stand in its place as text.
       if (indicator == "V")
-        cells.Set(row, col, (item->second < 0 ? "" : " ") + FormatFileNumber(item->second));
+        cells.SetNumber(row, col, item->second, true);
       else
-        cells.Set(row, col, std::string(indicator));
+        cells.Set(row, col, indicator);
     } else {
       throw dataError(line, "the data type " + FormatFileNumber(type) + " is not one of -1, 0 and 1.");
     }

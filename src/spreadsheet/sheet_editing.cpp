@@ -24,6 +24,7 @@ bool AcceptedKey(char key) {
 /// (map(r), mapCol(c)) where those are not negative.
 template <typename RowMap, typename ColMap>
 void CopyCells(const Grid& from, Grid& to, RowMap rowTo, ColMap colTo) {
+  to.SetNumberPattern(from.NumberPattern());
   for (int c = 0; c < from.Cols(); ++c) {
     const int tc = colTo(c);
     if (tc < 0 || tc >= to.Cols()) continue;
@@ -32,10 +33,7 @@ void CopyCells(const Grid& from, Grid& to, RowMap rowTo, ColMap colTo) {
     for (int r = 0; r < from.Rows(); ++r) {
       const int tr = rowTo(r);
       if (tr < 0 || tr >= to.Rows()) continue;
-      if (const auto number = from.Number(r, c))
-        to.SetNumber(tr, tc, *number, from.Text(r, c));
-      else
-        to.SetText(tr, tc, from.Text(r, c));
+      to.CopyCell(from, r, c, tr, tc);
     }
   }
 }
@@ -218,6 +216,7 @@ void Sheet::ToggleUndoDisabled() {
 void Sheet::Reshape(Grid cells) {
   const GridSelection s = data_.cells.Selection();
   data_.cells = std::move(cells);
+  data_.cells.SetNumberPattern(displayFormat_);
   data_.cells.Select(s);
   // The saved rectangles belong to the old rows and columns.
   undo_.clear();
@@ -326,7 +325,16 @@ void Sheet::ApplyNumberFormat() {
 }
 
 void Sheet::ShowNumbersInFormat() {
-  const Grid& cells = data_.cells;
+  Grid& cells = data_.cells;
+  // Numbers in frozen headings that an earlier format reached keep the text it gave them.
+  const auto keepText = [&cells](int r, int c) {
+    if (const std::optional<double> number = cells.Number(r, c)) cells.SetNumber(r, c, *number, cells.Text(r, c));
+  };
+  if (rowsFrozen_)
+    for (int c = 0; c < cells.Cols(); ++c) keepText(0, c);
+  if (colsFrozen_)
+    for (int r = 0; r < cells.Rows(); ++r) keepText(r, 0);
+  cells.SetNumberPattern(displayFormat_);
   FormatCells({rowsFrozen_ ? 1 : 0, colsFrozen_ ? 1 : 0, cells.Rows() - 1, cells.Cols() - 1});
   LayOutColumns();
 }
@@ -338,9 +346,10 @@ void Sheet::FormatCells(GridSelection rect) {
       // A cell formatted before keeps the value it was set with, so formats can be changed
       // back and forth without rounding the sheet's numbers.
       std::optional<double> value = cells.Number(r, c);
+      if (!value) value = cells.NumeralValue(r, c);
       if (!value) value = WholeNumber(cells.Text(r, c));
       if (!value || *value == 0) continue;
-      cells.SetNumber(r, c, *value, Formatted(*value));
+      cells.ShowNumber(r, c, *value);
     }
 }
 
@@ -349,7 +358,8 @@ void Sheet::ChooseReadableFormat() {
   double smallest = 0, largest = 0;
   for (int r = rowsFrozen_ ? 1 : 0; r < cells.Rows(); ++r)
     for (int c = colsFrozen_ ? 1 : 0; c < cells.Cols(); ++c) {
-      const std::optional<double> value = WholeNumber(cells.Text(r, c));
+      std::optional<double> value = cells.NumeralValue(r, c);
+      if (!value) value = WholeNumber(cells.Text(r, c));
       if (!value || *value == 0) continue;
       const double size = std::fabs(*value);
       smallest = smallest == 0 ? size : std::min(smallest, size);

@@ -66,10 +66,11 @@ Grid RangeGrid(const Grid& cells, const SheetSaveRange& range) {
     grid.SetColumnWidth(static_cast<int>(j), cells.ColumnWidth(c));
     for (std::size_t i = 0; i < range.rows.size(); ++i) {
       const int r = range.rows[i];
+      // The range grid has no pattern: a number is shown in its file form.
       if (const std::optional<double> number = cells.Number(r, c))
-        grid.SetNumber(static_cast<int>(i), static_cast<int>(j), *number, FormatFileNumber(*number));
+        grid.ShowNumber(static_cast<int>(i), static_cast<int>(j), *number);
       else
-        grid.SetText(static_cast<int>(i), static_cast<int>(j), cells.Text(r, c));
+        grid.CopyCell(cells, r, c, static_cast<int>(i), static_cast<int>(j));
     }
   }
   return grid;
@@ -84,8 +85,9 @@ bool NonNumbersMaySaveAsZero(Session& session, const Grid& cells, const std::vec
   int count = 0;
   for (const int r : rows)
     for (const int c : cols) {
+      if (cells.Number(r, c) || cells.NumeralValue(r, c)) continue;
       const std::string_view text = TrimBlanks(cells.Text(r, c));
-      if (cells.Number(r, c) || text.empty() || WholeNumber(text)) continue;
+      if (text.empty() || WholeNumber(text)) continue;
       if (++count <= kCellsNamed)
         named += std::string(kCR) + "Row " + std::to_string(r) + ", column " + std::to_string(c) + ": \"" +
                  std::string(text.substr(0, 40)) + "\"";
@@ -268,6 +270,7 @@ bool Valid_FileName(const std::string& path) {
 
 double SheetCellValue(const Grid& cells, int r, int c) {
   if (const std::optional<double> number = cells.Number(r, c)) return *number;
+  if (const std::optional<double> numeral = cells.NumeralValue(r, c)) return *numeral;
   return WholeNumber(cells.Text(r, c)).value_or(0);
 }
 

@@ -142,7 +142,8 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells);
 /// Data Interchange Format; `messageTitle` titles its read errors (with " 2").
 void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string& messageTitle);
 /// Lotus 1-2-3 worksheet (BOF versions 1028 to 1030); `messageTitle` titles the refusal of
-/// another version. Column widths become twips of `digitWidthTwips` a character.
+/// another version. Column widths become twips of `digitWidthTwips` a character, less the
+/// character the writer adds.
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle,
                   int digitWidthTwips = kTwipsPerCharacter);
 

@@ -1,5 +1,6 @@
 // Readers of the sheet's text layouts: matrix files, cell lists, PRN and CSV.
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/input_file.h"
@@ -31,6 +32,18 @@ int CellIndex(std::string_view text, int line, const char* what) {
   return static_cast<int>(*value);
 }
 
+/// Room for the lines and the fields of the first line of CSV `text` from `from`: the size
+/// a table of that many rows and columns takes, without spanning it.
+void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
+  text.remove_prefix(std::min(from, text.size()));
+  const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
+  const auto lines = std::count(text.begin(), text.end(), end) + (text.empty() || text.back() == end ? 0 : 1);
+  const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  const auto fields = std::count(first.begin(), first.end(), ',') + 1;
+  if (lines > 0 && lines * fields <= kMaxSheetCells)
+    cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+}
+
 }  // namespace
 
 void ReadMatrixSheet(const std::string& path, SheetCells& cells, std::string& description) {
@@ -45,45 +58,50 @@ void ReadMatrixSheet(const std::string& path, SheetCells& cells, std::string& de
     throw FileError("The counts announce " + std::to_string(r) + " x " + std::to_string(c) + " values, more than the " +
                     std::to_string(in.Size()) + " bytes of the file can hold.");
   cells.Grow(r, c);
+  cells.Reserve(r, c);
   for (int i = 1; i <= r; ++i)
     for (int j = 1; j <= c; ++j)
-      if (const double v = in.Number(); v != 0) cells.Set(i, j, FormatFileNumber(v));
+      if (const double v = in.Number(); v != 0) cells.SetNumber(i, j, v);
 }
 
 void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
   while (in.HasLine()) {
     const int line = in.LineNumber();
-    const std::string text = in.Line();
+    const std::string read = in.Line();
+    const std::string_view text = read;
     if (TrimBlanks(text).empty()) continue;
     const std::size_t first = text.find(',');
-    const std::size_t second = first == std::string::npos ? first : text.find(',', first + 1);
-    if (second == std::string::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
-    const int r = CellIndex(std::string_view(text).substr(0, first), line, "row");
-    const int c = CellIndex(std::string_view(text).substr(first + 1, second - first - 1), line, "column");
-    cells.Set(r, c, std::string(TrimBlanks(std::string_view(text).substr(second + 1))));
+    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
+    const int r = CellIndex(text.substr(0, first), line, "row");
+    const int c = CellIndex(text.substr(first + 1, second - first - 1), line, "column");
+    cells.Set(r, c, TrimBlanks(text.substr(second + 1)));
   }
 }
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
-    const std::string line = in.Line();
+    const std::string read = in.Line();
+    const std::string_view line = read;
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      std::string field;
       const std::size_t start = line.find_first_not_of(' ', at);
-      if (start != std::string::npos && line[start] == '"') {
+      const bool isQuoted = start != std::string_view::npos && line[start] == '"';
+      if (isQuoted) {
         // A quoted field runs to the next quote, commas and all; what follows it up to the
         // next comma belongs to it too.
         const std::size_t close = line.find('"', start + 1);
-        field = line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
-        at = close == std::string::npos ? line.size() : close + 1;
+        quoted = line.substr(start + 1, close == std::string_view::npos ? std::string_view::npos : close - start - 1);
+        at = close == std::string_view::npos ? line.size() : close + 1;
       }
       const std::size_t comma = line.find(',', at);
-      field += line.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-      cells.Set(row, col, std::string(TrimBlanks(field)));
-      if (comma == std::string::npos) break;
+      const std::string_view rest = line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at);
+      if (isQuoted) quoted += rest;
+      cells.Set(row, col, TrimBlanks(isQuoted ? std::string_view(quoted) : rest));
+      if (comma == std::string_view::npos) break;
       at = comma + 1;
     }
   }
@@ -100,38 +118,51 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
   }
   text.resize(got);
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  int row = 0, col = 0;
-  std::string field;
-  bool quoted = false, wasQuoted = false, any = false;
-  const auto endField = [&] {
-    cells.Set(row, col, std::move(field));
-    field.clear();
-    wasQuoted = false;
+  ReserveLinesOfFields(text, i, cells);
+  const std::string_view all(text);
+  const auto fieldEnd = [&](std::size_t from) {
+    while (from < all.size() && all[from] != ',' && all[from] != '\r' && all[from] != '\n') ++from;
+    return from;
   };
-  for (; i < text.size(); ++i) {
-    const char ch = text[i];
-    any = true;
-    if (quoted) {
-      if (ch != '"') field += ch;
-      else if (i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-      else quoted = false;
-    } else if (ch == '"' && field.empty() && !wasQuoted) {
-      quoted = wasQuoted = true;
-    } else if (ch == ',') {
-      endField();
-      ++col;
-    } else if (ch == '\r' || ch == '\n') {
-      if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      endField();
-      ++row;
-      col = 0;
-      any = false;
+  int row = 0, col = 0;
+  std::string unquoted;
+  while (i < all.size()) {
+    std::string_view field;
+    if (all[i] == '"') {
+      // A quoted field: a doubled quote stands for one; what follows the closing quote up to
+      // the next comma or line end belongs to the field too.
+      unquoted.clear();
+      for (++i;; i += 2) {
+        const std::size_t quote = all.find('"', i);
+        if (quote == std::string_view::npos)
+          throw FileError("A quoted field runs to the end of the file without its closing quote.");
+        unquoted.append(all, i, quote - i);
+        i = quote;
+        if (i + 1 >= all.size() || all[i + 1] != '"') break;
+        unquoted += '"';
+      }
+      const std::size_t end = fieldEnd(++i);
+      unquoted.append(all, i, end - i);
+      i = end;
+      field = unquoted;
     } else {
-      field += ch;
+      const std::size_t end = fieldEnd(i);
+      field = all.substr(i, end - i);
+      i = end;
     }
+    cells.Set(row, col, field);
+    if (i >= all.size()) break;
+    if (all[i] == ',') {
+      ++col;
+      // A comma at the very end still opens its (empty) cell.
+      if (++i == all.size()) cells.Set(row, col, "");
+      continue;
+    }
+    if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+    ++i;
+    ++row;
+    col = 0;
   }
-  if (quoted) throw FileError("A quoted field runs to the end of the file without its closing quote.");
-  if (any) endField();
 }
 
 }  // namespace parvane

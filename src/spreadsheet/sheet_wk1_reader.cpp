@@ -2,6 +2,7 @@
 // body length and the body, little-endian. Every length is checked against the bytes left
 // and against the least its record needs before a byte of the body is looked at.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -45,9 +46,6 @@ std::string ReadAll(const std::string& path) {
   return bytes;
 }
 
-/// A number as the sheet shows it; a value that is not a number (Lotus NA and ERR) as text.
-std::string NumberText(double v) { return std::isfinite(v) ? FormatFileNumber(v) : FormatNonFinite(v); }
-
 /// A cell's number, which must be finite: "nan" or "inf" would become text in every save
 /// and 0 in a matrix file.
 double FiniteAt(double value, std::size_t at) {
@@ -55,6 +53,24 @@ double FiniteAt(double value, std::size_t at) {
     throw FileError("The cell at byte " + std::to_string(at) + " holds " + FormatNonFinite(value) +
                     ", which is not a finite number.");
   return value;
+}
+
+/// Room for the cells the records of `data` name, found by a walk over them before they are
+/// read (a worksheet does not say its size): the sheet is then made once. The walk stops
+/// at the end record or at a record that runs past the end; the reading reports those.
+void ReserveNamedCells(const unsigned char* data, std::size_t size, SheetCells& cells) {
+  int rows = -1, cols = -1;
+  for (std::size_t at = 0; size - at >= 4;) {
+    const std::uint16_t type = U16(data + at), length = U16(data + at + 2);
+    if (type == kEof || length > size - at - 4) break;
+    const bool cell = type == kInteger || type == kNumber || type == kFormula || type == kLabel;
+    if (cell && length >= 5) {
+      cols = std::max<int>(cols, U16(data + at + 5));
+      rows = std::max<int>(rows, U16(data + at + 7));
+    }
+    at += 4 + length;
+  }
+  if (rows >= 0) cells.Reserve(rows, cols);
 }
 
 }  // namespace
@@ -65,6 +81,7 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
   const std::size_t size = bytes.size();
   const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,
                                 MessageIcon::Warning);
+  ReserveNamedCells(data, size, cells);
   std::size_t at = 0;
   bool first = true;
   for (;;) {
@@ -97,24 +114,27 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
       case kEof: return;
       case kColumnWidth:
         need(3);
-        cells.SetWidth(U16(body), body[2] * digitWidthTwips);
+        // The writer gives a column one character more than its width: taken back here, so
+        // that a worksheet read and saved again keeps its widths.
+        cells.SetWidth(U16(body), std::max(body[2] - 1, 0) * digitWidthTwips);
         break;
       case kInteger: {
         need(7);
         const auto value = static_cast<std::int16_t>(U16(body + 5));
-        cells.Set(U16(body + 3), U16(body + 1), (value < 0 ? "" : " ") + std::to_string(value));
+        // Shown after a blank when not negative; a 16-bit integer's file form is its digits.
+        cells.SetNumber(U16(body + 3), U16(body + 1), value, true);
         break;
       }
       case kNumber:
         need(13);
-        cells.Set(U16(body + 3), U16(body + 1), NumberText(FiniteAt(Double(body + 5), at)));
+        cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
         break;
       case kFormula: {
         need(15);
         // The formula's own length must fit in the record too, though only the value is used.
         if (U16(body + 13) > length - 15u)
           throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
-        cells.Set(U16(body + 3), U16(body + 1), NumberText(FiniteAt(Double(body + 5), at)));
+        cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
         break;
       }
       case kLabel: {
@@ -128,7 +148,7 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
         }
         const void* zero = std::memchr(text, '\0', n);
         if (zero) n = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
-        cells.Set(U16(body + 3), U16(body + 1), std::string(TrimBlanks(std::string_view(text, n))));
+        cells.Set(U16(body + 3), U16(body + 1), TrimBlanks(std::string_view(text, n)));
         break;
       }
       default: break;  // BLANK and every other record: skipped by its length

@@ -27,6 +27,58 @@ TEST(Grid, ANumberLastsUntilItsTextChanges) {
   EXPECT_FALSE(grid.Number(5, 5));
 }
 
+// A numeral is a text cell kept as its number: it reads and edits as the text it shows.
+TEST(Grid, ANumeralShowsItsFileFormAndEditsAsText) {
+  Grid grid(2, 3, 0, 0);
+  grid.SetNumeral(0, 0, 0.1);
+  grid.SetNumeral(0, 1, 1e20);
+  grid.SetNumeral(0, 2, 2.5, true);
+  grid.SetNumeral(1, 0, -2.5, true);
+  EXPECT_EQ(grid.Text(0, 0), "0.1");
+  EXPECT_EQ(grid.Text(0, 1), "1E+20");
+  EXPECT_EQ(grid.Text(0, 2), " 2.5");
+  EXPECT_EQ(grid.Text(1, 0), "-2.5");
+  EXPECT_FALSE(grid.Number(0, 0));  // a text, as a file gave it
+  EXPECT_EQ(grid.NumeralValue(0, 0), 0.1);
+  EXPECT_FALSE(grid.NumeralValue(1, 1));
+
+  grid.SetCurrent({0, 0});
+  grid.AppendToSelection('5');
+  EXPECT_EQ(grid.Text(0, 0), "0.15");
+  EXPECT_FALSE(grid.NumeralValue(0, 0));
+  grid.SetText(0, 1, "x");
+  EXPECT_EQ(grid.Text(0, 1), "x");
+  EXPECT_FALSE(grid.NumeralValue(0, 1));
+}
+
+// A shown number takes the grid's pattern as it is when the text is asked for, and a copy
+// keeps what each cell is.
+TEST(Grid, AShownNumberFollowsThePatternAndCopiesKeepWhatCellsAre) {
+  Grid grid(2, 2, 0, 0);
+  grid.ShowNumber(0, 0, 1234.5678);
+  grid.SetNumeral(0, 1, 3.25);
+  grid.SetNumber(1, 0, 2, "two");
+  grid.SetText(1, 1, "label");
+  EXPECT_EQ(grid.Text(0, 0), "1234.5678");
+  grid.SetNumberPattern("####0.00");
+  EXPECT_EQ(grid.Text(0, 0), "1234.57");
+  grid.SetNumberPattern("0.000000E+00");
+  EXPECT_EQ(grid.Text(0, 0), "1.234568E+03");
+  EXPECT_EQ(grid.Number(0, 0), 1234.5678);
+  EXPECT_EQ(grid.Text(0, 1), "3.25");
+
+  Grid copy(2, 2, 0, 0);
+  copy.SetNumberPattern(grid.NumberPattern());
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) copy.CopyCell(grid, r, c, r, c);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(copy.Text(r, c), grid.Text(r, c)) << r << "," << c;
+      EXPECT_EQ(copy.Number(r, c), grid.Number(r, c)) << r << "," << c;
+      EXPECT_EQ(copy.NumeralValue(r, c), grid.NumeralValue(r, c)) << r << "," << c;
+    }
+}
+
 TEST(Grid, ClearAllEmptiesHeadingsAndReturnsToTheFirstDataCell) {
   Grid grid(3, 4, 1, 1);
   grid.SetText(0, 1, "Head");

@@ -15,6 +15,7 @@ using namespace std::string_literals;
 #include "common/numbers.h"
 #include "model/benchmark_files.h"
 #include "results/grid_files.h"
+#include "spreadsheet/sheet.h"
 #include "spreadsheet/sheet_cells.h"
 #include "spreadsheet/sheet_files.h"
 #include "support/fake_ui.h"
@@ -205,7 +206,7 @@ TEST_F(SheetFilesTest, Wk1RecordsOfEveryKindAreReadOrSkipped) {
   EXPECT_EQ(sheet.cells.Text(0, 0), "0.1");
   EXPECT_EQ(sheet.cells.Text(1, 2), "2.5");
   EXPECT_EQ(sheet.cells.Text(2, 0), "Farms, big");
-  EXPECT_EQ(sheet.cells.ColumnWidth(1), 12 * kTwipsPerCharacter);
+  EXPECT_EQ(sheet.cells.ColumnWidth(1), 11 * kTwipsPerCharacter);  // less the writer's extra character
   EXPECT_EQ(sheet.cells.Rows(), 3);  // the BLANK record does not grow the sheet
 }
 
@@ -296,6 +297,83 @@ TEST_F(SheetFilesTest, ReadingAnUnknownLayoutIsRefused) {
   const SheetData sheet = Read(folder.MakeFile("a.xlsx", "PK"), false);
   EXPECT_NE(ui.OnlyMessage().find("is not a sheet this program reads"), std::string::npos);
   EXPECT_EQ(sheet.cells.Rows() * sheet.cells.Cols(), 1);
+}
+
+/// A sheet as files hold them: a heading row and stub column, numbers over many magnitudes
+/// and both signs, empty cells and, with `lookalikes`, texts that read as numbers but are not
+/// written as this program writes them ("1.50", "1e3", "-0", " 2") beside plain texts.
+SheetData MixedSheet(bool lookalikes) {
+  SheetData sheet{Grid(6, 5, 0, 0), "Mixed"};
+  Grid& g = sheet.cells;
+  for (int c = 1; c < 5; ++c) g.SetText(0, c, "Column " + std::to_string(c));
+  for (int r = 1; r < 6; ++r) g.SetText(r, 0, "Row " + std::to_string(r));
+  const double values[] = {0.1, -1500, 2.5e-7, 1e20, 1.0 / 3, 12771.22709573159, -0.75, 42, 100000, 7};
+  int k = 0;
+  for (int r = 1; r < 6; ++r)
+    for (int c = 1; c < 5; ++c)
+      if ((r + c) % 4 != 0) g.SetText(r, c, FormatFileNumber(values[k++ % 10]));
+  if (lookalikes) {
+    g.SetText(1, 4, "1.50");
+    g.SetText(2, 4, "1e3");
+    g.SetText(3, 4, "-0");
+    g.SetText(4, 4, "n/a");
+    g.SetText(5, 4, "0");
+  }
+  return sheet;
+}
+
+// A file this program wrote, read and saved again, gives the same bytes in every layout it
+// writes: numbers kept as doubles write back as they were read, and texts that only look
+// like numbers stay as typed. Through a sheet window too, whose readable display format
+// must not reach the file.
+TEST_F(SheetFilesTest, EveryLayoutReadAndSavedAgainGivesTheSameBytes) {
+  for (const std::string name : {"m.txt", "m.dif", "m.wk1", "m.csv", "USE.DAT"}) {
+    const bool matrix = name == "USE.DAT";
+    for (const bool window : {false, true}) {
+      const std::string what = name + (window ? " in a sheet window" : "");
+      const std::string one = folder / (window ? "w1/" : "f1/"), two = folder / (window ? "w2/" : "f2/");
+      std::filesystem::create_directories(one);
+      std::filesystem::create_directories(two);
+      // A worksheet carries the display format and column widths a window sets on opening.
+      if (window && name == "m.wk1") continue;
+      SheetData sheet = MixedSheet(!matrix && !window);
+      ASSERT_TRUE(Write(one + name, sheet)) << what;
+      if (window) {
+        SheetDialogs dialogs;
+        dialogs.saveFileName = [&](const std::string&) { return std::optional<std::string>(two + name); };
+        Sheet opened(session, 0, dialogs);
+        ASSERT_TRUE(opened.OpenFile(one + name)) << what;
+        ASSERT_TRUE(opened.SaveAs()) << what;
+      } else {
+        SheetData back = Read(one + name);
+        ASSERT_TRUE(Write(two + name, back)) << what;
+      }
+      for (const std::string& file : SheetFilesWritten(name))
+        EXPECT_EQ(ReadFileBytes(two + file), ReadFileBytes(one + file)) << what << ": " << file;
+    }
+  }
+  EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// The sheet keeps a read number as a double only when the number gives back the very text
+// the file held; every other text stays as it was, byte for byte.
+TEST_F(SheetFilesTest, AFieldIsKeptAsANumberOnlyWhenItsTextComesBack) {
+  const struct {
+    const char* text;
+    bool number;
+  } kFields[] = {{"1.5", true},     {"0", true},      {"-0.75", true},  {"1E+20", true}, {"1E+05", true},
+                 {"2.5E-07", true}, {"0.1", true},    {"1.50", false},  {"-0", false},   {"1e+20", false},
+                 {"100000", false}, {".5", false},    {"+1", false},    {"1e3", false},  {"0x10", false},
+                 {"inf", false},    {"1e999", false}, {"12%", false},   {"1,5", false},  {"007", false}};
+  SheetCells cells;
+  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) cells.Set(i, 0, kFields[i].text);
+  const Grid grid = cells.Build();
+  for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) {
+    EXPECT_EQ(grid.Text(i, 0), kFields[i].text);
+    EXPECT_EQ(grid.NumeralValue(i, 0).has_value(), kFields[i].number) << kFields[i].text;
+  }
+  // A Lotus INTEGER is kept as a number shown after a blank: its digits are its file form.
+  for (int v = -32768; v <= 32767; ++v) ASSERT_EQ(FormatFileNumber(v), std::to_string(v));
 }
 
 }  // namespace

@@ -308,6 +308,23 @@ TEST_F(SheetTest, AnOpenedFileShowsReadableNumbersAndKeepsEveryDigit) {
   EXPECT_NE(ReadFileBytes(folder / "again.csv").find(small), std::string::npos);
 }
 
+// What the analyst typed stays as typed: the grid, the edit box, the clipboard and a save
+// carry "1.50", not the number it reads as.
+TEST_F(SheetTest, ANumberTypedWithATrailingZeroStaysAsTyped) {
+  ASSERT_TRUE(sheet.OpenFile(folder.MakeFile("t.csv", ",a\r\nx,2.25\r\n")));
+  sheet.Click({1, 1});
+  sheet.EditBoxFocused();
+  sheet.EditBoxChanged("1.50");
+  EXPECT_EQ(sheet.Cells().Text(1, 1), "1.50");
+  sheet.Click({0, 0});
+  sheet.Click({1, 1});
+  EXPECT_EQ(sheet.EditText(), "1.50");
+  EXPECT_EQ(sheet.Copy(), "1.50");
+  savedNames = {folder / "typed.csv"};
+  ASSERT_TRUE(sheet.SaveAs());
+  EXPECT_EQ(ReadFileBytes(folder / "typed.csv"), ",a\r\nx,1.50\r\n");
+}
+
 TEST_F(SheetTest, OpeningSetsTheRecordAndFreezesTheTitles) {
   const std::string path = folder.MakeFile("m.csv", ",a,b\r\nx,1,2\r\n");
   ASSERT_TRUE(sheet.OpenFile(path));
