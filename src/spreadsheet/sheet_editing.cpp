@@ -139,7 +139,6 @@ std::string Sheet::PasteLeftOutMessage(int cells) const {
 }
 
 Sheet::UndoState Sheet::CaptureCells(GridSelection rect) const {
-  const Grid& cells = data_.cells;
   std::string text;
   for (int r = rect.top; r <= rect.bottom; ++r) {
     for (int c = rect.left; c <= rect.right; ++c) {
