@@ -8,13 +8,13 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/ui.h"
 #include "gui/chart_panel.h"
 #include "gui/compare_window.h"
 #include "gui/dynamic_compare_window.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
-#include "gui/long_work.h"
 #include "gui/result_window_parts.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
@@ -110,7 +110,7 @@ ResultsWindow::ResultsWindow(MainWindow& main, const std::string& outputFileName
 QAction* ResultsWindow::Action(const QString& name) const { return FindAction(menus_, name); }
 
 void ResultsWindow::Activate() {
-  const LongWork busy(bench_.ui, this);
+  const BusyPointer busy(bench_.ui);
   controller_.Activate();
   Refresh();
 }
@@ -169,7 +169,7 @@ bool ResultsWindow::PressPrint() {
 void ResultsWindow::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
 
 bool ResultsWindow::OpenFile() {
-  const LongWork busy(bench_.ui, this);
+  const BusyPointer busy(bench_.ui);
   if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
   Refresh();
   return true;

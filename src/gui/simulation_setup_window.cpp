@@ -320,7 +320,6 @@ void SimulationSetupWindow::TakeControls() {
 }
 
 void SimulationSetupWindow::PressOk() {
-  if (running_) return;
   TakeControls();
   const DynamicSetupDialogRunner dynamicDialog = [this](DynamicSetupDialog& dialog) {
     DynamicSetupWindow window(dialog, bench_, this);
@@ -374,7 +373,6 @@ void SimulationSetupWindow::Print() {
 }
 
 void SimulationSetupWindow::reject() {
-  if (running_) return;
   setup_.Cancel();
   end_ = SetupRunEnd::Close;
   QDialog::reject();
