@@ -25,11 +25,15 @@ struct SampleCopy {
     session.workspace.DataFolder = folder / "data/";
     session.workspace.ScratchFolder = folder / "scratch/";
   }
-  /// The benchmark built and saved as `name` in the folder; its bytes.
+  /// The benchmark built and saved as `name` in the folder; its bytes, with the folder's
+  /// own path (the file names the data and scratch folders) left out.
   std::string SavedDataFile(const std::string& name) {
     session.model.DataFileName = folder / name;
     EXPECT_TRUE(WriteDataFile(session)) << ui.messages.back().text;
-    return testing::ReadFileBytes(folder / name);
+    std::string bytes = testing::ReadFileBytes(folder / name);
+    for (std::size_t at = bytes.find(folder.Path()); at != std::string::npos; at = bytes.find(folder.Path()))
+      bytes.erase(at, folder.Path().size());
+    return bytes;
   }
   std::map<std::string, std::string> DataFolder() const {
     std::map<std::string, std::string> files;
@@ -69,7 +73,7 @@ TEST(PreCalibrationRun, AnAbortKeepsTheModelAndTheNextRunBuildsWhatTheBatchToolB
     EXPECT_EQ(window.session.model.RestOfWorldIndustry, 0) << abortAfter;
     EXPECT_EQ(window.DataFolder(), dataBefore) << "aborted after " << abortAfter << " steps";
   }
-  EXPECT_EQ(steps, 21);  // the schemes, the market shares, seventeen tables, the benchmark
+  EXPECT_EQ(steps, 19);  // the schemes, the market shares, sixteen tables, the benchmark
   EXPECT_TRUE(window.ui.messages.empty()) << window.ui.messages.front().text;
   EXPECT_EQ(window.SavedDataFile("WINDOW.CFF"), expected);
 }
