@@ -32,7 +32,8 @@ bool Aggregation::SelectList(AggregationList list) {
 
 bool Aggregation::KeepNames() { return WriteAggregateNames(session_, display_); }
 
-Aggregation::Continued Aggregation::Continue(bool killScratchFiles, const AskDataFile& askDataFile) {
+AggregationWindow::Continued AggregationWindow::Continue(bool killScratchFiles, const AskDataFile& askDataFile,
+                                                        const WorkDriver& drive) {
   SchemePreparationOptions options;
   options.requireSchemeFiles = true;
   options.requireNamesFiles = true;
@@ -40,11 +41,13 @@ Aggregation::Continued Aggregation::Continue(bool killScratchFiles, const AskDat
     options.renamed[static_cast<std::size_t>(list)] =
         ReadAggregateNames(session_, session_.workspace.ScratchFolder, list);
 
-  PreCalibrationOutcome outcome;
+  PreCalibrationRun run(session_, killScratchFiles, options);
   {
     BusyCaption busy(session_.ui, session_.ui.Caption());
-    outcome = PreCalibrateWorkspace(session_, killScratchFiles, options);
+    Drive(drive, run, session_.ui);
   }
+  if (run.Aborted()) return Continued::Aborted;
+  const PreCalibrationOutcome& outcome = run.Outcome();
   if (outcome.aggregateList) {
     SelectList(*outcome.aggregateList);
     return closed_ ? Continued::Failed : Continued::AggregateList;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "building/aggregation_schemes.h"
+#include "common/step_work.h"
 #include "common/text_table.h"
 #include "model/session.h"
 
@@ -32,6 +33,7 @@ class Aggregation {
     AggregateList,  ///< a list needs a (new) scheme or its names: it is now the one shown
     NotSaved,       ///< built, but the save was cancelled or failed; the window has closed
     Failed,         ///< a check or a stage failed (reported); the window has closed
+    Aborted,        ///< the user aborted it: nothing is built, the window stays as it was
   };
 
   explicit Aggregation(Session& session) : session_(session) {}
@@ -60,9 +62,10 @@ class Aggregation {
   /// file in the scratch folder. False after the write error's message.
   bool KeepNames();
 
-  /// "Co&ntinue": checks the three schemes and their names files, builds the benchmark and
-  /// saves it as the data file `askDataFile` names.
-  Continued Continue(bool killScratchFiles, const AskDataFile& askDataFile);
+  /// "Co&ntinue": checks the three schemes and their names files, builds the benchmark (long
+  /// work run by `drive`, RunToEnd when empty) and saves it as the data file `askDataFile`
+  /// names.
+  Continued Continue(bool killScratchFiles, const AskDataFile& askDataFile, const WorkDriver& drive = {});
 
   /// "&Cancel": sets `DialogCancelled` and closes.
   void Cancel();

@@ -16,24 +16,84 @@ RenamedAggregates NamesFromWorkspace(Session& session) {
   return renamed;
 }
 
-PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
-                                            const SchemePreparationOptions& options) {
-  PreCalibrationOutcome outcome;
-  ProgressSteps progress(session.ui, 3);  // schemes, symmetric tables, benchmark
-  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(session, options);
-  if (prepared.outcome == PreparedSchemes::Outcome::AggregateList) outcome.aggregateList = prepared.list;
-  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return outcome;
+namespace {
+
+constexpr char kSchemesCaption[] = "Checking the aggregation schemes";
+constexpr char kBenchmarkCaption[] = "Pre-calibrating the benchmark";
+
+}  // namespace
+
+PreCalibrationRun::PreCalibrationRun(Session& session, bool killScratchFiles, const SchemePreparationOptions& options)
+    : session_(session), killScratchFiles_(killScratchFiles), options_(options) {}
+
+PreCalibrationRun::~PreCalibrationRun() = default;
+
+void PreCalibrationRun::Start() {
+  outcome_ = {};
+  tables_.reset();
+  next_ = 0;
+  finished_ = aborted_ = false;
+  tradeIndustry_ = session_.model.TradeIndustry;
+  restOfWorldIndustry_ = session_.model.RestOfWorldIndustry;
+}
+
+// Step 0 the schemes, 1..n the tables, n + 1 the benchmark.
+void PreCalibrationRun::Step() {
+  if (finished_) return;
+  const int step = next_++;
+  if (step == 0) {
+    if (!PrepareSchemes()) Finish(false);
+  } else if (step <= tables_->Steps()) {
+    if (!tables_->RunStep(step - 1)) Finish(false);
+  } else {
+    Finish(PreCalibrate(session_, killScratchFiles_));
+  }
+}
+
+void PreCalibrationRun::Abort() {
+  if (finished_) return;
+  aborted_ = true;
+  Finish(false);
+}
+
+WorkProgress PreCalibrationRun::Progress() const {
+  const int tables = tables_ ? tables_->Steps() : 0;
+  // Before the schemes are read the number of tables is not known yet.
+  const int total = tables_ ? tables + 2 : 0;
+  if (next_ == 0) return {0, total, kSchemesCaption};
+  if (next_ <= tables) return {next_, total, tables_->Caption(next_ - 1)};
+  return {next_, total, kBenchmarkCaption};
+}
+
+bool PreCalibrationRun::PrepareSchemes() {
+  const PreparedSchemes prepared = PrepareSchemesForPreCalibration(session_, options_);
+  if (prepared.outcome == PreparedSchemes::Outcome::AggregateList) outcome_.aggregateList = prepared.list;
+  if (prepared.outcome != PreparedSchemes::Outcome::Ready) return false;
   const auto& entries = [&](AggregationList list) -> const IntVector& {
     return prepared.schemes[static_cast<std::size_t>(list)].entries;
   };
-  const AggregationSchemes schemes{entries(AggregationList::Industries), entries(AggregationList::Goods),
-                                   entries(AggregationList::Households)};
-  progress.Step();
-  if (!PrepareBenchmark(session, schemes, killScratchFiles)) return outcome;
-  progress.Step();
-  outcome.built = PreCalibrate(session, killScratchFiles);
-  progress.Step();
-  return outcome;
+  tables_ = std::make_unique<BenchmarkPreparation>(
+      session_,
+      AggregationSchemes{entries(AggregationList::Industries), entries(AggregationList::Goods),
+                         entries(AggregationList::Households)},
+      killScratchFiles_);
+  return true;
+}
+
+void PreCalibrationRun::Finish(bool built) {
+  finished_ = true;
+  outcome_.built = built;
+  if (built) return;
+  // The schemes step set the sector positions; a benchmark not built must not keep them.
+  session_.model.TradeIndustry = tradeIndustry_;
+  session_.model.RestOfWorldIndustry = restOfWorldIndustry_;
+}
+
+PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
+                                            const SchemePreparationOptions& options) {
+  PreCalibrationRun run(session, killScratchFiles, options);
+  RunToEnd(run, session.ui);
+  return run.Outcome();
 }
 
 std::string ProposedDataFilePath(const Workspace& workspace) { return workspace.DataFolder + "PRECALIB.CFF"; }

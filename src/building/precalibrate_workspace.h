@@ -4,10 +4,12 @@
 // written), the symmetric tables in the scratch folder, the benchmark in the model, and the
 // save of the aggregated data file.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "building/aggregation_schemes.h"
+#include "common/step_work.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -26,8 +28,45 @@ struct PreCalibrationOutcome {
   std::optional<AggregationList> aggregateList;
 };
 
+class BenchmarkPreparation;
+
+/// Pre-calibration as long work: the schemes checked (and the names files written) in the
+/// first step, the benchmark tables of the scratch folder one per step, then the benchmark
+/// built into the model in the last. A failure (after its messages) or an abort leaves the
+/// model as it was; files of the scratch folder are intermediate and made again by the next
+/// run. The session and the options must outlive the run.
+class PreCalibrationRun final : public StepWork {
+ public:
+  PreCalibrationRun(Session& session, bool killScratchFiles, const SchemePreparationOptions& options);
+  ~PreCalibrationRun() override;
+
+  void Start() override;
+  void Step() override;
+  void Abort() override;
+  bool Finished() const override { return finished_; }
+  WorkProgress Progress() const override;
+
+  const PreCalibrationOutcome& Outcome() const { return outcome_; }
+  bool Aborted() const { return aborted_; }
+
+ private:
+  bool PrepareSchemes();
+  void Finish(bool built);
+
+  Session& session_;
+  const bool killScratchFiles_;
+  const SchemePreparationOptions& options_;
+  std::unique_ptr<BenchmarkPreparation> tables_;
+  PreCalibrationOutcome outcome_;
+  int next_ = 0;  ///< the step to run next
+  int tradeIndustry_ = 0, restOfWorldIndustry_ = 0;  ///< the model's, put back unless built
+  bool finished_ = false;
+  bool aborted_ = false;
+};
+
 /// Builds the benchmark of the session's data folder into its model, using its scratch
-/// folder. Not built after the messages of the step that failed; the model is then as it was.
+/// folder (a PreCalibrationRun to its end). Not built after the messages of the step that
+/// failed; the model is then as it was.
 PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
                                             const SchemePreparationOptions& options = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "building/initialize_model_data.h"
 #include "building/scheme_operations.h"
@@ -40,26 +41,40 @@ bool MakeSymmetric(Session& s, const std::string& name, const Matrix& shares, in
   return WriteDataMatrix(s, s.workspace.ScratchFolder + name + ".SQR", outRows, keptCols, y);
 }
 
-namespace {
-
-class BenchmarkPreparer {
+class BenchmarkPreparation::Preparer {
  public:
-  BenchmarkPreparer(Session& s, const AggregationSchemes& schemes, bool kill)
-      : s_(s), schemes_(schemes), kill_(kill) {}
+  Preparer(Session& s, AggregationSchemes schemes, bool kill) : s_(s), schemes_(std::move(schemes)), kill_(kill) {}
 
-  bool Run() {
-    if (!ScratchFileExists("IMPORTS.SCR") && !Initialize()) return false;
-    if (!MarketShares() || !ImportRequirements()) return false;
-    if (!Table("USETAXF.DAT", "USETAXF", Columns::Industries) || !Table("USETAXS.DAT", "USETAXS", Columns::Industries) ||
-        !Table("USE.DAT", "USE", Columns::Industries) || !Table("PCETAXS.DAT", "PCETAXS", Columns::Goods) ||
-        !Table("PCETAXF.DAT", "PCETAXF", Columns::Goods) || !Table("PCE.DAT", "PCE", Columns::Goods) ||
-        !Table("CFTTAXF.DAT", "CFTTAXF", Columns::Industries) || !Table("CFTTAXS.DAT", "CFTTAXS", Columns::Industries) ||
-        !ScratchTable("CFT.SCR", "CFT", Columns::Industries) || !AggregatedTaxes() ||
-        !Table("MARGINS.DAT", "MARGINS", Columns::None) || !HouseholdTables() ||
-        !Table("FDTAXS.DAT", "FDTAXS", Columns::None) || !Table("FDTAXF.DAT", "FDTAXF", Columns::None) ||
-        !ScratchTable("FD.SCR", "FD", Columns::None))
-      return false;
-    return true;
+  /// The stage's steps in order, each with its caption: the market shares, then one table
+  /// (or pair of aggregated files) at a time.
+  std::vector<Stage> Stages() {
+    std::vector<Stage> stages;
+    const auto table = [&](const char* file, const char* name, Columns columns) {
+      stages.push_back({std::string("Aggregating ") + file, [=] { return Table(file, name, columns); }});
+    };
+    const auto scratch = [&](const char* file, const char* name, Columns columns) {
+      stages.push_back({std::string("Aggregating ") + file, [=] { return ScratchTable(file, name, columns); }});
+    };
+    stages.push_back({"Computing market shares", [this] {
+                        return (ScratchFileExists("IMPORTS.SCR") || Initialize()) && MarketShares();
+                      }});
+    stages.push_back({"Aggregating IMPORTS.SCR", [this] { return ImportRequirements(); }});
+    table("USETAXF.DAT", "USETAXF", Columns::Industries);
+    table("USETAXS.DAT", "USETAXS", Columns::Industries);
+    table("USE.DAT", "USE", Columns::Industries);
+    table("PCETAXS.DAT", "PCETAXS", Columns::Goods);
+    table("PCETAXF.DAT", "PCETAXF", Columns::Goods);
+    table("PCE.DAT", "PCE", Columns::Goods);
+    table("CFTTAXF.DAT", "CFTTAXF", Columns::Industries);
+    table("CFTTAXS.DAT", "CFTTAXS", Columns::Industries);
+    scratch("CFT.SCR", "CFT", Columns::Industries);
+    stages.push_back({"Aggregating TAXES.DAT", [this] { return AggregatedTaxes(); }});
+    table("MARGINS.DAT", "MARGINS", Columns::None);
+    stages.push_back({"Aggregating ENDOW.DAT and FAMEX.DAT", [this] { return HouseholdTables(); }});
+    table("FDTAXS.DAT", "FDTAXS", Columns::None);
+    table("FDTAXF.DAT", "FDTAXF", Columns::None);
+    scratch("FD.SCR", "FD", Columns::None);
+    return stages;
   }
 
  private:
@@ -178,16 +193,31 @@ class BenchmarkPreparer {
   }
 
   Session& s_;
-  const AggregationSchemes& schemes_;
+  const AggregationSchemes schemes_;
   const bool kill_;
   Matrix shares_;
   int commodities_ = 0, industries_ = 0, unaggregatedIndustries_ = 0;
 };
 
-}  // namespace
+BenchmarkPreparation::BenchmarkPreparation(Session& session, AggregationSchemes schemes, bool killScratchFiles)
+    : preparer_(std::make_unique<Preparer>(session, std::move(schemes), killScratchFiles)),
+      stages_(preparer_->Stages()) {}
+
+BenchmarkPreparation::~BenchmarkPreparation() = default;
+
+int BenchmarkPreparation::Steps() const { return static_cast<int>(stages_.size()); }
+
+const std::string& BenchmarkPreparation::Caption(int step) const {
+  return stages_.at(static_cast<std::size_t>(step)).caption;
+}
+
+bool BenchmarkPreparation::RunStep(int step) { return stages_.at(static_cast<std::size_t>(step)).run(); }
 
 bool PrepareBenchmark(Session& session, const AggregationSchemes& schemes, bool killScratchFiles) {
-  return BenchmarkPreparer(session, schemes, killScratchFiles).Run();
+  BenchmarkPreparation preparation(session, schemes, killScratchFiles);
+  for (int step = 0; step < preparation.Steps(); ++step)
+    if (!preparation.RunStep(step)) return false;
+  return true;
 }
 
 }  // namespace parvane

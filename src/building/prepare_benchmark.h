@@ -4,7 +4,10 @@
 // the market shares of the make matrix. The results go to the scratch folder as .SQR tables
 // and the aggregated TAXES.AGG, ENDOW.AGG and FAMEX.AGG, which pre-calibration reads.
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/session.h"
 
@@ -24,6 +27,30 @@ struct AggregationSchemes {
 /// in SCRATCH.SQR of the data folder.
 bool MakeSymmetric(Session& session, const std::string& name, const Matrix& shares, int industries,
                    int commodities, const Matrix& x, int rows, int cols);
+
+/// The stage as steps of long work: the market shares first, then one table at a time. A
+/// step that fails has shown its message; the steps must run in order.
+class BenchmarkPreparation {
+ public:
+  BenchmarkPreparation(Session& session, AggregationSchemes schemes, bool killScratchFiles);
+  ~BenchmarkPreparation();
+  BenchmarkPreparation(const BenchmarkPreparation&) = delete;
+  BenchmarkPreparation& operator=(const BenchmarkPreparation&) = delete;
+
+  int Steps() const;
+  /// What step `step` does, as the caption shows it.
+  const std::string& Caption(int step) const;
+  bool RunStep(int step);
+
+ private:
+  class Preparer;
+  struct Stage {
+    std::string caption;
+    std::function<bool()> run;
+  };
+  std::unique_ptr<Preparer> preparer_;
+  std::vector<Stage> stages_;
+};
 
 /// Runs the whole stage; runs InitializeModelData first when its files are missing. False
 /// after the message of the step that failed.

@@ -125,7 +125,6 @@ bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inpu
   flags.goods = FlagsFromList(goodsList, inputs.lists[static_cast<std::size_t>(goodsList)]);
   if (!ReadCommodityMatrix(session, data, "PCE.DAT", 0, r, m)) return false;
   if (!CheckColumns(session, m, flags.goods, ExemptionListFor(goodsList).headingFile)) return false;
-  if (!WriteFlags(session, goodsList, flags.goods)) return false;
   AccumulateTaxBase(m.x, m.rows, m.cols, flags.goods, inputs.importShares, border, 0, g, tables.TaxableBase);
 
   // A sales or value-added tax relieves intermediate inputs, so only the inputs of exempt
@@ -133,7 +132,6 @@ bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inpu
   flags.industries = FlagsFromList(industriesList, inputs.lists[static_cast<std::size_t>(industriesList)]);
   if (!ReadCommodityMatrix(session, data, "USE.DAT", kValueAddedRows, r, m)) return false;
   if (!CheckColumns(session, m, flags.industries, ExemptionListFor(industriesList).headingFile)) return false;
-  if (!WriteFlags(session, industriesList, flags.industries)) return false;
   IntVector inputFlags = flags.industries;
   if (Inverts(t)) InvertFlags(inputFlags);
   AccumulateTaxBase(m.x, m.rows, m.cols, inputFlags, inputs.importShares, border, 0, g, tables.TaxableBase);
@@ -157,11 +155,17 @@ bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inpu
   flags.finalDemand(4) = static_cast<std::int16_t>(border);
   flags.finalDemand(5) = 0;
   if (!CheckColumns(session, m, flags.finalDemand, ExemptionListFor(governmentList).headingFile)) return false;
-  if (!WriteFlags(session, governmentList, flags.finalDemand)) return false;
   AccumulateTaxBase(m.x, m.rows, m.cols, flags.finalDemand, inputs.importShares, border, kExportsColumn, g,
                     tables.TaxableBase);
 
   return ComputeTaxRates(session, g, inputs.margins, tables);
+}
+
+bool WriteExemptionFlags(Session& session, int g, const GovernmentTaxFlags& flags) {
+  const bool federal = g == kFederalTax;
+  return WriteFlags(session, federal ? kFederalGoodsList : kStateGoodsList, flags.goods) &&
+         WriteFlags(session, federal ? kFederalIndustriesList : kStateIndustriesList, flags.industries) &&
+         WriteFlags(session, federal ? kFederalGovernmentList : kStateGovernmentList, flags.finalDemand);
 }
 
 namespace {
@@ -214,54 +218,114 @@ IntVector FlagsFor(const MarginFile& file, const GovernmentTaxSystem& t, const G
 
 }  // namespace
 
-bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tablesOut) {
-  BusyCaption busy(session.ui, session.ui.Caption());
-  // Two passes for the rates, then one step per margin file.
-  ProgressSteps progress(session.ui, 2 + static_cast<int>(std::size(kMarginFiles)));
-  if (!SaveTaxSystem(session, inputs.system)) return false;
-  TaxRateTables tables;
-  std::array<GovernmentTaxFlags, 2> flags;
-  if (!ComputeFederalRates(session, inputs, tables, flags[kFederalTax])) return false;
-  progress.Step();
-  if (!ComputeStateRates(session, inputs, tables, flags[kStateTax])) return false;
-  progress.Step();
+namespace {
 
-  // The flags are the ones just written to the exemption files, kept rather than read back.
-  const std::string& data = session.workspace.DataFolder;
-  for (const MarginFile& file : kMarginFiles) {
-    const GovernmentTaxSystem& t = inputs.system.government[static_cast<std::size_t>(file.g)];
-    CommodityMatrix m;
-    if (!ReadCommodityMatrix(session, file.inScratch ? session.workspace.ScratchFolder : data, file.source,
-                             file.extraRows, tables.commodities, m))
-      return false;
-    const IntVector columnFlags = FlagsFor(file, t, flags[static_cast<std::size_t>(file.g)]);
-    if (columnFlags.Upper() != m.cols) {
-      Warn(session, m.path + " has" + Str(m.cols) + " columns but" + Str(columnFlags.Upper()) +
-                        " exemption flags were written for it");
-      return false;
-    }
-    session.workspace.MatrixDescription = file.description;
-    session.ui.SetCaption("Calculating " + session.workspace.MatrixDescription);
-    const int special = std::string(file.output).find("FD") != std::string::npos ? kExportsColumn : 0;
-    ApplyTaxMargins(m.x, m.rows, m.cols, columnFlags, inputs.importShares, t.Border(), special, file.g,
-                  tables.TaxRates);
-    if (!WriteDataMatrix(session, data + file.output, m.rows, m.cols, m.x)) return false;
-    progress.Step();
+/// The two rate passes, one step per margin file, and the writing.
+constexpr int kRateSteps = 2;
+constexpr int kTaxMarginSteps = kRateSteps + static_cast<int>(std::size(kMarginFiles)) + 1;
+
+}  // namespace
+
+TaxMarginRun::TaxMarginRun(Session& session, const TaxMarginInputs& inputs) : session_(session), inputs_(inputs) {}
+
+void TaxMarginRun::Start() {
+  tables_ = {};
+  flags_ = {};
+  margins_.clear();
+  next_ = 0;
+  finished_ = written_ = aborted_ = false;
+}
+
+void TaxMarginRun::Step() {
+  if (finished_) return;
+  const int step = next_++;
+  if (!RunStep(step)) {
+    finished_ = true;
+    return;
   }
-  if (tablesOut) *tablesOut = std::move(tables);
+  if (next_ == kTaxMarginSteps) {
+    finished_ = true;
+    written_ = true;
+  }
+}
+
+void TaxMarginRun::Abort() {
+  if (finished_) return;
+  finished_ = true;
+  aborted_ = true;
+}
+
+WorkProgress TaxMarginRun::Progress() const {
+  std::string stage;
+  if (next_ < kRateSteps)
+    stage = next_ == kFederalTax ? "Calculating Federal tax rates" : "Calculating State/local tax rates";
+  else if (next_ < kTaxMarginSteps - 1)
+    stage = std::string("Calculating ") + kMarginFiles[static_cast<std::size_t>(next_ - kRateSteps)].description;
+  else
+    stage = "Writing the tax margin files";
+  return {next_, kTaxMarginSteps, stage};
+}
+
+bool TaxMarginRun::RunStep(int step) {
+  if (step < kRateSteps)
+    return ComputeGovernmentRates(session_, step, inputs_, tables_, flags_[static_cast<std::size_t>(step)]);
+  if (step < kTaxMarginSteps - 1) return ComputeMargins(static_cast<std::size_t>(step - kRateSteps));
+  return WriteAll();
+}
+
+bool TaxMarginRun::ComputeMargins(std::size_t index) {
+  // The flags are the ones of the passes, kept rather than read back from the files.
+  const MarginFile& file = kMarginFiles[index];
+  const GovernmentTaxSystem& t = inputs_.system.government[static_cast<std::size_t>(file.g)];
+  CommodityMatrix m;
+  if (!ReadCommodityMatrix(session_, file.inScratch ? session_.workspace.ScratchFolder : session_.workspace.DataFolder,
+                           file.source, file.extraRows, tables_.commodities, m))
+    return false;
+  const IntVector columnFlags = FlagsFor(file, t, flags_[static_cast<std::size_t>(file.g)]);
+  if (columnFlags.Upper() != m.cols) {
+    Warn(session_, m.path + " has" + Str(m.cols) + " columns but" + Str(columnFlags.Upper()) +
+                       " exemption flags were written for it");
+    return false;
+  }
+  const int special = std::string(file.output).find("FD") != std::string::npos ? kExportsColumn : 0;
+  ApplyTaxMargins(m.x, m.rows, m.cols, columnFlags, inputs_.importShares, t.Border(), special, file.g,
+                  tables_.TaxRates);
+  margins_.push_back({session_.workspace.DataFolder + file.output, file.description, std::move(m.x), m.rows, m.cols});
   return true;
 }
 
-bool ComputeTaxMarginFiles(Session& session, TaxRateTables* rates) {
-  TaxMarginInputs inputs;
+bool TaxMarginRun::WriteAll() {
+  if (!SaveTaxSystem(session_, inputs_.system)) return false;
+  for (int g : {kFederalTax, kStateTax})
+    if (!WriteExemptionFlags(session_, g, flags_[static_cast<std::size_t>(g)])) return false;
+  for (const MarginTable& table : margins_) {
+    session_.workspace.MatrixDescription = table.description;
+    if (!WriteDataMatrix(session_, table.path, table.rows, table.cols, table.x)) return false;
+  }
+  return true;
+}
+
+bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tablesOut) {
+  TaxMarginRun run(session, inputs);
+  RunToEnd(run, session.ui);
+  if (!run.Written()) return false;
+  if (tablesOut) *tablesOut = run.Rates();
+  return true;
+}
+
+bool ReadTaxMarginInputs(Session& session, TaxMarginInputs& inputs) {
   // Unlike the window, where the analyst sees the options a bad code file left and can fix
   // them, nothing here would show which choices were not read: stop before writing anything.
   if (!LoadTaxSystem(session, inputs.system)) return false;
   for (int k = 0; k < kExemptionListCount; ++k)
     if (!LoadExemptionList(session, k, inputs.lists[static_cast<std::size_t>(k)])) return false;
   SpecialSectors sectors;
-  if (!InitializeModelData(session, inputs.importShares, inputs.margins, sectors)) return false;
-  return WriteTaxMarginFiles(session, inputs, rates);
+  return InitializeModelData(session, inputs.importShares, inputs.margins, sectors);
+}
+
+bool ComputeTaxMarginFiles(Session& session, TaxRateTables* rates) {
+  TaxMarginInputs inputs;
+  return ReadTaxMarginInputs(session, inputs) && WriteTaxMarginFiles(session, inputs, rates);
 }
 
 }  // namespace parvane

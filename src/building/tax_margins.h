@@ -11,10 +11,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "building/tax_exemptions.h"
 #include "building/tax_system_code.h"
 #include "common/matrix.h"
+#include "common/step_work.h"
 #include "model/session.h"
 
 namespace parvane {
@@ -56,9 +58,10 @@ void AccumulateTaxBase(const Matrix& x, int rows, int cols, const IntVector& fla
 /// a commodity has revenue but nothing taxable; a commodity without either keeps rate 0.
 bool ComputeTaxRates(Session& session, int g, const Matrix& margins, TaxRateTables& tables);
 
-/// One government's pass: writes its three exemption files from the lists, accumulates its
-/// base over PCE.DAT, USE.DAT, CFT.SCR and FD.SCR and computes its rates. The Federal pass
-/// (g = 0) starts the tables afresh; call it before the State/Local one.
+/// One government's pass: its flags from the lists, its base accumulated over PCE.DAT,
+/// USE.DAT, CFT.SCR and FD.SCR, and its rates. Writes nothing (the flags go to the exemption
+/// files with WriteExemptionFlags). The Federal pass (g = 0) starts the tables afresh; call it
+/// before the State/Local one.
 bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inputs, TaxRateTables& tables,
                             GovernmentTaxFlags& flags);
 
@@ -71,16 +74,72 @@ inline bool ComputeStateRates(Session& session, const TaxMarginInputs& inputs, T
   return ComputeGovernmentRates(session, kStateTax, inputs, tables, flags);
 }
 
+/// Writes government g's three exemption files from the flags of its pass (before any
+/// inversion).
+bool WriteExemptionFlags(Session& session, int g, const GovernmentTaxFlags& flags);
+
 /// Turns rows 1..rows, columns 1..cols of x into the tax margins of government g, the same
 /// shares of each flow as `AccumulateTaxBase` counts, times the commodity's rate. Writing the
 /// result is the caller's.
 void ApplyTaxMargins(Matrix& x, int rows, int cols, const IntVector& flags, const Vector& importShares, int border,
                      int specialColumn, int g, const Matrix& rates);
 
-/// The whole computation: saves the tax system, runs both passes and writes the eight margin
-/// files into the data folder, under the hourglass. Stops at the first failure (after its
-/// message); files already written stay. `tables`, when given, receives the bases and rates.
+/// One margin file computed and not yet written.
+struct MarginTable {
+  std::string path;
+  std::string description;
+  Matrix x;
+  int rows = 0;
+  int cols = 0;
+};
+
+/// The tax margins as long work: the Federal rates, the State/Local rates, then the margins
+/// of one file per step, all in memory; the last step writes the tax system, the six
+/// exemption files and the eight margin files. A failure (after its message) or an abort
+/// before the last step writes nothing, so the data folder keeps one consistent set; a
+/// failed write in the last step leaves the files written before it. The inputs must
+/// outlive the run.
+class TaxMarginRun final : public StepWork {
+ public:
+  TaxMarginRun(Session& session, const TaxMarginInputs& inputs);
+
+  void Start() override;
+  void Step() override;
+  void Abort() override;
+  bool Finished() const override { return finished_; }
+  WorkProgress Progress() const override;
+
+  /// Every file has been written.
+  bool Written() const { return written_; }
+  bool Aborted() const { return aborted_; }
+  /// The bases and rates of both governments, once their passes have run.
+  const TaxRateTables& Rates() const { return tables_; }
+
+ private:
+  bool RunStep(int step);
+  bool ComputeMargins(std::size_t file);
+  bool WriteAll();
+
+  Session& session_;
+  const TaxMarginInputs& inputs_;
+  TaxRateTables tables_;
+  std::array<GovernmentTaxFlags, 2> flags_;
+  std::vector<MarginTable> margins_;
+  int next_ = 0;  ///< the step to run next
+  bool finished_ = false;
+  bool written_ = false;
+  bool aborted_ = false;
+};
+
+/// The whole computation (a TaxMarginRun run to its end) into the data folder, under the
+/// hourglass. `tables`, when given, receives the bases and rates.
 bool WriteTaxMarginFiles(Session& session, const TaxMarginInputs& inputs, TaxRateTables* tables = nullptr);
+
+/// Reads what "O&K" needs besides the window's choices: the tax system from INDIRECT.TAX (the
+/// default code when the file is missing), the six exemption lists and the model data of the
+/// benchmark files. False after the message of what failed; a code file holding a value
+/// outside its choices fails too.
+bool ReadTaxMarginInputs(Session& session, TaxMarginInputs& inputs);
 
 /// The whole computation of "O&K" without the window: the tax system from INDIRECT.TAX (the
 /// default code when the file is missing), the six exemption lists, the model data of the

@@ -69,7 +69,6 @@ bool TaxSystem::Activate() {
       return false;
     }
   }
-  session_.ui.Yield();
   SpecialSectors sectors;
   if (!InitializeModelData(session_, inputs_.importShares, inputs_.margins, sectors)) {
     closed_ = true;
@@ -79,11 +78,17 @@ bool TaxSystem::Activate() {
   return true;
 }
 
-bool TaxSystem::Ok() {
+bool TaxSystemWindow::Ok(const WorkDriver& drive) {
   if (closed_ || !ready_) return false;
-  const bool written = WriteTaxMarginFiles(session_, inputs_, &rates_);
+  TaxMarginRun run(session_, inputs_);
+  {
+    const BusyCaption busy(session_.ui, session_.ui.Caption());
+    Drive(drive, run, session_.ui);
+  }
+  if (run.Aborted()) return false;
+  if (run.Written()) rates_ = run.Rates();
   closed_ = true;
-  return written;
+  return run.Written();
 }
 
 void TaxSystem::Cancel() { closed_ = true; }

@@ -53,9 +53,11 @@ class TaxSystem {
   /// when a heading file cannot be read or the benchmark cannot be prepared.
   bool Activate();
 
-  /// "O&K": writes everything and closes the window, also on failure (files already written
-  /// stay). False when something failed or the window was not ready.
-  bool Ok();
+  /// "O&K": computes the tax margins as long work run by `drive` (RunToEnd when empty),
+  /// writes everything and closes the window, also on failure (after its message). An abort
+  /// writes nothing and leaves the window open with the choices as they were. False when
+  /// nothing was written or the window was not ready.
+  bool Ok(const WorkDriver& drive = {});
   /// "&Cancel": closes the window without writing anything.
   void Cancel();
   bool IsClosed() const { return closed_; }

@@ -130,10 +130,7 @@ void Calibration::UseAssumptions(const CalibrationAssumptions& assumptions, cons
   assumptionsFileName_ = path;
   proposedAssumptions_.clear();
   if (const std::string model = SwapExtension(path, ".CAL", ".VZM"); !model.empty()) m.ModelFileName = model;
-  for (int p = 0; p < kCalibrationPageCount; ++p) {
-    ShowCalibrationPage(p);
-    session_.ui.Yield();
-  }
+  for (int p = 0; p < kCalibrationPageCount; ++p) ShowCalibrationPage(p);
   ShowCalibrationPage(0);
   assumptionsShown_ = true;
 }

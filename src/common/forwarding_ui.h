@@ -19,7 +19,6 @@ class ForwardingUi : public Ui {
   void SetCaption(std::string_view caption) override { inner_.SetCaption(caption); }
   void SetBusy(bool busy) override { inner_.SetBusy(busy); }
   void SetProgress(int done, int total) override { inner_.SetProgress(done, total); }
-  void Yield() override { inner_.Yield(); }
 
  protected:
   Ui& Inner() const { return inner_; }

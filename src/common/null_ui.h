@@ -17,7 +17,6 @@ class NullUi : public Ui {
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   void SetBusy(bool) override {}
   void SetProgress(int, int) override {}
-  void Yield() override {}
 
   int messages = 0;
 

@@ -22,6 +22,14 @@ void RunToEnd(StepWork& work, Ui& ui) {
       ui.SetProgress(progress.done, progress.total);
     }
   }
+  ui.SetProgress(0, 0);
+}
+
+void Drive(const WorkDriver& drive, StepWork& work, Ui& ui) {
+  if (drive)
+    drive(work);
+  else
+    RunToEnd(work, ui);
 }
 
 }  // namespace parvane

@@ -6,6 +6,7 @@
 // again while the work runs; the batch tool and blocking callers loop with RunToEnd. What
 // the work ended with is read from the object itself (each kind has its own outcome).
 
+#include <functional>
 #include <string>
 
 namespace parvane {
@@ -37,5 +38,12 @@ class StepWork {
 /// front, its progress on the Ui's indicator and the busy pointer; caption and pointer are
 /// restored afterwards.
 void RunToEnd(StepWork& work, Ui& ui);
+
+/// Runs a long work, not yet started, to its end or to the user's Abort: a window with its
+/// step runner, the batch tool and tests with RunToEnd (the default).
+using WorkDriver = std::function<void(StepWork&)>;
+
+/// Runs `work` with `drive`, or with RunToEnd on `ui` when `drive` is empty.
+void Drive(const WorkDriver& drive, StepWork& work, Ui& ui);
 
 }  // namespace parvane

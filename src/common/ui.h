@@ -34,9 +34,6 @@ class Ui {
 
   /// Progress of a long operation, `done` of `total` steps; total 0 hides the indicator.
   virtual void SetProgress(int done, int total) = 0;
-
-  /// Lets pending window events run once, so that an Abort click can be seen.
-  virtual void Yield() = 0;
 };
 
 /// Shows `caption` and the busy pointer for the lifetime of the scope, then restores the
@@ -51,6 +48,19 @@ class BusyCaption {
  private:
   Ui& ui_;
   std::string previous_;
+};
+
+/// The busy pointer for the lifetime of the scope: work that runs as one call (reading a
+/// file) lets no user input through, so no handler can be entered again meanwhile.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Ui& ui) : ui_(ui) { ui_.SetBusy(true); }
+  ~BusyPointer() { ui_.SetBusy(false); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+ private:
+  Ui& ui_;
 };
 
 /// Counts the steps of a long operation on the Ui's progress indicator, and hides the

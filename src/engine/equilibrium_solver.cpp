@@ -65,7 +65,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     stageTotal_ = 0;
     powerError_ = PowerError::kNone;
     m_.MathError = false;
-    m_.AbortRequested = false;  // an abort ends the solve it was asked for, not the next one
     m_.PriceModelMatrix.Redim(n_, n_);
     valueAddedCost_.Redim(n_);
     outputPerLabor_.Redim(n_);

@@ -15,8 +15,8 @@
 #include "gui/aggregate_dialog.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
-#include "gui/long_work.h"
 #include "gui/status_help.h"
+#include "gui/step_runner.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
 
@@ -170,12 +170,10 @@ void AggregationView::PressContinue() {
     if (!name) return std::nullopt;
     return name->toStdString();
   };
-  Aggregation::Continued outcome;
-  {
-    const LongWork busy(bench.ui, &main_);
-    outcome = window_.Continue(killScratch_->isChecked(), ask);
-  }
-  if (outcome == Aggregation::Continued::Saved)
+  auto* button = findChild<QPushButton*>("butContinue");
+  const AggregationWindow::Continued outcome =
+      window_.Continue(killScratch_->isChecked(), ask, AbortButtonDriver(button, bench.ui));
+  if (outcome == AggregationWindow::Continued::Saved)
     main_.ShowStatus(tr("The benchmark is pre-calibrated and saved as %1").arg(Q(bench.session.model.DataFileName)));
   if (!CloseIfDone()) Refresh();
 }

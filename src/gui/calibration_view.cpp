@@ -22,12 +22,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/ui.h"
 #include "gui/describe_dialog.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_keys.h"
 #include "gui/grid_view.h"
-#include "gui/long_work.h"
 #include "gui/workbench.h"
 #include "results/text_pages.h"
 
@@ -341,7 +341,7 @@ void CalibrationView::Run(const std::function<void()>& command) {
 void CalibrationView::Work(const std::function<void()>& work) {
   working_ = true;
   {
-    const LongWork busy(bench_.ui, this);
+    const BusyPointer busy(bench_.ui);
     work();
   }
   working_ = false;

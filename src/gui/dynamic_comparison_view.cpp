@@ -12,11 +12,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/ui.h"
 #include "gui/chart_panel.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
-#include "gui/long_work.h"
 #include "gui/result_window_parts.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
@@ -160,7 +160,7 @@ void DynamicComparisonView::PressClose() {
   if (controller_.CloseCaption() != "&OK") return CloseWindow();
   DynamicComparison::Outcome outcome;
   {
-    const LongWork busy(bench_.ui, this);
+    const BusyPointer busy(bench_.ui);
     outcome = controller_.Click();
   }
   if (outcome == DynamicComparison::Outcome::Unload) return CloseWindow();

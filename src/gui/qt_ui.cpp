@@ -109,6 +109,4 @@ void QtUi::Repaint() {
   if (busyDepth_ > 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void QtUi::Yield() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
 }  // namespace parvane::gui

@@ -33,7 +33,6 @@ class QtUi : public Ui {
   void SetCaption(std::string_view caption) override;
   void SetBusy(bool busy) override;
   void SetProgress(int done, int total) override;
-  void Yield() override;
 
   /// The window in front: the active document window, else the frame.
   QWidget* FrontWindow() const;

@@ -8,13 +8,13 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "common/ui.h"
 #include "gui/chart_panel.h"
 #include "gui/static_comparison_view.h"
 #include "gui/dynamic_comparison_view.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
-#include "gui/long_work.h"
 #include "gui/result_window_parts.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
@@ -109,8 +109,8 @@ SimulationSimulationResults::SimulationSimulationResults(MainWindow& main, const
 
 QAction* SimulationSimulationResults::Action(const QString& name) const { return FindAction(menus_, name); }
 
-void SimulationSimulationResults::Activate() {
-  const LongWork busy(bench_.ui, this);
+void ResultsWindow::Activate() {
+  const BusyPointer busy(bench_.ui);
   controller_.Activate();
   Refresh();
 }
@@ -168,8 +168,8 @@ bool SimulationSimulationResults::PressPrint() {
 
 void SimulationSimulationResults::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
 
-bool SimulationSimulationResults::OpenFile() {
-  const LongWork busy(bench_.ui, this);
+bool ResultsWindow::OpenFile() {
+  const BusyPointer busy(bench_.ui);
   if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
   Refresh();
   return true;

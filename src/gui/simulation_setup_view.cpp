@@ -319,8 +319,7 @@ void SimulationSetupView::TakeControls() {
     for (int row = 0; row < kInstrumentRows; ++row) settings.instruments[g][row].checked = boxes_[g][row]->isChecked();
 }
 
-void SimulationSetupView::PressOk() {
-  if (running_) return;
+void SimulationSetupWindow::PressOk() {
   TakeControls();
   const DynamicSetupRunner dynamicDialog = [this](DynamicSetup& dialog) {
     DynamicSetupView window(dialog, bench_, this);
@@ -373,8 +372,7 @@ void SimulationSetupView::Print() {
   });
 }
 
-void SimulationSetupView::reject() {
-  if (running_) return;
+void SimulationSetupWindow::reject() {
   setup_.Cancel();
   end_ = SetupRunEnd::Close;
   QDialog::reject();

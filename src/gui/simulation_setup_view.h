@@ -97,7 +97,7 @@ class SimulationSetupView : public QDialog {
   QElapsedTimer runClock_;
   SetupRunEnd end_ = SetupRunEnd::Close;
   bool refreshing_ = false;
-  bool running_ = false;
+  bool running_ = false;  ///< a run is under way: the status line shows its progress, not help
 };
 
 /// Which method solved and in how many passes ("Solved by the Newton-type method in 3

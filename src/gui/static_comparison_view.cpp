@@ -11,12 +11,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/ui.h"
 #include "comparison/comparison_charts.h"
 #include "gui/chart_panel.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_view.h"
-#include "gui/long_work.h"
 #include "gui/result_window_parts.h"
 #include "gui/simulation_results_view.h"
 #include "gui/status_help.h"
@@ -173,7 +173,7 @@ void StaticComparisonView::PressClose() {
   if (controller_.CloseCaption() != kCompareOkCaption) return CloseWindow();
   StaticComparison::Outcome outcome;
   {
-    const LongWork busy(bench_.ui, this);
+    const BusyPointer busy(bench_.ui);
     outcome = controller_.Click();
   }
   if (outcome == StaticComparison::Outcome::Unload) return CloseWindow();

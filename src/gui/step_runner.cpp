@@ -8,9 +8,27 @@
 #include <QPointer>
 #include <QProgressDialog>
 
-#include "gui/long_work.h"
+#include "common/ui.h"
 
 namespace parvane::gui {
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
 
 namespace {
 
@@ -102,6 +120,22 @@ bool RunWorkWithButton(StepWork& work, QAbstractButton* abort, const std::functi
     work.Step();
   }
   return true;
+}
+
+WorkDriver AbortButtonDriver(QAbstractButton* button, Ui& ui) {
+  return [button, &ui](StepWork& work) {
+    const QString text = button->text();
+    button->setText(QObject::tr("Abort"));
+    {
+      const BusyCaption busy(ui, ui.Caption());
+      RunWorkWithButton(work, button, [&ui](const WorkProgress& progress) {
+        if (!progress.stage.empty()) ui.SetCaption(progress.stage);
+        ui.SetProgress(progress.done, progress.total);
+      });
+      ui.SetProgress(0, 0);
+    }
+    button->setText(text);
+  };
 }
 
 }  // namespace parvane::gui

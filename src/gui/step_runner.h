@@ -1,11 +1,14 @@
 #pragma once
-// Long work (solves, dynamic runs, pre-calibration, file reading) driven step by step from
+// Long work (solves, dynamic runs, pre-calibration, the tax margins) driven step by step from
 // the event loop: between steps the window repaints and an Abort click is seen. While the
 // work runs no menu or button handler of the program runs again: either an
 // application-modal progress window takes the input, or a window's own Abort button is the
 // only control that does (the rest of the user's input to the program's windows is dropped;
-// message boxes the work opens still take theirs).
+// message boxes the work opens still take theirs). Work that is not step-shaped (reading a
+// file) runs as one call under the busy pointer: it lets no user input through, so nothing
+// can be entered again either.
 
+#include <QEvent>
 #include <QString>
 #include <functional>
 
@@ -13,6 +16,10 @@
 
 class QAbstractButton;
 class QWidget;
+
+namespace parvane {
+class Ui;
+}
 
 namespace parvane::gui {
 
@@ -33,5 +40,15 @@ bool RunWork(QWidget* parent, const QString& label, StepWork& work);
 /// one control taking input; a click on it aborts the work without its own handlers
 /// running. `shown` receives the progress after every step. True when it finished by itself.
 bool RunWorkWithButton(StepWork& work, QAbstractButton* abort, const std::function<void(const WorkProgress&)>& shown);
+
+/// A driver for a window's long work: `button` reads "Abort" and is the one control taking
+/// input while the work runs (RunWorkWithButton), the busy pointer is on, the stage shows in
+/// the caption of the window in front and the progress on the Ui's indicator; the button's
+/// text, the caption and the pointer are restored afterwards.
+WorkDriver AbortButtonDriver(QAbstractButton* button, Ui& ui);
+
+/// Whether an event is the user's input (clicks, keys, shortcuts, wheel, context menus,
+/// closing a window), which long work keeps from the windows.
+bool IsUserInput(QEvent::Type type);
 
 }  // namespace parvane::gui

@@ -13,8 +13,8 @@
 
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
-#include "gui/long_work.h"
 #include "gui/status_help.h"
+#include "gui/step_runner.h"
 #include "gui/workbench.h"
 #include "model/model_file.h"
 
@@ -194,11 +194,7 @@ QWidget* TaxSystemView::BuildLists() {
 }
 
 void TaxSystemView::Activate() {
-  {
-    // Activation lets pending events run while it prepares the benchmark.
-    const LongWork busy(main_.Bench().ui, &main_);
-    window_.Activate();
-  }
+  window_.Activate();
   if (!CloseIfDone()) Refresh();
 }
 
@@ -250,11 +246,8 @@ void TaxSystemView::Help(int index) {
 }
 
 void TaxSystemView::PressOk() {
-  bool written = false;
-  {
-    const LongWork busy(main_.Bench().ui, &main_);
-    written = window_.Ok();
-  }
+  auto* ok = findChild<QPushButton*>("butOK");
+  const bool written = window_.Ok(AbortButtonDriver(ok, main_.Bench().ui));
   if (written)
     main_.ShowStatus(tr("The indirect tax system is saved; its tax margin files are in %1")
                          .arg(Q(main_.Bench().session.workspace.DataFolder)));

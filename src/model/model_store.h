@@ -229,7 +229,6 @@ struct ModelStore {
   int TradeIndustry = 0;
   int RestOfWorldIndustry = 0;
   bool MathError = false;
-  bool AbortRequested = false;
   int CurrentPeriod = 0;
   SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
 

@@ -22,7 +22,6 @@ class MessageLogUi : public Ui {
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   void SetBusy(bool) override {}
   void SetProgress(int, int) override {}
-  void Yield() override {}
 
   /// Every text shown, in order, separated by " / ".
   const std::string& Text() const { return text_; }

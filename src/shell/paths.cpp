@@ -27,18 +27,6 @@ bool FolderNameAllowed(std::string_view name) {
   return dots <= 1;
 }
 
-// Busy pointer for the lifetime of a scope, also when it is left early.
-class BusyPointer {
- public:
-  explicit BusyPointer(Ui& ui) : ui_(ui) { ui_.SetBusy(true); }
-  ~BusyPointer() { ui_.SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Ui& ui_;
-};
-
 }  // namespace
 
 std::string EnsureTrailingBackslash(std::string path) {

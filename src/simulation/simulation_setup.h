@@ -31,10 +31,6 @@ using SaveDialog = std::function<std::optional<std::string>(const SaveDialogRequ
 /// Shows the dynamic setup dialog modally; true when the user accepted it.
 using DynamicSetupRunner = std::function<bool(DynamicSetup&)>;
 
-/// Runs a long work, not yet started, to its end or to the user's Abort: the window with its
-/// step runner, the batch tool and tests with RunToEnd (the default).
-using WorkDriver = std::function<void(StepWork&)>;
-
 /// What the view does when a run has ended.
 enum class SetupRunEnd {
   StayOpen,          ///< a setting was refused: the window stays open on it

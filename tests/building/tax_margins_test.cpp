@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "building/tax_benchmark_fixture.h"
 
@@ -19,6 +20,7 @@ using testing::MakeSystem;
 using testing::ReadFileBytes;
 using testing::ReadFlagsFile;
 using testing::TaxBenchmark;
+using testing::TempFolder;
 
 GovernmentTaxSystem Tax(int method, int base, int border) {
   return {static_cast<TaxMethod>(method), static_cast<TaxBase>(base), static_cast<TaxBorder>(border)};
@@ -244,8 +246,8 @@ TEST(TaxMargins, RevenueWithoutTaxableUseStops) {
   EXPECT_EQ(b.ui.messages[0].title, "Tax Margin Error");
   EXPECT_EQ(b.ui.messages[0].icon, MessageIcon::Warning);
   for (const char* name : kTaxMarginFiles) EXPECT_FALSE(std::filesystem::exists(b.data / name)) << name;
-  // What was written before the failure stays.
-  EXPECT_TRUE(std::filesystem::exists(b.data / "FINALCAT.TAX"));
+  // Nothing is written before every rate and margin is known: no exemption file either.
+  EXPECT_FALSE(std::filesystem::exists(b.data / "FINALCAT.TAX"));
   EXPECT_EQ(b.ui.caption, "Window");
   EXPECT_FALSE(b.ui.busy);
 }
@@ -282,6 +284,50 @@ TEST(TaxMargins, MatricesThatDoNotFitAreRefused) {
     EXPECT_EQ(b.ui.messages[0].title, "Tax Margin Error") << c.what;
     EXPECT_FALSE(std::filesystem::exists(b.data / "USETAXF.DAT")) << c.what;
   }
+}
+
+/// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  return files;
+}
+
+/// An abort between any two steps writes nothing (no tax system, exemption or margin file,
+/// so the folder keeps one consistent set) and shows nothing; the next run writes what an
+/// uninterrupted run writes.
+TEST(TaxMargins, AnAbortBetweenStepsWritesNothingAndTheNextRunWritesEverything) {
+  TaxBenchmark b;
+  b.WriteScratchFiles();
+  TaxMarginInputs in = b.Inputs(MakeSystem(Tax(3, 2, 1), Tax(2, 3, 0)));
+  SetExemptions(in);
+  const auto before = FolderBytes(b.data);
+  int steps = 0;
+  for (int abortAfter = 0;; ++abortAfter) {
+    TaxMarginRun run(b.session, in);
+    run.Start();
+    for (int k = 0; k < abortAfter && !run.Finished(); ++k) run.Step();
+    if (run.Finished()) {
+      steps = abortAfter;
+      break;
+    }
+    run.Abort();
+    EXPECT_TRUE(run.Finished() && run.Aborted() && !run.Written()) << abortAfter;
+    EXPECT_EQ(FolderBytes(b.data), before) << "aborted after " << abortAfter << " steps";
+  }
+  EXPECT_EQ(steps, 11);  // two rate passes, eight margin files, the writing
+  EXPECT_TRUE(b.ui.messages.empty()) << b.ui.messages.front().text;
+
+  TaxRateTables rates;
+  ASSERT_TRUE(WriteTaxMarginFiles(b.session, in, &rates)) << b.ui.OnlyMessage();
+  const auto written = FolderBytes(b.data);
+  for (const char* name : kTaxMarginFiles) EXPECT_TRUE(written.count(name)) << name;
+  EXPECT_TRUE(written.count("FINALCAT.TAX"));
+  TaxBenchmark fresh;
+  fresh.WriteScratchFiles();
+  ASSERT_TRUE(WriteTaxMarginFiles(fresh.session, in)) << fresh.ui.OnlyMessage();
+  for (const auto& [name, bytes] : FolderBytes(fresh.data)) EXPECT_EQ(written.at(name), bytes) << name;
 }
 
 }  // namespace

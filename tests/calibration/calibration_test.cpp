@@ -39,12 +39,21 @@ TEST_F(WorkbenchTest, NothingTakesEventsBeforeDataAreLoaded) {
   EXPECT_FALSE(workbench.OpenAssumptions(folder / "NONE.CAL"));
 }
 
-TEST_F(WorkbenchTest, ReplayingAssumptionsLetsTheWindowRepaintAfterEveryPage) {
+TEST_F(WorkbenchTest, ReplayingAssumptionsShowsEveryPageInTurn) {
+  // Each page's caption goes to the window as it is replayed, which repaints it (the busy
+  // Ui repaints on every caption) so the analyst sees the replay move through the tables.
   OpenData();
-  std::vector<int> pagesAtYield;
-  ui.onYield = [&] { pagesAtYield.push_back(workbench.CalibrationPage()); };
+  ui.captionHistory.clear();
   ASSERT_TRUE(workbench.OpenAssumptions(WriteTypicalAssumptions()));
-  EXPECT_EQ(pagesAtYield, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  std::vector<std::string> pages;
+  for (const std::string& caption : ui.captionHistory)
+    if (caption.rfind("Calibration Table ", 0) == 0 && (pages.empty() || pages.back() != caption))
+      pages.push_back(caption);
+  std::vector<std::string> expected;
+  // Str writes a number with a leading blank.
+  for (int page = 1; page <= 7; ++page) expected.push_back("Calibration Table  " + std::to_string(page));
+  expected.push_back("Calibration Table  1");
+  EXPECT_EQ(pages, expected);
 }
 
 // ---- typing ----

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 
 #include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
@@ -65,6 +66,44 @@ void ClickItem(QListWidget* list, int row) {
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+/// Clicks `button` once it reads "Abort" and `when` holds (checked between the steps of the
+/// work it aborts).
+void AbortWhen(QPushButton* button, std::function<bool()> when) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, button, when] {
+    if (button->text() != "Abort" || !when()) return;
+    timer->stop();
+    timer->deleteLater();
+    QTest::mouseClick(button, Qt::LeftButton);
+  });
+  timer->start();
+}
+
+/// The margin files of `data` that differ from what the batch tool writes over a second copy
+/// of the sample holding the tax system and exemption files of `data`.
+QStringList TaxMarginsBatchDifferences(const QString& data) {
+  QTemporaryDir other;
+  fs::copy(PARVANE_SAMPLE_DATA, other.path().toStdString() + "/data", fs::copy_options::recursive);
+  const QString otherData = other.path() + "/data";
+  QDir().mkpath(other.path() + "/scratch");
+  for (const char* file : {"Indirect.Tax", "PCECAT.TAX", "PCECAT.XAT", "INDUSTRY.TAX", "INDUSTRY.XAT", "FINALCAT.TAX",
+                           "FINALCAT.XAT"}) {
+    QFile::remove(otherData + "/" + file);
+    if (!QFile::copy(data + "/" + file, otherData + "/" + file)) return {QString("no ") + file};
+  }
+  parvane::testing::FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = otherData.toStdString() + "/";
+  batch.workspace.ScratchFolder = other.path().toStdString() + "/scratch/";
+  if (!ComputeTaxMarginFiles(batch)) return {"the batch tool failed"};
+  QStringList differences;
+  for (const char* file : kTaxMarginFiles)
+    if (Bytes(data + "/" + file).isEmpty() || Bytes(data + "/" + file) != Bytes(otherData + "/" + file))
+      differences << file;
+  return differences;
+}
 
 /// A copy of the sample workspace in a temporary folder, the workbench with the build windows.
 struct BuildBench {
@@ -120,11 +159,13 @@ class BuildWindowsTest : public QObject {
  private slots:
   void taxWindowWritesWhatTheBatchToolWrites();
   void taxWindowCancelWritesNothing();
+  void anAbortedTaxOkWritesNothingAndTheNextOkWrites();
   void aSpoiledBenchmarkKeepsTheTaxWindowShut();
   void schemeEditorWritesTheSchemeTheClicksMade();
   void continueSendsTheAnalystToTheListWithoutNames();
   void continueBuildsTheDataFileTheBatchToolBuilds();
   void aSpoiledBenchmarkStopsContinueBeforeTheSave();
+  void anAbortedContinueKeepsTheWindowAndTheNextContinueSaves();
   void theSampleFromBenchmarkFilesToACalibratedModel();
 };
 
@@ -159,26 +200,9 @@ void BuildWindowsTest::taxWindowWritesWhatTheBatchToolWrites() {
   QTRY_VERIFY(!watched);
   QVERIFY(!b.t.bench.registry.AnyOpen());
 
-  // The batch tool over a second copy holding the choices the window wrote.
-  QTemporaryDir other;
-  fs::copy(PARVANE_SAMPLE_DATA, other.path().toStdString() + "/data", fs::copy_options::recursive);
-  const QString otherData = other.path() + "/data";
-  QDir().mkpath(other.path() + "/scratch");
-  for (const char* file : {"Indirect.Tax", "PCECAT.TAX", "PCECAT.XAT", "INDUSTRY.TAX", "INDUSTRY.XAT", "FINALCAT.TAX",
-                           "FINALCAT.XAT"}) {
-    QFile::remove(otherData + "/" + file);
-    QVERIFY(QFile::copy(b.data + "/" + file, otherData + "/" + file));
-  }
   QCOMPARE(Bytes(b.data + "/Indirect.Tax").trimmed(), QByteArray("F 2F 1F 3S 1S 0S 3"));
-  parvane::testing::FakeUi ui;
-  Session batch(ui);
-  batch.workspace.DataFolder = otherData.toStdString() + "/";
-  batch.workspace.ScratchFolder = other.path().toStdString() + "/scratch/";
-  QVERIFY(ComputeTaxMarginFiles(batch));
-  for (const char* file : kTaxMarginFiles) {
-    QVERIFY2(!Bytes(b.data + "/" + file).isEmpty(), file);
-    QVERIFY2(Bytes(b.data + "/" + file) == Bytes(otherData + "/" + file), file);
-  }
+  const QStringList differences = TaxMarginsBatchDifferences(b.data);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
 }
 
 void BuildWindowsTest::taxWindowCancelWritesNothing() {
@@ -191,6 +215,30 @@ void BuildWindowsTest::taxWindowCancelWritesNothing() {
   QTest::keyClick(view, Qt::Key_Escape);
   QTRY_VERIFY(!watched);
   QCOMPARE(Snapshot(b.data), before);
+}
+
+void BuildWindowsTest::anAbortedTaxOkWritesNothingAndTheNextOkWrites() {
+  BuildBench b;
+  auto* view = b.Open<TaxSystemView>("mnuQuickTax");
+  QVERIFY(view);
+  QTest::mouseClick(view->findChild<QRadioButton*>("Option_0_2_1"), Qt::LeftButton);  // Federal origin
+  const auto before = Snapshot(b.data);
+  auto* ok = view->findChild<QPushButton*>("butOK");
+  AbortWhen(ok, [&b] { return b.t.bench.ui.Caption().find("margins on PCE") != std::string::npos; });
+  view->PressOk();
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QVERIFY(!view->IsClosed());
+  QCOMPARE(ok->text(), QString("O&K"));
+  QCOMPARE(Snapshot(b.data), before);
+  // The choice made before the abort is still there, and the next O&K writes it.
+  QVERIFY(view->findChild<QRadioButton*>("Option_0_2_1")->isChecked());
+  QPointer<TaxSystemView> watched(view);
+  QTest::mouseClick(ok, Qt::LeftButton);
+  QTRY_VERIFY(!watched);
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QVERIFY(Bytes(b.data + "/Indirect.Tax") != before.value("Indirect.Tax"));
+  const QStringList differences = TaxMarginsBatchDifferences(b.data);
+  QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
 }
 
 void BuildWindowsTest::aSpoiledBenchmarkKeepsTheTaxWindowShut() {
@@ -332,6 +380,45 @@ void BuildWindowsTest::aSpoiledBenchmarkStopsContinueBeforeTheSave() {
   QVERIFY(b.t.lastDialogTitle.isEmpty());  // no save was offered
   QTRY_VERIFY(!watched);
   QCOMPARE(Snapshot(b.data), before);
+}
+
+void BuildWindowsTest::anAbortedContinueKeepsTheWindowAndTheNextContinueSaves() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  for (const AggregationList list : kAggregationLists) {
+    QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
+                      Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>("butOK"), Qt::LeftButton);
+  }
+  const auto before = Snapshot(b.data);
+  auto* next = view->findChild<QPushButton*>("butContinue");
+  AbortWhen(next, [&b] { return b.t.bench.ui.Caption().find("PCE.DAT") != std::string::npos; });
+  QTest::mouseClick(next, Qt::LeftButton);
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QVERIFY(b.t.lastDialogTitle.isEmpty());  // no save was offered
+  QVERIFY(b.t.bench.registry.IsOpen(WorkflowWindow::Aggregation));
+  QCOMPARE(next->text(), QString("Co&ntinue"));
+  QCOMPARE(b.t.bench.session.model.NumIndustries, 0);
+  QCOMPARE(Snapshot(b.data), before);
+
+  const QString saved = b.dir.path() + "/MINE.CFF";
+  b.t.saveNames.push_back(saved);
+  QPointer<AggregationView> watched(view);
+  QTest::mouseClick(next, Qt::LeftButton);
+  QVERIFY2(b.t.shown.isEmpty(), qPrintable(b.Messages().join('\n')));
+  QTRY_VERIFY(!watched);
+  parvane::testing::FakeUi ui;
+  Session batch(ui);
+  batch.workspace.DataFolder = b.t.bench.session.workspace.DataFolder;
+  batch.workspace.ScratchFolder = b.t.bench.session.workspace.ScratchFolder;
+  SchemePreparationOptions options;
+  options.renamed = NamesFromWorkspace(batch);
+  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  batch.model.DataFileName = (b.dir.path() + "/BATCH.CFF").toStdString();
+  QVERIFY(WriteDataFile(batch));
+  QVERIFY(!Bytes(saved).isEmpty());
+  QVERIFY(Bytes(saved) == Bytes(Q(batch.model.DataFileName)));
 }
 
 // The whole way through the windows, as an analyst goes: the tax system accepted as the

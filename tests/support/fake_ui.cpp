@@ -26,11 +26,6 @@ void FakeUi::SetProgress(int done, int total) {
   lastProgressTotal = total;
 }
 
-void FakeUi::Yield() {
-  ++yields;
-  if (onYield) onYield();
-}
-
 std::string FakeUi::OnlyMessage() const {
   EXPECT_EQ(messages.size(), 1u) << "expected exactly one message";
   return messages.empty() ? std::string() : messages.front().text;

@@ -25,19 +25,15 @@ class FakeUi : public Ui {
   void SetCaption(std::string_view c) override;
   void SetBusy(bool b) override { busy = b; }
   void SetProgress(int done, int total) override;
-  void Yield() override;
 
   /// Answers given, in order, to messages that have more than an OK button; when the script
   /// runs out the first button's answer (Ok or Yes) is given.
   std::deque<MessageAnswer> scriptedAnswers;
-  /// Called on every Yield, so a test can press "Abort" at a chosen moment.
-  std::function<void()> onYield;
 
   std::vector<ShownMessage> messages;
   std::vector<std::string> captionHistory;
   std::string caption = "Window";
   bool busy = false;
-  int yields = 0;
   int lastProgressDone = 0;
   int lastProgressTotal = 0;
 

@@ -18,7 +18,6 @@ class TerminalUi : public Ui {
   void SetCaption(std::string_view caption) override { caption_ = caption; }
   void SetBusy(bool) override {}
   void SetProgress(int, int) override {}
-  void Yield() override {}
 
   /// Number of messages shown with the error icon.
   int Errors() const { return errors_; }
