@@ -32,7 +32,7 @@ bool Aggregation::SelectList(AggregationList list) {
 
 bool Aggregation::KeepNames() { return WriteAggregateNames(session_, display_); }
 
-AggregationWindow::Continued AggregationWindow::Continue(bool killScratchFiles, const AskDataFile& askDataFile,
+Aggregation::Continued Aggregation::Continue(bool killScratchFiles, const AskDataFile& askDataFile,
                                                         const WorkDriver& drive) {
   SchemePreparationOptions options;
   options.requireSchemeFiles = true;

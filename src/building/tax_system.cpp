@@ -78,7 +78,7 @@ bool TaxSystem::Activate() {
   return true;
 }
 
-bool TaxSystemWindow::Ok(const WorkDriver& drive) {
+bool TaxSystem::Ok(const WorkDriver& drive) {
   if (closed_ || !ready_) return false;
   TaxMarginRun run(session_, inputs_);
   {

@@ -64,7 +64,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     finalPass_ = false;
     stageTotal_ = 0;
     powerError_ = PowerError::kNone;
-    m_.MathError = false;
     m_.PriceModelMatrix.Redim(n_, n_);
     valueAddedCost_.Redim(n_);
     outputPerLabor_.Redim(n_);
@@ -94,7 +93,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     at_ = At::Pass;
     finalPass_ = false;
     powerError_ = PowerError::kNone;
-    m_.MathError = false;
     m_.CountDown = 0;
     m_.CurrentTolerance = m_.Tolerance;
     maxIterations_ = n_ * 16;
@@ -111,7 +109,6 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     innerRounds_ = 0;
     outcome_ = SolveOutcome();
     powerError_ = PowerError::kNone;
-    m_.MathError = false;
     m_.CurrentTolerance = innerTolerance;
     at_ = At::Pass;
     Run();

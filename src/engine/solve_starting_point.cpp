@@ -51,8 +51,7 @@ SolveStartingPoint::SolveStartingPoint(const ModelStore& s)
       tolerance_(s.Tolerance),
       currentTolerance_(s.CurrentTolerance),
       totalLaborSupply_(s.TotalLaborSupply),
-      countDown_(s.CountDown),
-      mathError_(s.MathError) {
+      countDown_(s.CountDown) {
   if (!instruments_) return;
   federalTaxRates_ = s.FederalTaxRates;
   stateTaxRates_ = s.StateTaxRates;
@@ -101,7 +100,6 @@ void SolveStartingPoint::Restore(ModelStore& s) const {
   s.CurrentTolerance = currentTolerance_;
   s.TotalLaborSupply = totalLaborSupply_;
   s.CountDown = countDown_;
-  s.MathError = mathError_;
 }
 
 }  // namespace parvane

@@ -35,7 +35,6 @@ class SolveStartingPoint {
   double exchangeRate_, foreignSaving_, wageRate_, rateOfReturn_, capitalCost_, savingGoodPrice_;
   double computedGNE_, tolerance_, currentTolerance_, totalLaborSupply_;
   int countDown_;
-  bool mathError_;
 };
 
 }  // namespace parvane

@@ -171,9 +171,9 @@ void AggregationView::PressContinue() {
     return name->toStdString();
   };
   auto* button = findChild<QPushButton*>("butContinue");
-  const AggregationWindow::Continued outcome =
+  const Aggregation::Continued outcome =
       window_.Continue(killScratch_->isChecked(), ask, AbortButtonDriver(button, bench.ui));
-  if (outcome == AggregationWindow::Continued::Saved)
+  if (outcome == Aggregation::Continued::Saved)
     main_.ShowStatus(tr("The benchmark is pre-calibrated and saved as %1").arg(Q(bench.session.model.DataFileName)));
   if (!CloseIfDone()) Refresh();
 }

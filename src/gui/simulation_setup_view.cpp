@@ -319,7 +319,7 @@ void SimulationSetupView::TakeControls() {
     for (int row = 0; row < kInstrumentRows; ++row) settings.instruments[g][row].checked = boxes_[g][row]->isChecked();
 }
 
-void SimulationSetupWindow::PressOk() {
+void SimulationSetupView::PressOk() {
   TakeControls();
   const DynamicSetupRunner dynamicDialog = [this](DynamicSetup& dialog) {
     DynamicSetupView window(dialog, bench_, this);
@@ -372,7 +372,7 @@ void SimulationSetupView::Print() {
   });
 }
 
-void SimulationSetupWindow::reject() {
+void SimulationSetupView::reject() {
   setup_.Cancel();
   end_ = SetupRunEnd::Close;
   QDialog::reject();

@@ -228,7 +228,6 @@ struct ModelStore {
   std::string DataFileName;
   int TradeIndustry = 0;
   int RestOfWorldIndustry = 0;
-  bool MathError = false;
   int CurrentPeriod = 0;
   SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
 
