@@ -132,6 +132,40 @@ TEST(SweepCommand, AModelFileWithItsAssumptionsSweepsAsItsDataFileDoes) {
   EXPECT_FALSE(std::ifstream(folder / "NOSUCH.csv").good());
 }
 
+TEST(SweepCommand, TheReportDrawsTheWelfareHistogramAsPngOrSvg) {
+  TempFolder folder;
+  const std::string rows = folder / "ROWS.csv";
+  Sweep(folder, SweepFile(folder, 6), rows, "--jobs 2");
+  const std::string png = folder / "WELFARE.png", svg = folder / "WELFARE.svg";
+  BatchRun run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "R.csv") + " --chart " + Quoted(png));
+  if (run.err.find("built without the workbench's charts") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  // A PNG: its signature, then the header chunk with the picture's size (1200 x 800).
+  const std::string picture = ReadFileBytes(png);
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(picture.substr(12, 4), "IHDR");
+  EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x04\xb0\0\0\x03\x20", 8));
+  run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "R.csv") + " --chart " + Quoted(svg));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string drawing = ReadFileBytes(svg);
+  EXPECT_NE(drawing.find("<svg"), std::string::npos);
+  EXPECT_NE(drawing.find("</svg>"), std::string::npos);
+  EXPECT_NE(drawing.find("EV total"), std::string::npos);
+
+  // Another picture format, or a chart over a rows file, is refused before anything is written.
+  const struct {
+    std::string chart, message;
+  } refused[] = {{folder / "WELFARE.csv", "A chart is written as .png or .svg"}, {rows, "ROWS.csv"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.chart);
+    run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "NEW.csv") + " --chart " + Quoted(c.chart));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(folder / "NEW.csv").good());
+  }
+}
+
 TEST(SweepCommand, MissingDoubledOrForeignRowsAreRefused) {
   TempFolder folder;
   const std::string sweep = SweepFile(folder, 4);
