@@ -96,6 +96,18 @@ std::vector<std::string> FindSequenceFiles(const std::string& folder, const std:
   return files;
 }
 
+PathFigures PathFiguresOf(const ModelStore& m) {
+  PathFigures f;
+  for (int a = 1; a <= m.NumAgents; ++a) f.welfare += m.DynamicEquivalentVariation(a);
+  f.efficiency = f.welfare - m.TermsOfTradeGain;
+  f.population = 100 * m.IncomeScale;
+  const double investment = m.GoodCoefficients(m.TotalRow, m.FixedInvestmentColumn) +
+                            m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
+  f.growth = Quotient(investment, m.PERatio * m.IndustryAccounts(m.TotalRow, account::kCapital));
+  f.revenue = m.AchievedRevenue(0) + m.AchievedRevenue(1);
+  return f;
+}
+
 PresentValues ComputePresentValues(const std::vector<PeriodFigures>& periods, double p) {
   const std::size_t T = periods.size();
   const PeriodFigures& last = periods[T - 1];
@@ -206,24 +218,22 @@ DynamicComparison::Outcome DynamicComparison::Run() {
   periods_.assign(T, PeriodFigures{});
   for (std::size_t k = 0; k < T; ++k) {
     if (!LoadPeriod(reference[k], k == 0)) return Outcome::Stopped;
-    const ModelStore& m = session_.model;
+    const PathFigures path = PathFiguresOf(session_.model);
     PeriodFigures& f = periods_[k];
-    for (int a = 1; a <= m.NumAgents; ++a) f.referenceWelfare += m.DynamicEquivalentVariation(a);
-    f.referenceEfficiency = f.referenceWelfare - m.TermsOfTradeGain;
-    f.population = 100 * m.IncomeScale;
-    const double investment = m.GoodCoefficients(m.TotalRow, m.FixedInvestmentColumn) +
-                              m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
-    f.growth = Quotient(investment, m.PERatio * m.IndustryAccounts(m.TotalRow, account::kCapital));
-    f.referenceRevenue = m.AchievedRevenue(0) + m.AchievedRevenue(1);
+    f.referenceWelfare = path.welfare;
+    f.referenceEfficiency = path.efficiency;
+    f.population = path.population;
+    f.growth = path.growth;
+    f.referenceRevenue = path.revenue;
     WriteFigures(static_cast<int>(k), true);
   }
   for (std::size_t k = 0; k < T; ++k) {
     if (!LoadPeriod(alternate[k], false)) return Outcome::Stopped;
-    const ModelStore& m = session_.model;
+    const PathFigures path = PathFiguresOf(session_.model);
     PeriodFigures& f = periods_[k];
-    for (int a = 1; a <= m.NumAgents; ++a) f.alternateWelfare += m.DynamicEquivalentVariation(a);
-    f.alternateEfficiency = f.alternateWelfare - m.TermsOfTradeGain;
-    f.alternateRevenue = m.AchievedRevenue(0) + m.AchievedRevenue(1);
+    f.alternateWelfare = path.welfare;
+    f.alternateEfficiency = path.efficiency;
+    f.alternateRevenue = path.revenue;
     WriteFigures(static_cast<int>(k), false);
   }
   FinishGrids();

@@ -44,6 +44,15 @@ struct PeriodFigures {
   double alternateRevenue = 0;
 };
 
+/// The figures of one period of one path, from its prepared solution (read and rebuilt by
+/// LoadSolutionForViewing, then PrepareResults): the sum of the agents' dynamic equivalent
+/// variations, the same less the terms-of-trade gain, the population index (100 x
+/// IncomeScale), the growth rate of the capital stock, and both governments' revenue.
+struct PathFigures {
+  double welfare = 0, efficiency = 0, population = 0, growth = 0, revenue = 0;
+};
+PathFigures PathFiguresOf(const ModelStore& m);
+
 /// Present values of the changes from the reference to the alternate path: discounted at
 /// the growth rate (P, and I for those living in the initial period) and at the earnings
 /// yield 1 / P/E ratio (Q, J), for welfare (W) and efficiency (E), and of the revenue change

@@ -6,6 +6,7 @@
 #include "calibration/calibration.h"
 #include "common/text_file.h"
 #include "common/texts.h"
+#include "model/model_file.h"
 #include "model/session.h"
 #include "sensitivity/sweep_rows.h"
 
@@ -46,9 +47,16 @@ bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
   if (!p.model.base.tolerance) p.model.base.tolerance = policy.tolerance;
   if (!p.model.base.method) p.model.base.method = policy.method;
   p.model.policy = FollowedBy(p.model.base, policy);
+  std::string dataPath = p.plan.dataPath;
+  if (!p.plan.modelPath.empty()) {
+    // A calibrated model's benchmark is the data file its first line names (found beside
+    // the model when it was moved with it); every draw calibrates that data afresh.
+    if (!ReadModelFile(session, p.plan.modelPath)) return false;
+    dataPath = session.model.DataFileName;
+  }
   // The calibrated model names its data file; an absolute name finds it from anywhere.
-  p.model.dataPath = Absolute(p.plan.dataPath);
-  Calibration workbench(session);
+  p.model.dataPath = Absolute(dataPath);
+  CalibrationWorkbench workbench(session);
   if (!workbench.OpenAggregatedData(p.model.dataPath) || !ReadAssumptions(session, p)) return false;
   ApplyAssumptions(p.model.assumptions, session.model);  // the agents' names title the figures
   std::string error;
@@ -56,7 +64,17 @@ bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
     session.ui.Show(path + kCR + error, kFileErrorTitle, MessageIcon::Warning);
     return false;
   }
-  p.model.figures = FigureColumns(p.plan.reports, session.model);
+  p.model.figures = FigureColumns(p.plan.reports, session.model, p.plan.periods.has_value());
+  p.model.periods = p.plan.periods;
+  if (p.plan.periods) {
+    // The system's temporary folder (TMPDIR): on a cluster, the node's own disk.
+    std::error_code error;
+    p.model.scratchRoot = std::filesystem::temp_directory_path(error).string();
+    if (error) {
+      session.ui.Show("No temporary folder for the dynamic runs: " + error.message(), kFileErrorTitle, MessageIcon::Warning);
+      return false;
+    }
+  }
   p.header = RowHeader(p.dimensions, p.model.figures);
   p.count = DrawCount(p.plan, p.dimensions);
   return true;

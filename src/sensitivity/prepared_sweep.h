@@ -24,8 +24,10 @@ struct PreparedSweep {
   int count = 0;
 };
 
-/// Reads the sweep file at `path`, the scenario file it names, the data (into the
-/// session's model, with the assumptions' names) and the assumptions. The base case is
+/// Reads the sweep file at `path`, the scenario file it names, the model file when it names
+/// one, the data (into the session's model, with the assumptions' names) and the
+/// assumptions. A dynamic sweep's
+/// draws make their folders in the system's temporary folder. The base case is
 /// solved with the policy's tolerance and method unless it names its own. False after a
 /// message.
 bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& prepared);

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "engine/marginal_cost.h"
 #include "results/welfare.h"
+#include "sensitivity/dynamic_draw.h"
 #include "sensitivity/message_log_ui.h"
 #include "simulation/static_run.h"
 
@@ -41,41 +42,65 @@ bool Solve(Session& session, const SimulationControls& controls, SolveStatistics
 
 std::vector<WelfareLine> Lines(const ModelStore& m) { return StaticWelfareLines(m); }
 
+/// Solves the calibrated model in the session as the base case, checks that it replicates
+/// the benchmark, solves the policy from the calibrated model and takes the figures. Empty,
+/// or the stage that failed.
+std::string SolveStaticDraw(Session& session, const SweepModel& model, DrawOutcome& outcome, ModelStore* baseSolution,
+                            ModelStore* policySolution) {
+  const ModelStore calibrated = session.model;
+  if (!Solve(session, model.base, outcome.base)) return "base case";
+  PrepareResults(session);
+  if (const std::string problem = ReplicationProblem(session.model); !problem.empty())
+    return "the base case does not replicate the benchmark: " + problem;
+  if (baseSolution != nullptr) *baseSolution = session.model;
+  session.model = calibrated;
+  if (!Solve(session, model.policy, outcome.policy)) return "policy";
+  PrepareResults(session);
+  for (const FigureColumn& column : model.figures) outcome.figures.push_back(FigureValue(column, session.model));
+  if (policySolution != nullptr) *policySolution = session.model;
+  return {};
+}
+
 }  // namespace
 
-std::vector<FigureColumn> FigureColumns(const std::vector<ReportRequest>& reports, const ModelStore& data) {
+std::vector<FigureColumn> FigureColumns(const std::vector<ReportRequest>& reports, const ModelStore& data, bool dynamic) {
   std::vector<ReportRequest> asked = reports;
   if (asked.empty()) asked = {{FigureRequest::Welfare, 0}, {FigureRequest::MarginalCost, 0}};
+  const std::string pv = dynamic ? "PV " : "";
+  const std::string change = dynamic ? " change" : "";
   std::vector<FigureColumn> columns;
-  const auto industries = [&](const ReportRequest& r, FigureRequest figure, const char* title) {
+  const auto industries = [&](const ReportRequest& r, FigureRequest figure, const std::string& title) {
     for (int i = 1; i <= data.NumIndustries; ++i)
-      if (r.industry == 0 || r.industry == i) columns.push_back({figure, i, 0, std::string(title) + " " + data.IndustryName(i)});
+      if (r.industry == 0 || r.industry == i) columns.push_back({figure, i, 0, title + " " + data.IndustryName(i)});
   };
   for (const ReportRequest& r : asked) {
     switch (r.figure) {
       case FigureRequest::WelfareAgents:
-        for (int a = 0; a <= data.NumAgents; ++a) columns.push_back({r.figure, a, 1, "EV " + data.AgentName(a)});
+        // The dynamic paths' welfare sums the agents from 1 (agent 0 holds inventories).
+        for (int a = dynamic ? 1 : 0; a <= data.NumAgents; ++a)
+          columns.push_back({r.figure, a, 1, pv + "EV " + data.AgentName(a)});
         [[fallthrough]];
       case FigureRequest::Welfare:
-        columns.push_back({FigureRequest::Welfare, 0, 0, "CV total"});
-        columns.push_back({FigureRequest::Welfare, 0, 1, "EV total"});
+        // A dynamic path measures welfare by equivalent variations alone.
+        if (!dynamic) columns.push_back({FigureRequest::Welfare, 0, 0, "CV total"});
+        columns.push_back({FigureRequest::Welfare, 0, 1, pv + "EV total"});
         break;
       case FigureRequest::Efficiency:
-        columns.push_back({r.figure, 0, 0, "Efficiency gain"});
+        columns.push_back({r.figure, 0, 0, dynamic ? "PV efficiency gain" : "Efficiency gain"});
         break;
       case FigureRequest::MarginalCost:
         columns.push_back({r.figure, 0, 0, "MC of taxes"});
         columns.push_back({r.figure, 0, 1, "Efficiency cost"});
         break;
       case FigureRequest::Revenue:
-        columns.push_back({r.figure, 0, 0, "Revenue Federal"});
-        columns.push_back({r.figure, 0, 1, "Revenue State/Local"});
+        columns.push_back({r.figure, 0, 0, (dynamic ? "PV revenue change" : "Revenue") + std::string(" Federal")});
+        columns.push_back({r.figure, 0, 1, (dynamic ? "PV revenue change" : "Revenue") + std::string(" State/Local")});
         break;
       case FigureRequest::Price:
-        industries(r, r.figure, "Price");
+        industries(r, r.figure, pv + "Price" + change);
         break;
       case FigureRequest::Output:
-        industries(r, r.figure, "Output");
+        industries(r, r.figure, pv + "Output" + change);
         break;
     }
   }
@@ -166,17 +191,9 @@ DrawOutcome RunDraw(const SweepModel& model, const std::vector<Dimension>& dimen
     if (!workbench.CheckCalibrationComplete()) return fail("calibration");
   }
   FinishCalibratedModel(session.model);
-  const ModelStore calibrated = session.model;
-  if (!Solve(session, model.base, outcome.base)) return fail("base case");
-  PrepareResults(session);
-  if (const std::string problem = ReplicationProblem(session.model); !problem.empty())
-    return fail("the base case does not replicate the benchmark: " + problem);
-  if (baseSolution != nullptr) *baseSolution = session.model;
-  session.model = calibrated;
-  if (!Solve(session, model.policy, outcome.policy)) return fail("policy");
-  PrepareResults(session);
-  for (const FigureColumn& column : model.figures) outcome.figures.push_back(FigureValue(column, session.model));
-  if (policySolution != nullptr) *policySolution = session.model;
+  const std::string failed = model.periods ? SolveDynamicDraw(session, model, outcome, baseSolution, policySolution)
+                                           : SolveStaticDraw(session, model, outcome, baseSolution, policySolution);
+  if (!failed.empty()) return fail(failed);
   outcome.solved = true;
   outcome.message = log.Text();
   return outcome;

@@ -4,6 +4,7 @@
 // policy, and the figures reported. Every draw has a session of its own, so draws may run
 // on several threads at once.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ struct FigureColumn {
 
 /// The columns the reports ask for, titled with the names of the model's agents and
 /// industries (`data`: the pre-calibrated data with the assumptions' names). Without any
-/// report: total welfare and the marginal cost of taxes.
-std::vector<FigureColumn> FigureColumns(const std::vector<ReportRequest>& reports, const ModelStore& data);
+/// report: total welfare and the marginal cost of taxes. A `dynamic` sweep reports present
+/// values of the changes from the base path to the policy path ("PV EV total", "PV EV "
+/// and the agent, "PV efficiency gain", "PV revenue change " and the government, "PV price
+/// change " and "PV output change " and the industry) and the marginal cost of taxes made of
+/// them; its welfare is the equivalent variation only.
+std::vector<FigureColumn> FigureColumns(const std::vector<ReportRequest>& reports, const ModelStore& data,
+                                        bool dynamic = false);
 
 /// The value of a figure in a solved, prepared policy solution; not finite when it cannot be
 /// computed (a marginal cost without a revenue change).
@@ -41,6 +47,8 @@ struct SweepModel {
   SimulationControls base;    ///< the base case's controls
   SimulationControls policy;  ///< the base case's controls followed by the policy's
   std::vector<FigureColumn> figures;
+  std::optional<int> periods;  ///< a dynamic run's last period; none: static
+  std::string scratchRoot;     ///< a dynamic draw's files go to a folder of its own in here
 };
 
 /// The base case's controls followed by `policy`'s: lists appended, single values of the
@@ -61,7 +69,8 @@ struct DrawOutcome {
 };
 
 /// Runs one draw. `baseSolution` and `policySolution`, when given, receive the solved
-/// models (for checks of the equilibria).
+/// models (for checks of the equilibria; of a dynamic draw, period 0 of the base path and
+/// the last period of the policy path).
 DrawOutcome RunDraw(const SweepModel& model, const std::vector<Dimension>& dimensions,
                     const std::vector<double>& values, ModelStore* baseSolution = nullptr,
                     ModelStore* policySolution = nullptr);

@@ -137,12 +137,15 @@ bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& 
   const std::string keyword(content.substr(0, blank));
   const std::string_view value = blank == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(blank + 1));
   const std::vector<std::string> words = Words(content);
-  if (keyword == "data" || keyword == "assumptions" || keyword == "scenario") {
+  if (keyword == "data" || keyword == "model" || keyword == "assumptions" || keyword == "scenario") {
     if (value.empty()) {
       error = keyword + " needs a file name";
       return false;
     }
-    std::string& target = keyword == "data" ? plan.dataPath : keyword == "assumptions" ? plan.assumptionsPath : plan.scenarioPath;
+    std::string& target = keyword == "data"          ? plan.dataPath
+                          : keyword == "model"       ? plan.modelPath
+                          : keyword == "assumptions" ? plan.assumptionsPath
+                                                     : plan.scenarioPath;
     target = Resolve(plan.path, value);
     return true;
   }
@@ -161,6 +164,16 @@ bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& 
   if (keyword == "draws") {
     if (words.size() == 2 && ReadCount(words[1], plan.draws)) return true;
     error = "draws takes a positive whole number";
+    return false;
+  }
+  if (keyword == "periods") {
+    // Present values need a second period to discount over.
+    int periods = 0;
+    if (words.size() == 2 && ReadCount(words[1], periods) && periods <= kMaxPeriods) {
+      plan.periods = periods;
+      return true;
+    }
+    error = "periods takes the last period of a dynamic run, a whole number from 1 to " + std::to_string(kMaxPeriods);
     return false;
   }
   if (keyword == "seed") {
@@ -183,13 +196,16 @@ bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& 
     return true;
   }
   if (keyword == "report") return ReadReport(words, plan.reports, error);
-  error = "\"" + keyword + "\" is not a sweep line (data, assumptions, scenario, policy, base, vary, draws, seed, design, report)";
+  error = "\"" + keyword + "\" is not a sweep line (data, model, assumptions, scenario, policy, base, periods, vary, draws, seed, design, report)";
   return false;
 }
 
 /// What is missing or contradictory in a whole file; empty when nothing.
 std::string SpecProblem(const SweepPlan& plan) {
-  if (plan.dataPath.empty()) return "no data line names the pre-calibrated data file";
+  if (plan.dataPath.empty() && plan.modelPath.empty())
+    return "no data line names the pre-calibrated data file, nor a model line the calibrated model";
+  if (!plan.dataPath.empty() && !plan.modelPath.empty())
+    return "a data line and a model line: name the benchmark once, by its data file or by its model file";
   if (plan.assumptionsPath.empty()) return "no assumptions line names the assumptions file";
   if (plan.scenarioPath.empty() && plan.inlinePolicy.shocks.empty() && plan.inlinePolicy.instruments.empty() &&
       plan.inlinePolicy.borders.empty() && !plan.inlinePolicy.regime)

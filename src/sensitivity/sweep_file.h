@@ -3,11 +3,14 @@
 // and its value a line. Blank lines and lines starting with '#' are skipped; relative file
 // names are taken from the sweep file's folder.
 //
-//   data SAMPLE.CFF                       the pre-calibrated data file
+//   data SAMPLE.CFF                       the pre-calibrated data file, or
+//   model SAMPLE.VZM                      a calibrated model, whose data file is taken
 //   assumptions SAMPLE.CAL                the assumptions the draws start from
 //   scenario LABOR_TAX.SCN                the policy (a scenario file) ...
 //   policy shock 0:*:1 = X*1.1            ... and/or its controls inline
 //   base instrument state:16              a control of the base case (and of the policy)
+//   periods 6                             dynamic: base case and policy over periods 0..6,
+//                                         figures as present values (without: static)
 //   vary armington all factor uniform 0.5 1.5
 //   vary labor-supply each level lognormal 0 0.3 0.2 3
 //   draws 40
@@ -17,6 +20,7 @@
 //                                         revenue, price N|all, output N|all
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,17 +75,20 @@ struct ReportRequest {
 struct SweepPlan {
   std::string path;
   std::string dataPath, assumptionsPath, scenarioPath;
+  std::string modelPath;  ///< a model file naming the benchmark's data file, in place of dataPath
   SimulationControls base;    ///< controls of the base case, applied to the policy first
   SimulationControls inlinePolicy;  ///< `policy` lines, applied after the scenario file
   std::vector<VariedGroup> varied;
   int draws = 0;               ///< 0: not given (a grid or quadrature sets its own)
+  std::optional<int> periods;  ///< a dynamic sweep's last period (1..kMaxPeriods); none: static
   std::uint64_t seed = 1;
   DrawDesign design = DrawDesign::MonteCarlo;
   std::vector<ReportRequest> reports;  ///< empty: welfare and the marginal cost of taxes
 };
 
 /// Reads a sweep file. A line that cannot be read is refused with the file name, its line
-/// number and what is wrong, before anything is computed; so is a file without data,
+/// number and what is wrong, before anything is computed; so is a file without data or
+/// model (or with both),
 /// assumptions, policy or varied group, and a design the distributions do not allow (a grid
 /// needs grids only, quadrature symmetric distributions). False after the message.
 bool ReadSweepFile(Session& session, const std::string& path, SweepPlan& plan);

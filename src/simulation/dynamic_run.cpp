@@ -115,6 +115,7 @@ void DynamicRun::EndPeriod() {
     return Finish(false);
   }
   if (observer_.periodSolved) observer_.periodSolved(period_);
+  if (observer_.solveStatistics) observer_.solveStatistics(solver_->Statistics());
   const std::string path = SequenceFileName(session_.workspace.DynamicFolder, kind.prefix, period_);
   settings_.outputFileName = path;
   ShowFile(observer_, path);

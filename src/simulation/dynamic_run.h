@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/step_work.h"
+#include "engine/solve_status.h"
 
 #include "simulation/run_settings.h"
 #include "simulation/simulation_state.h"
@@ -33,6 +34,8 @@ struct DynamicRunObserver {
   std::function<void(int period, int last)> periodStarted;
   /// A period's model check and solve succeeded (before its file is saved).
   std::function<void(int period)> periodSolved;
+  /// The statistics of that period's solve, right after periodSolved.
+  std::function<void(const SolveStatistics& statistics)> solveStatistics;
   /// The file of the period just saved, or the folder + "NoName.Vzm" after a failure.
   std::function<void(const std::string& path)> showFile;
 };

@@ -24,11 +24,12 @@ int Shell(const std::string& command) {
 }
 
 // The sample's sweep as a Slurm job array on a one-node cluster the script starts, merged
-// and compared with a local run by the script itself.
+// and compared with a local run by the script itself. The script bounds its own waits; the
+// timeout here ends it (and so its cluster, which it stops on TERM) should one still hang.
 TEST(SweepCluster, SlurmJobArrayGivesTheRowsOfALocalRun) {
   TempFolder folder;
-  const int status = Shell(Quoted(kSample + "/../../scripts/slurm-sweep-check") + " " + Quoted(kBatch) + " 4 > " +
-                           Quoted(folder / "out.txt") + " 2>&1");
+  const int status = Shell("timeout -k 60 900 " + Quoted(kSample + "/../../scripts/slurm-sweep-check") + " " +
+                           Quoted(kBatch) + " 4 > " + Quoted(folder / "out.txt") + " 2>&1");
   if (status == 77) GTEST_SKIP() << ReadFileBytes(folder / "out.txt");
   EXPECT_EQ(status, 0) << ReadFileBytes(folder / "out.txt");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "support/batch_run.h"
@@ -80,6 +81,89 @@ TEST(SweepCommand, AKilledSweepResumesToTheSameRows) {
   ASSERT_EQ(resumed.status, 0) << resumed.err;
   EXPECT_NE(resumed.err.find("was cut short; its draw runs again"), std::string::npos) << resumed.err;
   EXPECT_EQ(ReadFileBytes(killed), whole);
+}
+
+TEST(SweepCommand, ADynamicSweepGivesTheSameRowsOnEveryJobCountAndLeavesNoFiles) {
+  TempFolder folder;
+  const std::string sweep = folder.MakeFile(
+      "DYNAMIC.SWEEP", "data " + kSample + "/SAMPLE.CFF\nassumptions " + kSample + "/SAMPLE.CAL\nscenario " + kSample +
+                           "/LABOR_TAX.SCN\nbase instrument state:16\nperiods 3\n"
+                           "vary armington all factor uniform 0.5 1.5\n"
+                           "vary labor-supply all factor triangular 0.95 1.2 1.45\ndraws 4\nseed 11\nreport welfare\nreport mct\n");
+  // The draws' folders go to the temporary folder the sweep is given.
+  const std::string scratch = folder / "scratch";
+  std::filesystem::create_directory(scratch);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string previous = saved != nullptr ? saved : "";
+  ::setenv("TMPDIR", scratch.c_str(), 1);
+  const std::string one = Sweep(folder, sweep, folder / "ONE.csv", "--jobs 1");
+  const std::string two = Sweep(folder, sweep, folder / "TWO.csv", "--jobs 2");
+  if (saved != nullptr) ::setenv("TMPDIR", previous.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_EQ(Lines(one), 5);
+  EXPECT_NE(one.find("PV EV total"), std::string::npos) << one;
+  EXPECT_EQ(one.find("failed"), std::string::npos) << one;
+  EXPECT_EQ(two, one);
+  EXPECT_TRUE(std::filesystem::is_empty(scratch));
+}
+
+TEST(SweepCommand, AModelFileWithItsAssumptionsSweepsAsItsDataFileDoes) {
+  TempFolder folder;
+  // A copy of the sample's model, which names SAMPLE.CFF: found beside it.
+  for (const char* name : {"SAMPLE.VZM", "SAMPLE.CFF"})
+    testing::WriteFileBytes(folder / name, ReadFileBytes(kSample + "/" + name));
+  std::string text = ReadFileBytes(SweepFile(folder, 3));
+  const std::string data = "data " + kSample + "/SAMPLE.CFF";
+  text.replace(text.find(data), data.size(), "model SAMPLE.VZM");
+  const std::string byModel = folder.MakeFile("MODEL.SWEEP", text);
+  EXPECT_EQ(Sweep(folder, byModel, folder / "MODEL.csv", "--jobs 1"),
+            Sweep(folder, SweepFile(folder, 3), folder / "DATA.csv", "--jobs 1"));
+
+  // The model file is an input the rows may not replace; a model file that cannot be read
+  // is refused before any draw.
+  const BatchRun over = RunBatch(folder, "sweep " + Quoted(byModel) + " -o " + Quoted(folder / "SAMPLE.VZM"));
+  EXPECT_EQ(over.status, 1);
+  EXPECT_NE(over.err.find("the model file"), std::string::npos) << over.err;
+  text.replace(text.find("SAMPLE.VZM"), 10, "NOSUCH.VZM");
+  const BatchRun missing = RunBatch(folder, "sweep " + Quoted(folder.MakeFile("NOSUCH.SWEEP", text)) + " -o " +
+                                                Quoted(folder / "NOSUCH.csv"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("NOSUCH.VZM"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::ifstream(folder / "NOSUCH.csv").good());
+}
+
+TEST(SweepCommand, TheReportDrawsTheWelfareHistogramAsPngOrSvg) {
+  TempFolder folder;
+  const std::string rows = folder / "ROWS.csv";
+  Sweep(folder, SweepFile(folder, 6), rows, "--jobs 2");
+  const std::string png = folder / "WELFARE.png", svg = folder / "WELFARE.svg";
+  BatchRun run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "R.csv") + " --chart " + Quoted(png));
+  if (run.err.find("built without the workbench's charts") != std::string::npos) GTEST_SKIP() << run.err;
+  ASSERT_EQ(run.status, 0) << run.err;
+  // A PNG: its signature, then the header chunk with the picture's size (1200 x 800).
+  const std::string picture = ReadFileBytes(png);
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(picture.substr(12, 4), "IHDR");
+  EXPECT_EQ(picture.substr(16, 8), std::string("\0\0\x04\xb0\0\0\x03\x20", 8));
+  run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "R.csv") + " --chart " + Quoted(svg));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string drawing = ReadFileBytes(svg);
+  EXPECT_NE(drawing.find("<svg"), std::string::npos);
+  EXPECT_NE(drawing.find("</svg>"), std::string::npos);
+  EXPECT_NE(drawing.find("EV total"), std::string::npos);
+
+  // Another picture format, or a chart over a rows file, is refused before anything is written.
+  const struct {
+    std::string chart, message;
+  } refused[] = {{folder / "WELFARE.csv", "A chart is written as .png or .svg"}, {rows, "ROWS.csv"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.chart);
+    run = RunBatch(folder, "sweep-report " + Quoted(rows) + " -o " + Quoted(folder / "NEW.csv") + " --chart " + Quoted(c.chart));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(std::ifstream(folder / "NEW.csv").good());
+  }
 }
 
 TEST(SweepCommand, MissingDoubledOrForeignRowsAreRefused) {

@@ -17,6 +17,7 @@ constexpr char kGood[] =
     "vary armington all factor uniform 0.5 1.5\r\n"
     "vary labor-supply 3 level normal 1.2 0.1 1.05 1.35\r\n"
     "draws 40\r\n"
+    "periods 6\r\n"
     "seed 99\r\n"
     "report welfare agents\r\n"
     "report price all\r\n";
@@ -39,10 +40,23 @@ TEST(SweepFile, ReadsEveryKindOfLine) {
   EXPECT_FALSE(plan.varied[1].factor);
   EXPECT_EQ(plan.varied[1].distribution.kind, DistributionKind::Normal);
   EXPECT_EQ(plan.draws, 40);
+  EXPECT_EQ(plan.periods, 6);
   EXPECT_EQ(plan.seed, 99u);
   ASSERT_EQ(plan.reports.size(), 2u);
   EXPECT_EQ(plan.reports[0].figure, FigureRequest::WelfareAgents);
   EXPECT_EQ(plan.reports[1].industry, 0);
+}
+
+TEST(SweepFile, NamesTheBenchmarkByAModelFileInPlaceOfItsData) {
+  testing::TempFolder folder;
+  testing::FakeUi ui;
+  Session s(ui);
+  SweepPlan plan;
+  std::string text = kGood;
+  text.replace(text.find("data SAMPLE.CFF"), 15, "model SAMPLE.VZM");
+  ASSERT_TRUE(ReadSweepFile(s, folder.MakeFile("M.SWEEP", text), plan)) << ui.messages.at(0).text;
+  EXPECT_EQ(plan.modelPath, folder / "SAMPLE.VZM");
+  EXPECT_EQ(plan.dataPath, "");
 }
 
 TEST(SweepFile, RefusesABadLineWithItsNumberAndReason) {
@@ -62,10 +76,14 @@ TEST(SweepFile, RefusesABadLineWithItsNumberAndReason) {
       {head + "seed x\n", "Line 4: seed takes a whole number of at most 19 digits"},
       {head + "report gdp\n", "Line 4: report takes welfare [agents], efficiency, mct, revenue, price N|all or output N|all"},
       {head + "policy shock 0:*:1 = X*1,1\n", "Line 4: "},  // the scenario reader's own text follows
-      {head + "periods 10\n", "Line 4: \"periods\" is not a sweep line"},
+      {head + "periods 0\n", "Line 4: periods takes the last period of a dynamic run, a whole number from 1 to 125"},
+      {head + "periods 126\n", "Line 4: periods takes the last period of a dynamic run, a whole number from 1 to 125"},
+      {head + "dynamic yes\n", "Line 4: \"dynamic\" is not a sweep line"},
       {head + "draws 4\n", "no vary line says which elasticities vary"},
       {"assumptions A.CAL\npolicy instrument state:16\nvary armington all factor uniform 0.5 1\ndraws 4\n",
        "no data line names the pre-calibrated data file"},
+      {"model M.VZM\n" + head + "vary armington all factor uniform 0.5 1\ndraws 4\n",
+       "a data line and a model line: name the benchmark once"},
       {"data D.CFF\nassumptions A.CAL\nvary armington all factor uniform 0.5 1\ndraws 4\n",
        "no scenario or policy line says what the policy changes"},
       {head + "vary armington all factor uniform 0.5 1\n", "no draws line gives the number of draws"},

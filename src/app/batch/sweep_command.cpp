@@ -143,8 +143,9 @@ int Sweep(Session& session, const SweepOptions& o) {
               << "/submit.sh\n";
     return 0;
   }
-  std::vector<CommandInput> inputs = {{o.sweep, "the sweep file"}, {p.plan.dataPath, "the data file"},
+  std::vector<CommandInput> inputs = {{o.sweep, "the sweep file"}, {p.model.dataPath, "the data file"},
                                       {p.plan.assumptionsPath, "the assumptions file"}};
+  if (!p.plan.modelPath.empty()) inputs.push_back({p.plan.modelPath, "the model file"});
   if (!p.plan.scenarioPath.empty()) inputs.push_back({p.plan.scenarioPath, "the scenario file"});
   if (OutputReplacesInput(session, {o.rows}, inputs)) return 1;
   RowsFile done;

@@ -5,6 +5,9 @@
 #include <iostream>
 #include <memory>
 
+#ifdef PARVANE_BATCH_CHARTS
+#include "app/batch/charts/chart_file.h"
+#endif
 #include "app/batch/commands.h"
 #include "app/batch/output_checks.h"
 #include "app/batch/sweep_support.h"
@@ -13,6 +16,7 @@
 #include "common/texts.h"
 #include "results/grid_files.h"
 #include "results/grid_output.h"
+#include "sensitivity/sweep_chart.h"
 #include "sensitivity/sweep_summary.h"
 #include "spreadsheet/xlsx_file.h"
 
@@ -25,10 +29,32 @@ using namespace parvane::sensitivity;
 struct ReportOptions {
   std::vector<std::string> rows;
   std::string report, merged;
+  std::string chart;  ///< the welfare histogram's picture, .png or .svg
 };
 
+constexpr char kReportTitle[] = "Sweep report";
+
+/// The histogram the report draws, checked before anything is written; false after a
+/// message when the picture cannot be made.
+bool PrepareChart(Session& session, const ReportOptions& o, const RowsFile& merged, ChartData& chart) {
+  if (o.chart.empty()) return true;
+#ifdef PARVANE_BATCH_CHARTS
+  if (!ChartPictureNamed(session, o.chart, kReportTitle)) return false;
+  chart = WelfareHistogram(merged);
+  if (!chart.Empty()) return true;
+  session.ui.Show("The rows hold no solved draw with a total welfare change (report welfare) to chart.", kReportTitle,
+                  MessageIcon::Warning);
+#else
+  (void)merged;
+  (void)chart;
+  session.ui.Show("This parvane-batch was built without the workbench's charts: --chart is not available.",
+                  kReportTitle, MessageIcon::Warning);
+#endif
+  return false;
+}
+
 bool Refuse(Session& session, const std::string& text) {
-  session.ui.Show(text, "Sweep report", MessageIcon::Warning);
+  session.ui.Show(text, kReportTitle, MessageIcon::Warning);
   return false;
 }
 
@@ -76,7 +102,10 @@ int Report(Session& session, const ReportOptions& o) {
   for (const std::string& path : o.rows) inputs.push_back({path, "a rows file"});
   std::vector<std::string> outputs = {o.report, XlsxNameFor(o.report)};
   if (!o.merged.empty()) outputs.push_back(o.merged);
+  if (!o.chart.empty()) outputs.push_back(o.chart);
   if (OutputReplacesInput(session, outputs, inputs)) return 1;
+  ChartData chart;
+  if (!PrepareChart(session, o, merged, chart)) return 1;
   const SweepSummary summary = SummarizeRows(merged);
   const Grid grid = SummaryGrid(summary);
   try {
@@ -89,10 +118,14 @@ int Report(Session& session, const ReportOptions& o) {
     session.ui.Show(e.what(), kFileErrorTitle, MessageIcon::Warning);
     return 1;
   }
+#ifdef PARVANE_BATCH_CHARTS
+  if (!o.chart.empty() && !WriteChartFile(session, chart, o.chart, kReportTitle)) return 1;
+#endif
   std::cout << summary.draws << " draws (" << summary.design << "): " << summary.solved << " solved, " << summary.failed
             << " failed\n";
   for (const std::string& line : TextTableLines(PrintedGridTable(SummaryGrid(summary, true)))) std::cout << line << '\n';
-  std::cout << "Wrote " << o.report << " and " << outputs[1] << (o.merged.empty() ? "" : " and " + o.merged) << '\n';
+  std::cout << "Wrote " << o.report << " and " << outputs[1] << (o.merged.empty() ? "" : " and " + o.merged)
+            << (o.chart.empty() ? "" : " and " + o.chart) << '\n';
   return 0;
 }
 
@@ -104,6 +137,8 @@ void AddSweepReportCommand(CLI::App& app, CommandRunner& run) {
   command->add_option("files", options->rows, "Rows files of the sweep (its shards)")->required()->check(kFileName);
   command->add_option("-o,--output", options->report, "Summary to write (CSV; an XLSX beside it)")->required()->check(kFileName);
   command->add_option("--rows", options->merged, "Also write the merged rows, in draw order, to this file")->check(kFileName);
+  command->add_option("--chart", options->chart, "Also draw the histogram of the total welfare change: FILE.png or FILE.svg")
+      ->check(kFileName);
   command->callback([&run, options] { run = [options](Session& s) { return Report(s, *options); }; });
 }
 

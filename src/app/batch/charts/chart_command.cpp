@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch/charts/chart_file.h"
 #include "app/batch/commands.h"
 #include "app/batch/result_reading.h"
 #include "app/batch/output_checks.h"
@@ -96,17 +97,7 @@ int WriteChart(Session& session, const ChartOptions& o) {
                     MessageIcon::Error);
     return 1;
   }
-  if (charts::PictureFormatOf(QString::fromStdString(o.output)) == charts::PictureFormat::None) {
-    session.ui.Show("A chart is written as .png or .svg: " + o.output, kChartTitle, MessageIcon::Error);
-    return 1;
-  }
-  // Qt Charts draws through widgets; without a display the offscreen platform does.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "parvane-batch";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-
+  if (!ChartPictureNamed(session, o.output, kChartTitle)) return 1;
   ChartData chart;
   std::vector<CommandInput> inputs;
   const bool folder = o.inputs.size() == 1 && QFileInfo(QString::fromStdString(o.inputs[0])).isDir();
@@ -115,20 +106,36 @@ int WriteChart(Session& session, const ChartOptions& o) {
                                          : ResultChart(session, o, chart, inputs);
   if (!built) return 1;
   if (OutputReplacesInput(session, {o.output}, inputs)) return 1;
-  if (chart.Empty()) {
-    session.ui.Show("This page has no figures to chart.", kChartTitle, MessageIcon::Error);
-    return 1;
-  }
-  QString error;
-  if (!charts::WriteChartPicture(chart, QString::fromStdString(o.output), &error)) {
-    session.ui.Show("The chart could not be written to " + o.output + ": " + error.toStdString(), kChartTitle,
-                    MessageIcon::Error);
-    return 1;
-  }
-  return 0;
+  return WriteChartFile(session, chart, o.output, kChartTitle) ? 0 : 1;
 }
 
 }  // namespace
+
+bool ChartPictureNamed(Session& session, const std::string& path, const char* title) {
+  if (charts::PictureFormatOf(QString::fromStdString(path)) != charts::PictureFormat::None) return true;
+  session.ui.Show("A chart is written as .png or .svg: " + path, title, MessageIcon::Error);
+  return false;
+}
+
+bool WriteChartFile(Session& session, const ChartData& chart, const std::string& path, const char* title) {
+  if (chart.Empty()) {
+    session.ui.Show("This page has no figures to chart.", title, MessageIcon::Error);
+    return false;
+  }
+  // Qt Charts draws through widgets; without a display the offscreen platform does.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "parvane-batch";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QString error;
+  if (!charts::WriteChartPicture(chart, QString::fromStdString(path), &error)) {
+    session.ui.Show("The chart could not be written to " + path + ": " + error.toStdString(), title,
+                    MessageIcon::Error);
+    return false;
+  }
+  return true;
+}
 
 void AddChartCommand(CLI::App& app, CommandRunner& run) {
   auto* command = app.add_subcommand(
