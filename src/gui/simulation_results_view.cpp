@@ -109,7 +109,7 @@ SimulationSimulationResults::SimulationSimulationResults(MainWindow& main, const
 
 QAction* SimulationSimulationResults::Action(const QString& name) const { return FindAction(menus_, name); }
 
-void SimulationResultsView::Activate() {
+void SimulationSimulationResults::Activate() {
   const BusyPointer busy(bench_.ui);
   controller_.Activate();
   Refresh();
@@ -168,7 +168,7 @@ bool SimulationSimulationResults::PressPrint() {
 
 void SimulationSimulationResults::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
 
-bool SimulationResultsView::OpenFile() {
+bool SimulationSimulationResults::OpenFile() {
   const BusyPointer busy(bench_.ui);
   if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
   Refresh();

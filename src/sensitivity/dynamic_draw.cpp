@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "comparison/dynamic_comparison.h"
-#include "results/results_view.h"
+#include "results/simulation_results.h"
 #include "results/welfare.h"
 #include "simulation/dynamic_run.h"
 #include "simulation/period_advance.h"

@@ -56,7 +56,7 @@ bool PrepareSweep(Session& session, const std::string& path, PreparedSweep& p) {
   }
   // The calibrated model names its data file; an absolute name finds it from anywhere.
   p.model.dataPath = Absolute(dataPath);
-  CalibrationWorkbench workbench(session);
+  Calibration workbench(session);
   if (!workbench.OpenAggregatedData(p.model.dataPath) || !ReadAssumptions(session, p)) return false;
   ApplyAssumptions(p.model.assumptions, session.model);  // the agents' names title the figures
   std::string error;
