@@ -50,10 +50,10 @@ class BenchmarkPreparation::Preparer {
   std::vector<Stage> Stages() {
     std::vector<Stage> stages;
     const auto table = [&](const char* file, const char* name, Columns columns) {
-      stages.push_back({std::string("Aggregating ") + file, [=] { return Table(file, name, columns); }});
+      stages.push_back({std::string("Aggregating ") + file, [this, file, name, columns] { return Table(file, name, columns); }});
     };
     const auto scratch = [&](const char* file, const char* name, Columns columns) {
-      stages.push_back({std::string("Aggregating ") + file, [=] { return ScratchTable(file, name, columns); }});
+      stages.push_back({std::string("Aggregating ") + file, [this, file, name, columns] { return ScratchTable(file, name, columns); }});
     };
     stages.push_back({"Computing market shares", [this] {
                         return (ScratchFileExists("IMPORTS.SCR") || Initialize()) && MarketShares();

@@ -88,9 +88,11 @@ TEST(DynamicDraw, PresentValuesAddUpAndVanishWithoutAPolicy) {
   unchanged.policy = unchanged.base;
   const DrawOutcome same = RunDraw(unchanged, p.dimensions, values);
   ASSERT_TRUE(same.solved) << same.message;
-  for (std::size_t k = 0; k < p.model.figures.size(); ++k)
-    if (p.model.figures[k].figure != FigureRequest::MarginalCost)
+  for (std::size_t k = 0; k < p.model.figures.size(); ++k) {
+    if (p.model.figures[k].figure != FigureRequest::MarginalCost) {
       EXPECT_NEAR(same.figures[k], 0, 1e-6 * std::fabs(total)) << p.model.figures[k].title;
+    }
+  }
   EXPECT_TRUE(IsEmptyFolder(scratch.Path()));
 }
 
