@@ -40,13 +40,13 @@ OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent) {
   };
 }
 
-SimulationSimulationResults::SimulationSimulationResults(MainWindow& main, const std::string& outputFileName)
+SimulationResultsView::SimulationResultsView(MainWindow& main, const std::string& outputFileName)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Results),
       main_(main),
       bench_(main.Bench()),
       controller_(bench_.session, *bench_.settings, outputFileName) {
   setWindowTitle(kResultsCaption);
-  setObjectName("SimulationSimulationResults");
+  setObjectName("SimulationResultsView");
   auto* layout = new QVBoxLayout(this);
   for (int k = 0; k < 3; ++k) {
     labels_[k] = new QLabel(this);
@@ -107,17 +107,17 @@ SimulationSimulationResults::SimulationSimulationResults(MainWindow& main, const
   Activate();
 }
 
-QAction* SimulationSimulationResults::Action(const QString& name) const { return FindAction(menus_, name); }
+QAction* SimulationResultsView::Action(const QString& name) const { return FindAction(menus_, name); }
 
-void SimulationSimulationResults::Activate() {
+void SimulationResultsView::Activate() {
   const BusyPointer busy(bench_.ui);
   controller_.Activate();
   Refresh();
 }
 
-void SimulationSimulationResults::Reactivated() { Activate(); }
+void SimulationResultsView::Reactivated() { Activate(); }
 
-void SimulationSimulationResults::Refresh() {
+void SimulationResultsView::Refresh() {
   frame_->setTitle(Q(controller_.FrameCaption()));
   labels_[0]->setText(Q(controller_.Label1()));
   labels_[1]->setText(Q(controller_.Label2()));
@@ -128,69 +128,69 @@ void SimulationSimulationResults::Refresh() {
   UpdateChart();
 }
 
-void SimulationSimulationResults::UpdateChart() {
+void SimulationResultsView::UpdateChart() {
   const std::optional<GridSelection> chosen = grid_->UserSelection();
   const int col = chosen ? chosen->left : 0;
   chart_->SetData(ResultsChart(controller_.Table(), controller_.Page(), controller_.FrameCaption(), col));
 }
 
-void SimulationSimulationResults::Help(ResultsControl control) {
+void SimulationResultsView::Help(ResultsControl control) {
   controller_.SetStatus(control);
   status_->setText(Q(controller_.Status()));
 }
 
-void SimulationSimulationResults::ShowPage(int page) {
+void SimulationResultsView::ShowPage(int page) {
   controller_.ShowPage(page);
   Refresh();
 }
 
-void SimulationSimulationResults::PressBack() {
+void SimulationResultsView::PressBack() {
   controller_.Back();
   Refresh();
   Help(ResultsControl::Back);
 }
 
-void SimulationSimulationResults::PressAhead() {
+void SimulationResultsView::PressAhead() {
   controller_.Ahead();
   Refresh();
   Help(ResultsControl::Ahead);
 }
 
-bool SimulationSimulationResults::PressSave() {
+bool SimulationResultsView::PressSave() {
   return SaveGridAs(bench_, this, controller_.Table(), Q(controller_.SaveGridTitle()));
 }
 
-bool SimulationSimulationResults::PressPrint() {
+bool SimulationResultsView::PressPrint() {
   const std::string subtitle =
       bench_.session.model.ModelFileName + " " + bench_.session.model.ModelDescription + " " + PrintDate();
   return PrintGridWithDialog(bench_, this, controller_.Table(), controller_.FrameCaption(), subtitle);
 }
 
-void SimulationSimulationResults::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
+void SimulationResultsView::Copy() { CopyToClipboard(WithViewSelection(controller_.Table(), *grid_)); }
 
-bool SimulationSimulationResults::OpenFile() {
+bool SimulationResultsView::OpenFile() {
   const BusyPointer busy(bench_.ui);
   if (!controller_.OpenFile(ResultFileChooser(bench_, this))) return false;
   Refresh();
   return true;
 }
 
-bool ShowSimulationSimulationResults(MainWindow& main, const QString& outputFileName) {
+bool ShowSimulationResultsView(MainWindow& main, const QString& outputFileName) {
   if (!main.CloseWorkflowWindows()) return false;
-  main.AddDocument(new SimulationSimulationResults(main, outputFileName.toStdString()));
+  main.AddDocument(new SimulationResultsView(main, outputFileName.toStdString()));
   return true;
 }
 
 bool OpenResultFile(MainWindow& main, const QString& path) {
   if (!LoadSolutionForViewing(main.Bench().session, path.toStdString())) return false;
-  return ShowSimulationSimulationResults(main, path);
+  return ShowSimulationResultsView(main, path);
 }
 
 void RegisterResultWindows(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Results, [&main](Workbench& bench) -> WorkflowView* {
     // View Results: a stored result chosen in the open dialog; nothing opens when cancelled.
     if (!LoadSolutionForViewing(bench.session, "", ResultFileChooser(bench, &main))) return nullptr;
-    return new SimulationSimulationResults(main, bench.session.model.ModelFileName);
+    return new SimulationResultsView(main, bench.session.model.ModelFileName);
   });
   main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new StaticComparisonView(main); });
   main.RegisterWorkflow(WorkflowWindow::DynamicCompare,

@@ -19,12 +19,12 @@ namespace parvane::gui {
 class ChartPanel;
 class GridView;
 
-class SimulationSimulationResults : public WorkflowView, public MenuOwner {
+class SimulationResultsView : public WorkflowView, public MenuOwner {
   Q_OBJECT
  public:
   /// Shows the solution the store holds; `outputFileName` is the file it was saved to (empty
   /// when none was named).
-  SimulationSimulationResults(MainWindow& main, const std::string& outputFileName);
+  SimulationResultsView(MainWindow& main, const std::string& outputFileName);
   QList<QMenu*> Menus() const override { return menus_; }
 
   const SimulationResults& Controller() const { return controller_; }
@@ -69,7 +69,7 @@ OpenFileChooser ResultFileChooser(Workbench& bench, QWidget* parent);
 /// Opens the Simulation Results window on the solution the store holds (after a solve that
 /// saved it to `outputFileName`, empty when none was named), closing the other workflow
 /// windows first. False when one of them stayed open.
-bool ShowSimulationSimulationResults(MainWindow& main, const QString& outputFileName);
+bool ShowSimulationResultsView(MainWindow& main, const QString& outputFileName);
 
 /// Reads the result file `path` and opens the Simulation Results window on it: the frame's
 /// entry point for a result chosen or just written. False, after the reader's message,

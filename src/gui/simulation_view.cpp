@@ -488,7 +488,7 @@ void RegisterSimulationView(MainWindow& main) {
     auto* view = new SimulationView(main);
     // Queued: the results window closes this one, which must first leave its own handler.
     QObject::connect(
-        view, &SimulationView::ShowResults, &main, [&main](const QString& path) { ShowSimulationSimulationResults(main, path); },
+        view, &SimulationView::ShowResults, &main, [&main](const QString& path) { ShowSimulationResultsView(main, path); },
         Qt::QueuedConnection);
     return view;
   });

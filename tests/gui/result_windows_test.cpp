@@ -168,7 +168,7 @@ void ResultWindowsTest::initTestCase() {
 void ResultWindowsTest::resultsWindowShowsTheBatchToolsThirteenTables() {
   Bench b;
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  SimulationSimulationResults* w = Open<SimulationSimulationResults>(b.main);
+  SimulationResultsView* w = Open<SimulationResultsView>(b.main);
   QVERIFY(w);
   QCOMPARE(w->Controller().Page(), 0);
   // Ahead through every table and round to the first again.
@@ -192,7 +192,7 @@ void ResultWindowsTest::resultsWindowShowsTheBatchToolsThirteenTables() {
 void ResultWindowsTest::welfareChartDrawsTheTablesVariations() {
   Bench b;
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  SimulationSimulationResults* w = Open<SimulationSimulationResults>(b.main);
+  SimulationResultsView* w = Open<SimulationResultsView>(b.main);
   const ModelStore& m = b.t.bench.session.model;
   for (const int page : {2, 3}) {
     w->ShowPage(page);
@@ -347,7 +347,7 @@ void ResultWindowsTest::everyWindowSavesPrintsAndCopies() {
   };
   // Simulation Results.
   QVERIFY(OpenResultFile(b.main, Q(labor_)));
-  SimulationSimulationResults* results = Open<SimulationSimulationResults>(b.main);
+  SimulationResultsView* results = Open<SimulationResultsView>(b.main);
   results->ShowPage(2);
   b.t.saveNames.push_back(Q(out / "welfare.csv"));
   QVERIFY(results->PressSave());
@@ -479,7 +479,7 @@ void ResultWindowsTest::screenshots() {
       QVERIFY(b.main.grab().save(folder + "/" + name + suffix));
     };
     QVERIFY(OpenResultFile(b.main, Q(labor_)));
-    SimulationSimulationResults* results = Open<SimulationSimulationResults>(b.main);
+    SimulationResultsView* results = Open<SimulationResultsView>(b.main);
     for (const int page : {0, 2, 3, 4}) {
       results->ShowPage(page);
       shoot(results, QString("results-page%1").arg(page));

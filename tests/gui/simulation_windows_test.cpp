@@ -165,7 +165,7 @@ class SimulationViewsTest : public QObject {
 
  private slots:
   void staticPolicyMatchesTheBatchTool();
-  void aSolvedCaseOpensInTheSimulationSimulationResults();
+  void aSolvedCaseOpensInTheSimulationResultsView();
   void dynamicBaseAndScenarioMatchTheBatchTool();
   void abortsLeaveUsableWindows();
   /// Run by hand with PARVANE_SCREENSHOTS=FOLDER under a window manager: the screen with
@@ -232,7 +232,7 @@ void SimulationViewsTest::staticPolicyMatchesTheBatchTool() {
   QTRY_VERIFY(!f.main.findChild<SimulationView*>());
 }
 
-void SimulationViewsTest::aSolvedCaseOpensInTheSimulationSimulationResults() {
+void SimulationViewsTest::aSolvedCaseOpensInTheSimulationResultsView() {
   Frame f;
   SimulationView* window = f.Open();
   QVERIFY(window);
@@ -243,7 +243,7 @@ void SimulationViewsTest::aSolvedCaseOpensInTheSimulationSimulationResults() {
     setup->OutputText()->setText(Q(output));
   });
   QVERIFY2(f.t.shown.isEmpty(), qPrintable(f.Messages().join('\n')));
-  QTRY_VERIFY(f.main.findChild<SimulationSimulationResults*>());
+  QTRY_VERIFY(f.main.findChild<SimulationResultsView*>());
   // One workflow window at a time: the solved case is in its file, the results in front.
   QTRY_VERIFY(!f.main.findChild<SimulationView*>());
   QVERIFY(fs::exists(output));
