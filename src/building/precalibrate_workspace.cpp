@@ -37,7 +37,7 @@ void PreCalibrationRun::Start() {
   restOfWorldIndustry_ = session_.model.RestOfWorldIndustry;
 }
 
-// Step 0 the schemes, 1..n the tables, n + 1 the benchmark.
+// The first step makes the schemes, the next n the tables, the last the benchmark.
 void PreCalibrationRun::Step() {
   if (finished_) return;
   const int step = next_++;
