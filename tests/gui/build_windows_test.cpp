@@ -359,15 +359,20 @@ void BuildWindowsTest::continueBuildsTheDataFileTheBatchToolBuilds() {
   QVERIFY(Bytes(saved) == Bytes(Q(batch.model.DataFileName)));
 }
 
-void BuildWindowsTest::aSpoiledBenchmarkStopsContinueBeforeTheSave() {
-  BuildBench b;
-  auto* view = b.Open<AggregationView>("mnuAggregate");
-  QVERIFY(view);
+/// Chooses the first scheme option of every list in the aggregation window and accepts it.
+void AcceptTheFirstSchemeOfEveryList(AggregationView* view) {
   for (const AggregationList list : kAggregationLists) {
     QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
                       Qt::LeftButton);
     QTest::mouseClick(view->findChild<QPushButton*>("butOK"), Qt::LeftButton);
   }
+}
+
+void BuildWindowsTest::aSpoiledBenchmarkStopsContinueBeforeTheSave() {
+  BuildBench b;
+  auto* view = b.Open<AggregationView>("mnuAggregate");
+  QVERIFY(view);
+  AcceptTheFirstSchemeOfEveryList(view);
   QFile endowments(b.data + "/ENDOW.DAT");
   QVERIFY(endowments.open(QIODevice::WriteOnly | QIODevice::Truncate));
   endowments.write("Endowments\r\n5\r\n4\r\n1,x\r\n");
@@ -386,11 +391,7 @@ void BuildWindowsTest::anAbortedContinueKeepsTheWindowAndTheNextContinueSaves() 
   BuildBench b;
   auto* view = b.Open<AggregationView>("mnuAggregate");
   QVERIFY(view);
-  for (const AggregationList list : kAggregationLists) {
-    QTest::mouseClick(view->findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(static_cast<int>(list))),
-                      Qt::LeftButton);
-    QTest::mouseClick(view->findChild<QPushButton*>("butOK"), Qt::LeftButton);
-  }
+  AcceptTheFirstSchemeOfEveryList(view);
   const auto before = Snapshot(b.data);
   auto* next = view->findChild<QPushButton*>("butContinue");
   AbortWhen(next, [&b] { return b.t.bench.ui.Caption().find("PCE.DAT") != std::string::npos; });
