@@ -236,99 +236,124 @@ std::optional<std::vector<std::string>> WorkspaceAggregateNames(Session& session
   return ReadAggregateNames(session, session.workspace.DataFolder, list);
 }
 
+namespace {
+
+using Outcome = PreparedSchemes::Outcome;
+
+PreparedSchemes Failed(PreparedSchemes result) {
+  result.outcome = Outcome::Failed;
+  return result;
+}
+
+/// Loads `list`'s scheme for pre-calibration into `scheme`: the file when it fits the
+/// heading file, else the identity. AggregateList means the analyst must make (or fix) the
+/// scheme first; the notice has then been shown.
+Outcome LoadListScheme(Session& session, AggregationList list, int count,
+                       const SchemePreparationOptions& options, LoadedScheme& scheme) {
+  const AggregationListInfo& info = ListInfo(list);
+  const auto sendBack = [&] {
+    session.ui.Show(info.editorCaption, kAggregationTitle, MessageIcon::Information);
+    return Outcome::AggregateList;
+  };
+  const int expected = count + info.extraEntries;
+  switch (CheckScheme(session, info.schemeFile, SchemeLimit(session.workspace, list), scheme)) {
+    case SchemeCheck::Unreadable:
+      return Outcome::Failed;
+    case SchemeCheck::Missing:
+      if (options.requireSchemeFiles) return sendBack();
+      scheme = IdentityScheme(expected);
+      break;
+    case SchemeCheck::Fits:
+    case SchemeCheck::TooDisaggregated:
+      // The verdict is taken again below: a file of the wrong length gives way to the
+      // identity, which may retain more or fewer items than the file did.
+      if (scheme.count != expected) {
+        scheme = IdentityScheme(expected);
+        break;
+      }
+      if (const std::string problem = ListSchemeProblem(scheme, count, list); !problem.empty()) {
+        session.ui.Show(session.workspace.DataFolder + info.schemeFile + kCR + problem,
+                        kAggregationTitle, MessageIcon::Warning);
+        return Outcome::AggregateList;
+      }
+      break;
+  }
+  if (CountRetained(scheme) > SchemeLimit(session.workspace, list)) return sendBack();
+  if (options.requireNamesFiles && !FindFileNoCase(session.workspace.ScratchFolder, info.namesFile))
+    return sendBack();
+  return Outcome::Ready;
+}
+
+/// The names of the aggregates a resolved scheme keeps: the analyst's new names when they
+/// are for this many aggregates, else the heads' own names. The names files hold the list's
+/// own aggregates only, not the personal-tax entries.
+NameList AggregateNames(const LoadedScheme& resolved, const NameList& names, int count,
+                        const std::optional<std::vector<std::string>>& renamed) {
+  std::vector<int> heads;
+  for (int k = 1; k <= count; ++k)
+    if (resolved.entries(k) == k) heads.push_back(k);
+  const int retained = static_cast<int>(heads.size());
+  // Names given for an earlier scheme of another size cannot be matched to these
+  // aggregates; the heads' own names are the safe choice then.
+  const bool useRenamed = renamed && static_cast<int>(renamed->size()) == retained;
+  NameList aggregateNames(retained);
+  for (int k = 1; k <= retained; ++k)
+    aggregateNames(k) = useRenamed ? (*renamed)[static_cast<std::size_t>(k - 1)]
+                                   : names(heads[static_cast<std::size_t>(k - 1)]);
+  return aggregateNames;
+}
+
+/// The trade and rest-of-world industries at their positions among the retained
+/// aggregates; trade 0 (with the notice shown) when the headings have no trade sector.
+SpecialSectors RetainedSpecialSectors(Session& session, const LoadedScheme& scheme,
+                                      const NameList& names, int count) {
+  SpecialSectors sectors = FindTradeAndRestOfWorld(session, names, count);
+  if (sectors.trade == 0) {
+    session.ui.Show("Can not find a \"Trade\" commodity.", kAggregationTitle,
+                    MessageIcon::Warning);
+    return sectors;
+  }
+  sectors.trade = RetainedPosition(scheme, sectors.trade);
+  sectors.restOfWorld = RetainedPosition(scheme, sectors.restOfWorld);
+  return sectors;
+}
+
+}  // namespace
+
 PreparedSchemes PrepareSchemesForPreCalibration(Session& session,
                                                 const SchemePreparationOptions& options) {
   MessageTitleScope title(session.workspace, kAggregationTitle);
   PreparedSchemes result;
-  const auto sendBack = [&](AggregationList list) {
-    session.ui.Show(ListInfo(list).editorCaption, kAggregationTitle, MessageIcon::Information);
-    result.outcome = PreparedSchemes::Outcome::AggregateList;
-    result.list = list;
-    return result;
-  };
-  const auto fail = [&] {
-    result.outcome = PreparedSchemes::Outcome::Failed;
-    return result;
-  };
-
   std::array<NameList, 3> aggregateNames;
-  std::array<int, 3> aggregateCounts{};
   SpecialSectors sectors;
   for (AggregationList list : kAggregationLists) {
-    const AggregationListInfo& info = ListInfo(list);
     const auto index = static_cast<std::size_t>(list);
     int count = 0;
     NameList names;
-    if (!ReadListHeadings(session, list, count, names)) return fail();
-
-    const int expected = count + info.extraEntries;
     LoadedScheme scheme;
-    switch (CheckScheme(session, info.schemeFile, SchemeLimit(session.workspace, list), scheme)) {
-      case SchemeCheck::Unreadable:
-        return fail();
-      case SchemeCheck::Missing:
-        if (options.requireSchemeFiles) return sendBack(list);
-        scheme = IdentityScheme(expected);
-        break;
-      case SchemeCheck::Fits:
-      case SchemeCheck::TooDisaggregated:
-        // The verdict is taken again below: a file of the wrong length gives way to the
-        // identity, which may retain more or fewer items than the file did.
-        if (scheme.count != expected) {
-          scheme = IdentityScheme(expected);
-          break;
-        }
-        if (const std::string problem = ListSchemeProblem(scheme, count, list); !problem.empty()) {
-          session.ui.Show(session.workspace.DataFolder + info.schemeFile + kCR + problem,
-                          kAggregationTitle, MessageIcon::Warning);
-          result.outcome = PreparedSchemes::Outcome::AggregateList;
-          result.list = list;
-          return result;
-        }
-        break;
+    if (!ReadListHeadings(session, list, count, names)) return Failed(result);
+    if (const Outcome loaded = LoadListScheme(session, list, count, options, scheme);
+        loaded != Outcome::Ready) {
+      result.outcome = loaded;
+      if (loaded == Outcome::AggregateList) result.list = list;
+      return result;
     }
-    if (CountRetained(scheme) > SchemeLimit(session.workspace, list)) return sendBack(list);
-    if (options.requireNamesFiles && !FindFileNoCase(session.workspace.ScratchFolder, info.namesFile))
-      return sendBack(list);
-
     if (list == AggregationList::Industries) {
-      sectors = FindTradeAndRestOfWorld(session, names, count);
-      if (sectors.trade == 0) {
-        session.ui.Show("Can not find a \"Trade\" commodity.", kAggregationTitle,
-                        MessageIcon::Warning);
-        return fail();
-      }
-      sectors.trade = RetainedPosition(scheme, sectors.trade);
-      sectors.restOfWorld = RetainedPosition(scheme, sectors.restOfWorld);
+      sectors = RetainedSpecialSectors(session, scheme, names, count);
+      if (sectors.trade == 0) return Failed(result);
     }
-
     result.schemes[index] = ResolvedToHeads(scheme);
-    // The names files hold the list's own aggregates only, not the personal-tax entries.
-    std::vector<int> heads;
-    for (int k = 1; k <= count; ++k)
-      if (result.schemes[index].entries(k) == k) heads.push_back(k);
-    const int retained = static_cast<int>(heads.size());
-    const auto& renamed = options.renamed[index];
-    // Names given for an earlier scheme of another size cannot be matched to these
-    // aggregates; the heads' own names are the safe choice then.
-    const bool useRenamed = renamed && static_cast<int>(renamed->size()) == retained;
-    NameList listNames(retained);
-    for (int k = 1; k <= retained; ++k)
-      listNames(k) = useRenamed ? (*renamed)[static_cast<std::size_t>(k - 1)]
-                                : names(heads[static_cast<std::size_t>(k - 1)]);
-    aggregateNames[index] = std::move(listNames);
-    aggregateCounts[index] = retained;
+    aggregateNames[index] = AggregateNames(result.schemes[index], names, count, options.renamed[index]);
   }
 
   for (AggregationList list : kAggregationLists) {
-    const auto index = static_cast<std::size_t>(list);
-    if (!WriteNamesFile(session, ListInfo(list).namesFile, aggregateCounts[index],
-                        aggregateNames[index]))
-      return fail();
+    const NameList& names = aggregateNames[static_cast<std::size_t>(list)];
+    if (!WriteNamesFile(session, ListInfo(list).namesFile, names.Upper(), names))
+      return Failed(result);
   }
   session.model.TradeIndustry = sectors.trade;
   session.model.RestOfWorldIndustry = sectors.restOfWorld;
-  result.outcome = PreparedSchemes::Outcome::Ready;
+  result.outcome = Outcome::Ready;
   return result;
 }
 

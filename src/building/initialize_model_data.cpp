@@ -111,8 +111,7 @@ bool WriteImportRequirements(Session& session, const std::string& scratch, const
     shares(i) = share;
     for (int j = 1; j <= t.useCols; ++j) imported(i, j) *= share;
   }
-  session.workspace.MatrixDescription = "Use of imported commodities";
-  return WriteDataMatrix(session, scratch + "IMPORTS.SCR", t.fdRows, t.useCols, imported);
+  return WriteDataMatrix(session, scratch + "IMPORTS.SCR", "Use of imported commodities", t.fdRows, t.useCols, imported);
 }
 
 /// Capital flows rescaled so that each industry's replacement demand equals its
@@ -149,10 +148,9 @@ bool WriteBaseCaseSaving(Session& session, const std::string& data, const std::s
   }
   if (!(netInvestment > 0)) return Fail(session, "There is no net saving");
 
-  session.workspace.MatrixDescription = "Use of commodities in replacement of depreciated capital";
-  if (!WriteDataMatrix(session, scratch + "CFT.SCR", cftRows, cftCols, cft)) return false;
-  session.workspace.MatrixDescription = "FD with net fixed investment in column 2";
-  return WriteDataMatrix(session, scratch + "FD.SCR", t.fdRows, t.fdCols, t.fd);
+  if (!WriteDataMatrix(session, scratch + "CFT.SCR", "Use of commodities in replacement of depreciated capital",
+                       cftRows, cftCols, cft)) return false;
+  return WriteDataMatrix(session, scratch + "FD.SCR", "FD with net fixed investment in column 2", t.fdRows, t.fdCols, t.fd);
 }
 
 }  // namespace

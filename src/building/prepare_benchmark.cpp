@@ -33,12 +33,11 @@ bool MakeSymmetric(Session& s, const std::string& name, const Matrix& shares, in
     Matrix special(outRows, cols - 4);
     for (int r = 1; r <= outRows; ++r)
       for (int c = 5; c <= cols; ++c) special(r, c - 4) = y(r, c);
-    s.workspace.MatrixDescription = "Industry rows in special columns in Margins file";
-    if (!WriteDataMatrix(s, s.workspace.DataFolder + "SCRATCH.SQR", outRows, cols - 4, special)) return false;
+    if (!WriteDataMatrix(s, s.workspace.DataFolder + "SCRATCH.SQR", "Industry rows in special columns in Margins file",
+                         outRows, cols - 4, special)) return false;
     keptCols = 4;
   }
-  s.workspace.MatrixDescription = "Uses of industry outputs";
-  return WriteDataMatrix(s, s.workspace.ScratchFolder + name + ".SQR", outRows, keptCols, y);
+  return WriteDataMatrix(s, s.workspace.ScratchFolder + name + ".SQR", "Uses of industry outputs", outRows, keptCols, y);
 }
 
 class BenchmarkPreparation::Preparer {
@@ -164,8 +163,7 @@ class BenchmarkPreparation::Preparer {
   }
 
   bool WriteAggregated(const char* name, const char* description, int rows, int cols, const Matrix& m) {
-    s_.workspace.MatrixDescription = description;
-    return WriteDataMatrix(s_, s_.workspace.ScratchFolder + name, rows, cols, m);
+    return WriteDataMatrix(s_, s_.workspace.ScratchFolder + name, description, rows, cols, m);
   }
 
   bool AggregatedTaxes() {

@@ -99,6 +99,24 @@ bool ComputeTaxRates(Session& session, int g, const Matrix& margins, TaxRateTabl
   return true;
 }
 
+namespace {
+
+/// The final-demand columns a government taxes. Personal consumption is taxed through
+/// PCE.DAT and imports never; net fixed investment unless the base is consumption;
+/// inventory change only under a value-added tax that is not of the consumption type;
+/// exports by the border adjustment.
+IntVector FinalDemandFlags(const GovernmentTaxSystem& t, IntVector flags) {
+  const bool notConsumption = t.EffectiveBase() != TaxBase::Consumption;
+  flags(1) = 0;
+  flags(2) = notConsumption ? 1 : 0;
+  flags(3) = notConsumption && t.method == TaxMethod::ValueAdded ? 1 : 0;
+  flags(4) = static_cast<std::int16_t>(t.Border());
+  flags(5) = 0;
+  return flags;
+}
+
+}  // namespace
+
 bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inputs, TaxRateTables& tables,
                             GovernmentTaxFlags& flags) {
   const std::string& data = session.workspace.DataFolder;
@@ -121,42 +139,34 @@ bool ComputeGovernmentRates(Session& session, int g, const TaxMarginInputs& inpu
     tables.TaxRates.Redim(r, 1);
   }
 
+  // Reads one benchmark matrix, checks its columns against `taxed` and adds the taxed
+  // columns (from `firstColumn` on) to the base.
   CommodityMatrix m;
+  const auto addToBase = [&](const std::string& folder, const char* file, int skippedRows,
+                             const IntVector& taxed, int list, int firstColumn) {
+    if (!ReadCommodityMatrix(session, folder, file, skippedRows, r, m) ||
+        !CheckColumns(session, m, taxed, ExemptionListFor(list).headingFile))
+      return false;
+    AccumulateTaxBase(m.x, m.rows, m.cols, taxed, inputs.importShares, border, firstColumn, g, tables.TaxableBase);
+    return true;
+  };
   flags.goods = FlagsFromList(goodsList, inputs.lists[static_cast<std::size_t>(goodsList)]);
-  if (!ReadCommodityMatrix(session, data, "PCE.DAT", 0, r, m)) return false;
-  if (!CheckColumns(session, m, flags.goods, ExemptionListFor(goodsList).headingFile)) return false;
-  AccumulateTaxBase(m.x, m.rows, m.cols, flags.goods, inputs.importShares, border, 0, g, tables.TaxableBase);
+  if (!addToBase(data, "PCE.DAT", 0, flags.goods, goodsList, 0)) return false;
 
   // A sales or value-added tax relieves intermediate inputs, so only the inputs of exempt
   // industries (which cannot pass the tax on) stay in the base.
   flags.industries = FlagsFromList(industriesList, inputs.lists[static_cast<std::size_t>(industriesList)]);
-  if (!ReadCommodityMatrix(session, data, "USE.DAT", kValueAddedRows, r, m)) return false;
-  if (!CheckColumns(session, m, flags.industries, ExemptionListFor(industriesList).headingFile)) return false;
   IntVector inputFlags = flags.industries;
   if (Inverts(t)) InvertFlags(inputFlags);
-  AccumulateTaxBase(m.x, m.rows, m.cols, inputFlags, inputs.importShares, border, 0, g, tables.TaxableBase);
+  if (!addToBase(data, "USE.DAT", kValueAddedRows, inputFlags, industriesList, 0)) return false;
 
   // Consumption and income types also relieve the replacement of capital.
   IntVector capitalFlags = flags.industries;
   if (InvertsCapital(t)) InvertFlags(capitalFlags);
-  if (!ReadCommodityMatrix(session, scratch, "CFT.SCR", 0, r, m)) return false;
-  if (!CheckColumns(session, m, capitalFlags, ExemptionListFor(industriesList).headingFile)) return false;
-  AccumulateTaxBase(m.x, m.rows, m.cols, capitalFlags, inputs.importShares, border, 0, g, tables.TaxableBase);
+  if (!addToBase(scratch, "CFT.SCR", 0, capitalFlags, industriesList, 0)) return false;
 
-  if (!ReadCommodityMatrix(session, scratch, "FD.SCR", 0, r, m)) return false;
-  flags.finalDemand = FlagsFromList(governmentList, inputs.lists[static_cast<std::size_t>(governmentList)]);
-  // Personal consumption is taxed through PCE.DAT and imports never; net fixed investment
-  // unless the base is consumption; inventory change only under a value-added tax that is not
-  // of the consumption type; exports by the border adjustment.
-  const bool notConsumption = t.EffectiveBase() != TaxBase::Consumption;
-  flags.finalDemand(1) = 0;
-  flags.finalDemand(2) = notConsumption ? 1 : 0;
-  flags.finalDemand(3) = notConsumption && t.method == TaxMethod::ValueAdded ? 1 : 0;
-  flags.finalDemand(4) = static_cast<std::int16_t>(border);
-  flags.finalDemand(5) = 0;
-  if (!CheckColumns(session, m, flags.finalDemand, ExemptionListFor(governmentList).headingFile)) return false;
-  AccumulateTaxBase(m.x, m.rows, m.cols, flags.finalDemand, inputs.importShares, border, kExportsColumn, g,
-                    tables.TaxableBase);
+  flags.finalDemand = FinalDemandFlags(t, FlagsFromList(governmentList, inputs.lists[static_cast<std::size_t>(governmentList)]));
+  if (!addToBase(scratch, "FD.SCR", 0, flags.finalDemand, governmentList, kExportsColumn)) return false;
 
   return ComputeTaxRates(session, g, inputs.margins, tables);
 }
@@ -299,8 +309,7 @@ bool TaxMarginRun::WriteAll() {
   for (int g : {kFederalTax, kStateTax})
     if (!WriteExemptionFlags(session_, g, flags_[static_cast<std::size_t>(g)])) return false;
   for (const MarginTable& table : margins_) {
-    session_.workspace.MatrixDescription = table.description;
-    if (!WriteDataMatrix(session_, table.path, table.rows, table.cols, table.x)) return false;
+    if (!WriteDataMatrix(session_, table.path, table.description, table.rows, table.cols, table.x)) return false;
   }
   return true;
 }

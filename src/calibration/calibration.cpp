@@ -156,7 +156,6 @@ bool Calibration::SaveCalibratedModel(const std::string& path, const std::string
   if (!CheckCalibrationComplete() || RefuseDataFileTarget(path)) return false;
   ModelStore& m = session_.model;
   FinishCalibratedModel(m);
-  session_.workspace.MatrixDescription.clear();
   m.ModelDescription = description;
   std::replace_if(m.ModelDescription.begin(), m.ModelDescription.end(), [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
   if (!WriteModelFile(session_, path, HeaderFromStore(m))) return false;

@@ -94,11 +94,11 @@ bool ReadFile(Session& session, const std::string& path, const char* title, Body
 
 }  // namespace
 
-bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& cols,
-                    Matrix& matrix) {
+bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& cols, Matrix& matrix,
+                    std::string* description) {
   return ReadFile(session, path, kMatrixReadTitle, [&](const std::string& source) {
     ValueReader in(source, ValueReader::Separators::CommasAndBlanks);
-    std::string description = in.Line();
+    std::string describedAs = in.Line();
     const int r = in.Count(0, kMaxCount, "the number of rows");
     const int c = in.Count(0, kMaxCount, "the number of columns");
     // The values are collected before the table is made, so that counts a short file cannot
@@ -113,7 +113,7 @@ bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& c
     rows = r;
     cols = c;
     matrix = std::move(read);
-    session.workspace.MatrixDescription = std::move(description);
+    if (description) *description = std::move(describedAs);
   });
 }
 
@@ -126,24 +126,25 @@ void PutDataMatrix(SafeFileWriter& out, const std::string& description, int rows
     for (int j = 1; j <= cols; ++j) out.Value(matrix(i, j));
 }
 
-bool WriteDataMatrix(Session& session, const std::string& path, int rows, int cols,
-                     const Matrix& matrix) {
+bool WriteDataMatrix(Session& session, const std::string& path, const std::string& description, int rows,
+                     int cols, const Matrix& matrix) {
   return WriteFile(session, path, kFileSaveTitle, [&](SafeFileWriter& out) {
-    PutDataMatrix(out, session.workspace.MatrixDescription, rows, cols, matrix);
+    PutDataMatrix(out, description, rows, cols, matrix);
   });
 }
 
-bool ReadHeadingFile(Session& session, const std::string& path, int& count, NameList& names) {
+bool ReadHeadingFile(Session& session, const std::string& path, int& count, NameList& names,
+                     std::string* description) {
   return ReadFile(session, path, kListReadTitle, [&](const std::string& source) {
     ValueReader in(source);
-    std::string description = in.Line();
+    std::string describedAs = in.Line();
     const int n = in.Count(0, kMaxCount, "the number of names");
     NameList read(n);
     // A name is the whole line: blanks and commas belong to it.
     for (int k = 1; k <= n; ++k) read(k) = in.Line();
     count = n;
     names = std::move(read);
-    session.workspace.MatrixDescription = std::move(description);
+    if (description) *description = std::move(describedAs);
   });
 }
 

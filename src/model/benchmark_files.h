@@ -5,8 +5,8 @@
 // tax-system code file INDIRECT.TAX. File names match without regard to case.
 //
 // Matrices are 0-based with the data in rows 1..r and columns 1..c; row 0 and column 0 are
-// zero after reading and free for totals. Readers leave the description line of the file
-// in `Workspace::MatrixDescription`; writers write it as line 1.
+// zero after reading and free for totals. The description line of a file is passed to a
+// writer, and given back by a reader to a caller that asks for it.
 
 #include <string>
 
@@ -20,26 +20,31 @@ inline constexpr char kMatrixReadTitle[] = "File read...";
 inline constexpr char kListReadTitle[] = "File read ...";  ///< heading and scheme files
 inline constexpr char kFileSaveTitle[] = "File save...";
 
-// Every reader leaves its outputs (and `MatrixDescription`) as they were when it fails. The
+// Every reader leaves its outputs (and the description) as they were when it fails. The
 // readers and writers show "Reading <path>" / "Writing <path>" in the caption while the file
 // is open. Writers replace an existing file whose name differs only in case rather than
 // adding a second one beside it, refuse (with their warning) counts beyond the table given,
 // and write a line break inside a description or name as a blank so the layout holds.
 
 /// Reads a matrix file: description, counts, then r x c numbers separated by line breaks,
-/// commas or blanks. False after a "File read..." warning (path, line break, error text).
-bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& cols, Matrix& matrix);
+/// commas or blanks, and the description line into `description` when given. False after a
+/// "File read..." warning (path, line break, error text).
+bool ReadDataMatrix(Session& session, const std::string& path, int& rows, int& cols, Matrix& matrix,
+                    std::string* description = nullptr);
 
-/// Writes `MatrixDescription`, "r,c" and the values row by row, one a line. False after a
+/// Writes `description`, "r,c" and the values row by row, one a line. False after a
 /// "File save..." warning. The previous file stays until the new one is complete.
-bool WriteDataMatrix(Session& session, const std::string& path, int rows, int cols, const Matrix& matrix);
+bool WriteDataMatrix(Session& session, const std::string& path, const std::string& description, int rows,
+                     int cols, const Matrix& matrix);
 
 /// The lines of a matrix file (description, "r,c", the values) into a file being written;
 /// throws FileError.
 void PutDataMatrix(SafeFileWriter& out, const std::string& description, int rows, int cols, const Matrix& matrix);
 
-/// Reads a heading or names file into names 1..count. False after a "File read ..." warning.
-bool ReadHeadingFile(Session& session, const std::string& path, int& count, NameList& names);
+/// Reads a heading or names file into names 1..count, and the description line into
+/// `description` when given. False after a "File read ..." warning.
+bool ReadHeadingFile(Session& session, const std::string& path, int& count, NameList& names,
+                     std::string* description = nullptr);
 
 /// Reads a scheme or exemption-list file into entries 1..count.
 bool ReadSchemeFile(Session& session, const std::string& path, int& count, IntVector& scheme);

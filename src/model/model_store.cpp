@@ -10,17 +10,76 @@
 
 namespace parvane {
 
-ModelStore::ModelStore() {
+ModelData::ModelData() {
   GovernmentDemand.Redim(4, 2);
   IncomeTaxFunction.Redim(1, 11);
   AchievedRevenue.Redim(1);
-  IndirectRevenue.Redim(1);
-  IncomeTaxRevenue.Redim(1);
-  InstrumentRevenue.Redim(1);
   BorderAdjustment.Redim(1);
 }
 
-void UpdateModelOffsets(ModelStore& s) {
+SolutionFigures::SolutionFigures() {
+  IndirectRevenue.Redim(1);
+  IncomeTaxRevenue.Redim(1);
+  InstrumentRevenue.Redim(1);
+}
+
+void ModelData::Dimension(const ModelShape& shape) {
+  const int n = shape.NumIndustries, c = shape.NumConsumerGoods, h = shape.NumHouseholds;
+  const int a = shape.NumAgents, k = shape.NumAgentGoods, t = shape.NumTaxItems;
+  IndustryName.Redim(n);
+  AgentName.Redim(a);
+  ConsumerGoodName.Redim(c);
+
+  GoodCoefficients.Redim(n + 1, shape.NumGoodColumns);
+  IndustryAccounts.Redim(n + 1, account::kLast);
+  DomesticInputCoef.Redim(n, n);
+  ImportedInputCoef.Redim(n, n);
+  FederalTaxRates.Redim(n, t);
+  StateTaxRates.Redim(n, t);
+  for (Vector* v : {&Sigma, &Delta, &Phi, &ExportElasticity, &ExportScale, &WorldPrice,
+                    &ExportPriceFactor})
+    v->Redim(n);
+  NoValueAdded.Redim(n);
+  ArmingtonParams.Redim(n, 2);
+
+  AgentUtilityShares.Redim(k + 2, a);
+  for (Vector* v : {&Beta, &SubBeta, &Omega, &Leisure, &DisposableIncome, &BaseFullIncome,
+                    &BaseUtility, &BaseGoodsLeisureIncome, &BaseGoodsLeisureUtility})
+    v->Redim(a);
+  for (Vector* v : {&LaborEndowment, &LaborSupply, &CapitalEndowment}) v->Redim(h);
+  EndowmentExtra.Redim(1, h);
+  ConsumerDemand.Redim(c + 3, h + 1);
+  TransferShares.Redim(1, a);
+
+  TaxIntercept.Redim(1, a);
+  MarginalTaxRate.Redim(1, a);
+  EndogenousTaxFlags.Redim(1, t + 1);
+  AvailableInstruments.Redim(1, t + 1);
+}
+
+void SolutionFigures::Dimension(const ModelShape& shape) {
+  const int h = shape.NumHouseholds, a = shape.NumAgents;
+  for (Vector* v : {&GrossIncome, &AgentUtility, &GoodsLeisureUtility, &GoodsUtility,
+                    &EquivalentVariation, &CompensatingVariation, &DynamicEquivalentVariation,
+                    &DynamicCompensatingVariation})
+    v->Redim(a);
+  TaxableIncome.Redim(1, h);
+  AverageTaxRate.Redim(1, h);
+  IncomeTaxPaid.Redim(1, a);
+}
+
+void SolverWorkArrays::Dimension(const ModelShape& shape) {
+  const int n = shape.NumIndustries;
+  TaxFactors.Redim(n, shape.NumTaxItems);
+  for (Vector* v : {&ProductionConstant, &ProductionExponent, &ArmingtonConstant, &ImportShare,
+                    &WorldImportCost, &ImportPrice})
+    v->Redim(n);
+  SavingDemandConstant.Redim(shape.NumAgents);
+  LeisureDemandConstant.Redim(shape.NumAgents);
+  PriceModelMatrix.Redim(n, n);
+}
+
+void UpdateModelOffsets(ModelShape& s) {
   const int n = s.NumIndustries;
   s.NumAgentGoods = std::max(s.NumConsumerGoods, 4);
   s.NumGoodColumns = 3 * n + 8;
@@ -59,96 +118,19 @@ std::uint64_t ModelBytes(std::int64_t n, std::int64_t c, std::int64_t h) {
 
 namespace {
 
-bool DimensionsFit(const ModelStore& s) {
+bool DimensionsFit(const ModelShape& s) {
   return s.NumIndustries >= 1 && s.NumIndustries <= kMaxIndustries && s.NumConsumerGoods >= 1 &&
          s.NumConsumerGoods <= kMaxConsumerGoods && s.NumHouseholds >= 1 &&
          s.NumHouseholds <= kMaxHouseholds &&
          ModelBytes(s.NumIndustries, s.NumConsumerGoods, s.NumHouseholds) <= kModelMemoryBudgetBytes;
 }
 
-/// The arrays dimensioned by AllocateModel, in its group order, each group as one step.
+/// The arrays dimensioned by AllocateModel, one group per section of the store.
 std::vector<std::function<void()>> AllocationGroups(ModelStore& s) {
-  const int n = s.NumIndustries, c = s.NumConsumerGoods, h = s.NumHouseholds;
-  const int a = s.NumAgents, k = s.NumAgentGoods, g = s.NumGoodColumns, t = s.NumTaxItems;
-  return {
-      [&s, n, g] {
-        s.GoodCoefficients.Redim(n + 1, g);
-        s.IndustryAccounts.Redim(n + 1, account::kLast);
-      },
-      [&s, n, t] {
-        s.FederalTaxRates.Redim(n, t);
-        s.StateTaxRates.Redim(n, t);
-        s.TaxFactors.Redim(n, t);
-      },
-      [&s, h, a] {
-        s.LaborSupply.Redim(h);
-        s.LaborEndowment.Redim(h);
-        s.Leisure.Redim(a);
-        s.CapitalEndowment.Redim(h);
-        s.EndowmentExtra.Redim(1, h);
-      },
-      [&s, c, h, a] {
-        s.ConsumerDemand.Redim(c + 3, h + 1);
-        s.GrossIncome.Redim(a);
-        s.DisposableIncome.Redim(a);
-      },
-      [&s, n, c, a] {
-        s.IndustryName.Redim(n);
-        s.AgentName.Redim(a);
-        s.ConsumerGoodName.Redim(c);
-      },
-      [&s, n] {
-        s.DomesticInputCoef.Redim(n, n);
-        s.ImportedInputCoef.Redim(n, n);
-        s.PriceModelMatrix.Redim(n, n);
-        s.ProductionExponent.Redim(n);
-        s.ImportShare.Redim(n);
-      },
-      [&s, n, h, a] {
-        s.TaxableIncome.Redim(1, h);
-        s.AverageTaxRate.Redim(1, h);
-        s.ProductionConstant.Redim(n);
-        s.SavingDemandConstant.Redim(a);
-        s.LeisureDemandConstant.Redim(a);
-        s.ImportPrice.Redim(n);
-        s.ArmingtonConstant.Redim(n);
-      },
-      [&s, n, t] {
-        s.EndogenousTaxFlags.Redim(1, t + 1);
-        s.AvailableInstruments.Redim(1, t + 1);
-        s.WorldPrice.Redim(n);
-        s.WorldImportCost.Redim(n);
-        s.ExportPriceFactor.Redim(n);
-        s.ExportElasticity.Redim(n);
-        s.ArmingtonParams.Redim(n, 2);
-        s.ExportScale.Redim(n);
-        s.NoValueAdded.Redim(n);
-        s.Phi.Redim(n);
-        s.Delta.Redim(n);
-        s.Sigma.Redim(n);
-      },
-      [&s, a, k] {
-        s.IncomeTaxPaid.Redim(1, a);
-        s.MarginalTaxRate.Redim(1, a);
-        s.AgentUtilityShares.Redim(k + 2, a);
-        s.Beta.Redim(a);
-        s.SubBeta.Redim(a);
-        s.Omega.Redim(a);
-        s.GoodsLeisureUtility.Redim(a);
-        s.GoodsUtility.Redim(a);
-        s.BaseFullIncome.Redim(a);
-        s.BaseGoodsLeisureIncome.Redim(a);
-        s.AgentUtility.Redim(a);
-        s.BaseUtility.Redim(a);
-        s.BaseGoodsLeisureUtility.Redim(a);
-        s.TaxIntercept.Redim(1, a);
-        s.TransferShares.Redim(1, a);
-        s.EquivalentVariation.Redim(a);
-        s.CompensatingVariation.Redim(a);
-        s.DynamicEquivalentVariation.Redim(a);
-        s.DynamicCompensatingVariation.Redim(a);
-      },
-  };
+  const ModelShape& shape = s;
+  return {[&s, &shape] { static_cast<ModelData&>(s).Dimension(shape); },
+          [&s, &shape] { static_cast<SolutionFigures&>(s).Dimension(shape); },
+          [&s, &shape] { static_cast<SolverWorkArrays&>(s).Dimension(shape); }};
 }
 
 /// Replaces the store by an empty one, so a failed allocation leaves no model with arrays
@@ -195,7 +177,7 @@ void SyncSavingGoodPrice(ModelStore& s) {
   s.CapitalCost = s.RateOfReturn * s.SavingGoodPrice;
 }
 
-void SetBorderAdjustmentFromCode(ModelStore& s) {
+void SetBorderAdjustmentFromCode(ModelData& s) {
   constexpr std::size_t kBorderDigit[2] = {5, 14};
   for (int g = 0; g <= 1; ++g) {
     const std::size_t at = kBorderDigit[g];

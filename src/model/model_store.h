@@ -1,8 +1,9 @@
 #pragma once
 // The one in-memory model of the economy: dimensions, names, benchmark data, calibrated
-// parameters, policy settings and the current equilibrium. Every array has lower bound 0
-// and inclusive upper bounds; index 0 is never an industry, consumer good or household but
-// holds nothing, a total, or the special member named at the field.
+// parameters, policy settings and the current equilibrium, kept in sections by what they
+// are (`ModelShape`, `ModelData`, `SolutionFigures`, `SolverWorkArrays`, `RunState`). Every
+// array has lower bound 0 and inclusive upper bounds; index 0 is never an industry, consumer
+// good or household but holds nothing, a total, or the special member named at the field.
 //
 // Symbols used in the bounds below: n industries, C consumer goods, H households,
 // A = H + 2 agents, K = max(C, 4), G = 3n + 8, T = 3n + 14.
@@ -105,7 +106,9 @@ inline constexpr int kMaxConsumerGoods = 32767 - 3;
 /// its outer unknowns, or the Newton-type method with the standard iteration to fall back on.
 enum class SolveMethod { kStandard, kNewton, kAuto };
 
-struct ModelStore {
+/// The model's dimensions and the column offsets derived from them.
+/// Invariant: the offsets agree with NumIndustries and NumConsumerGoods (`UpdateModelOffsets`).
+struct ModelShape {
   // ---- Dimensions (set before AllocateModel) ----
   int NumIndustries = 0;     ///< n
   int NumConsumerGoods = 0;  ///< C
@@ -127,6 +130,16 @@ struct ModelStore {
   int InvestmentTaxBase = 0;      ///< 3n + 5: final-demand tax items follow
   int ExportTaxColumn = 0;        ///< 3n + 9
   int ImportTaxColumn = 0;        ///< 3n + 10
+};
+
+/// The model as its files keep it: names, the benchmark and its current equilibrium
+/// quantities and prices, calibrated parameters, the tax system and the closure. A few
+/// settings here are derived from saved ones when a model is read (`PolynomialIncomeTax`,
+/// `AvailableInstruments`, `BorderAdjustment`, `ExchangeRateRegime`).
+struct ModelData {
+  ModelData();
+  /// Dimensions every array of this section from `shape`, discarding all contents.
+  void Dimension(const ModelShape& shape);
 
   // ---- Names ----
   NameList IndustryName;      ///< 0..n (entry 0 empty)
@@ -140,7 +153,6 @@ struct ModelStore {
   Matrix ImportedInputCoef;  ///< (0..n, 0..n)
   Matrix FederalTaxRates;    ///< (0..n, 0..T); (0,0) benchmark revenue, (i,0) per-good base
   Matrix StateTaxRates;      ///< (0..n, 0..T)
-  Matrix TaxFactors;         ///< (0..n, 0..T), rebuilt before every solve, never saved
 
   Vector Sigma;              ///< 0..n, labor-capital substitution elasticity
   Vector Delta;              ///< 0..n, CES distribution parameter of labor
@@ -163,7 +175,6 @@ struct ModelStore {
   Vector CapitalEndowment;        ///< 0..H; entry 0 is capital held as inventories
   Matrix EndowmentExtra;          ///< (0..1, 0..H); (1, h) benchmark State/Local transfer
   Matrix ConsumerDemand;          ///< (0..C+3, 0..H+1): goods, C+1 saving, C+2/C+3 income taxes
-  Vector GrossIncome;             ///< 0..A
   Vector DisposableIncome;        ///< 0..A
   Matrix TransferShares;          ///< (0..1, 0..A); (g, 0) revenue target of government g
   Matrix GovernmentDemand;        ///< (0..4, 0..2): public good k bought by government 1 or 2
@@ -171,16 +182,6 @@ struct ModelStore {
   Vector BaseUtility;             ///< 0..A
   Vector BaseGoodsLeisureIncome;  ///< 0..A
   Vector BaseGoodsLeisureUtility; ///< 0..A
-  Vector AgentUtility;            ///< 0..A, not saved
-  Vector GoodsLeisureUtility;     ///< 0..A, not saved
-  Vector GoodsUtility;            ///< 0..A, not saved
-
-  // ---- Welfare of the current solution, derived for the result views, not saved ----
-  Vector EquivalentVariation;            ///< 0..A, static
-  Vector CompensatingVariation;          ///< 0..A, static
-  Vector DynamicEquivalentVariation;     ///< 0..A, goods-and-leisure nest of households
-  Vector DynamicCompensatingVariation;   ///< 0..A
-  double TermsOfTradeGain = 0;
 
   // ---- Income tax (government g = 0 Federal, 1 State/Local) ----
   int IncomeTaxDegree = 0;
@@ -188,15 +189,9 @@ struct ModelStore {
   Matrix IncomeTaxFunction;  ///< (0..1, 0..11): coefficients 0..9, 10 saving, 11 capital excluded
   Matrix TaxIntercept;       ///< (0..1, 0..A)
   Matrix MarginalTaxRate;    ///< (0..1, 0..A)
-  Matrix TaxableIncome;      ///< (0..1, 0..H)
-  Matrix IncomeTaxPaid;      ///< (0..1, 0..A)
-  Matrix AverageTaxRate;     ///< (0..1, 0..H)
 
   // ---- Revenues and instruments ----
   Vector AchievedRevenue;          ///< 0..1
-  Vector IndirectRevenue;          ///< 0..1
-  Vector IncomeTaxRevenue;         ///< 0..1
-  Vector InstrumentRevenue;        ///< 0..1
   IntMatrix EndogenousTaxFlags;    ///< (0..1, 0..T+1); T+1 is the income tax
   IntMatrix AvailableInstruments;  ///< (0..1, 0..T+1)
   IntVector BorderAdjustment;      ///< 0..1: 0 destination, 1 origin principle
@@ -209,29 +204,60 @@ struct ModelStore {
   int PERatio = 25;
   double WageRate = 0;
   double RateOfReturn = 0;
-  double CapitalCost = 0;
-  double SavingGoodPrice = 0;
   double BaseSavingGoodPrice = 0;
   double IncomeScale = 0;
   double BenchmarkGNP = 0;
-  double ComputedGNE = 0;
-  double Tolerance = 0;
-  double CurrentTolerance = 0;
-  int CountDown = 0;
-  double TotalLaborSupply = 0;
-  double TotalCapitalSupply = 0;
   double CalibrationSetting = 0;
   std::string TaxSystemCode = std::string(18, ' ');
   std::string ModelDescription;
   std::string ModelDate;
-  std::string ModelFileName;
-  std::string DataFileName;
   int TradeIndustry = 0;
   int RestOfWorldIndustry = 0;
-  int CurrentPeriod = 0;
-  SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
+};
 
-  // ---- Derived constants and work arrays, rebuilt before each solve, never saved ----
+/// What each solve derives from the equilibrium for the accounts, the revenue tables and the
+/// result views. Never saved: a model read from its files gets them from its next solve or
+/// accounts pass.
+struct SolutionFigures {
+  SolutionFigures();
+  /// Dimensions every array of this section from `shape`, discarding all contents.
+  void Dimension(const ModelShape& shape);
+
+  // ---- Incomes, taxes paid and utility ----
+  Vector GrossIncome;          ///< 0..A
+  Matrix TaxableIncome;        ///< (0..1, 0..H)
+  Matrix IncomeTaxPaid;        ///< (0..1, 0..A)
+  Matrix AverageTaxRate;       ///< (0..1, 0..H)
+  Vector AgentUtility;         ///< 0..A
+  Vector GoodsLeisureUtility;  ///< 0..A
+  Vector GoodsUtility;         ///< 0..A
+
+  // ---- Revenues of each government ----
+  Vector IndirectRevenue;    ///< 0..1
+  Vector IncomeTaxRevenue;   ///< 0..1
+  Vector InstrumentRevenue;  ///< 0..1
+
+  // ---- Prices and totals of the equilibrium ----
+  double CapitalCost = 0;      ///< RateOfReturn * SavingGoodPrice
+  double SavingGoodPrice = 0;  ///< GoodCoefficients(0, FixedInvestmentColumn)
+  double ComputedGNE = 0;
+  double TotalLaborSupply = 0;
+  double TotalCapitalSupply = 0;
+
+  // ---- Welfare, derived for the result views ----
+  Vector EquivalentVariation;           ///< 0..A, static
+  Vector CompensatingVariation;         ///< 0..A, static
+  Vector DynamicEquivalentVariation;    ///< 0..A, goods-and-leisure nest of households
+  Vector DynamicCompensatingVariation;  ///< 0..A
+  double TermsOfTradeGain = 0;
+};
+
+/// Derived constants and work arrays of the solver, rebuilt before each solve, never saved.
+struct SolverWorkArrays {
+  /// Dimensions every array of this section from `shape`, discarding all contents.
+  void Dimension(const ModelShape& shape);
+
+  Matrix TaxFactors;             ///< (0..n, 0..T)
   Vector ProductionConstant;     ///< 0..n
   Vector ProductionExponent;     ///< 0..n
   Vector ArmingtonConstant;      ///< 0..n
@@ -241,13 +267,25 @@ struct ModelStore {
   Vector WorldImportCost;        ///< 0..n
   Vector ImportPrice;            ///< 0..n
   Matrix PriceModelMatrix;       ///< (0..n, 0..n)
-
-  /// The tables with fixed bounds exist from construction on.
-  ModelStore();
 };
 
+/// Where the model came from and the state of the run in progress.
+struct RunState {
+  std::string ModelFileName;
+  std::string DataFileName;
+  double Tolerance = 0;  ///< saved in the model file's header
+  double CurrentTolerance = 0;
+  int CountDown = 0;
+  int CurrentPeriod = 0;
+  SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
+};
+
+/// The one model in memory, in its sections. Code that only reads a section may take it
+/// alone, as a const reference.
+struct ModelStore : ModelShape, ModelData, SolutionFigures, SolverWorkArrays, RunState {};
+
 /// Recomputes every column offset, K, G and T from NumIndustries and NumConsumerGoods.
-void UpdateModelOffsets(ModelStore& store);
+void UpdateModelOffsets(ModelShape& shape);
 
 /// Upper limit of memory one model may take. A model larger than this is refused with the
 /// memory message instead of being allocated, because on systems that overcommit memory an
@@ -270,6 +308,6 @@ void SyncSavingGoodPrice(ModelStore& store);
 /// (characters 6 and 15): 1 where the digit is 1 (origin principle), otherwise 0
 /// (destination). Whoever puts a tax-system code into the store calls this, so that the
 /// accounts and the solver always tax as the code says.
-void SetBorderAdjustmentFromCode(ModelStore& store);
+void SetBorderAdjustmentFromCode(ModelData& data);
 
 }  // namespace parvane

@@ -131,24 +131,60 @@ bool ReadReport(const std::vector<std::string>& w, std::vector<ReportRequest>& r
   return true;
 }
 
+/// A data, model, assumptions or scenario line: the file it names, beside the sweep file.
+bool ReadFileName(const std::string& keyword, std::string_view value, SweepPlan& plan, std::string& error) {
+  if (value.empty()) {
+    error = keyword + " needs a file name";
+    return false;
+  }
+  std::string& target = keyword == "data"          ? plan.dataPath
+                        : keyword == "model"       ? plan.modelPath
+                        : keyword == "assumptions" ? plan.assumptionsPath
+                                                   : plan.scenarioPath;
+  target = Resolve(plan.path, value);
+  return true;
+}
+
+bool ReadPeriods(const std::vector<std::string>& words, SweepPlan& plan, std::string& error) {
+  // Present values need a second period to discount over.
+  int periods = 0;
+  if (words.size() == 2 && ReadCount(words[1], periods) && periods <= kMaxPeriods) {
+    plan.periods = periods;
+    return true;
+  }
+  error = "periods takes the last period of a dynamic run, a whole number from 1 to " + std::to_string(kMaxPeriods);
+  return false;
+}
+
+bool ReadSeed(const std::vector<std::string>& words, SweepPlan& plan, std::string& error) {
+  if (words.size() == 2 && words[1].size() <= 19 &&
+      std::all_of(words[1].begin(), words[1].end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    plan.seed = std::stoull(words[1]);
+    return true;
+  }
+  error = "seed takes a whole number of at most 19 digits";
+  return false;
+}
+
+bool ReadDesign(const std::vector<std::string>& words, SweepPlan& plan, std::string& error) {
+  if (words.size() == 2 && words[1] == "monte-carlo") plan.design = DrawDesign::MonteCarlo;
+  else if (words.size() == 2 && words[1] == "grid") plan.design = DrawDesign::Grid;
+  else if (words.size() == 2 && words[1] == "quadrature") plan.design = DrawDesign::Quadrature;
+  else {
+    error = "design takes monte-carlo, grid or quadrature";
+    return false;
+  }
+  return true;
+}
+
 /// One line's keyword and value into `plan`; false with `error`.
 bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& error) {
   const std::size_t blank = content.find_first_of(" \t");
   const std::string keyword(content.substr(0, blank));
   const std::string_view value = blank == std::string_view::npos ? std::string_view() : TrimBlanks(content.substr(blank + 1));
   const std::vector<std::string> words = Words(content);
-  if (keyword == "data" || keyword == "model" || keyword == "assumptions" || keyword == "scenario") {
-    if (value.empty()) {
-      error = keyword + " needs a file name";
-      return false;
-    }
-    std::string& target = keyword == "data"          ? plan.dataPath
-                          : keyword == "model"       ? plan.modelPath
-                          : keyword == "assumptions" ? plan.assumptionsPath
-                                                     : plan.scenarioPath;
-    target = Resolve(plan.path, value);
-    return true;
-  }
+  if (keyword == "data" || keyword == "model" || keyword == "assumptions" || keyword == "scenario")
+    return ReadFileName(keyword, value, plan, error);
   if (keyword == "base" || keyword == "policy") {
     const std::size_t space = value.find_first_of(" \t");
     const std::string_view control = value.substr(0, space);
@@ -166,35 +202,9 @@ bool ReadLine(std::string_view content, int line, SweepPlan& plan, std::string& 
     error = "draws takes a positive whole number";
     return false;
   }
-  if (keyword == "periods") {
-    // Present values need a second period to discount over.
-    int periods = 0;
-    if (words.size() == 2 && ReadCount(words[1], periods) && periods <= kMaxPeriods) {
-      plan.periods = periods;
-      return true;
-    }
-    error = "periods takes the last period of a dynamic run, a whole number from 1 to " + std::to_string(kMaxPeriods);
-    return false;
-  }
-  if (keyword == "seed") {
-    if (words.size() == 2 && words[1].size() <= 19 &&
-        std::all_of(words[1].begin(), words[1].end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      plan.seed = std::stoull(words[1]);
-      return true;
-    }
-    error = "seed takes a whole number of at most 19 digits";
-    return false;
-  }
-  if (keyword == "design") {
-    if (words.size() == 2 && words[1] == "monte-carlo") plan.design = DrawDesign::MonteCarlo;
-    else if (words.size() == 2 && words[1] == "grid") plan.design = DrawDesign::Grid;
-    else if (words.size() == 2 && words[1] == "quadrature") plan.design = DrawDesign::Quadrature;
-    else {
-      error = "design takes monte-carlo, grid or quadrature";
-      return false;
-    }
-    return true;
-  }
+  if (keyword == "periods") return ReadPeriods(words, plan, error);
+  if (keyword == "seed") return ReadSeed(words, plan, error);
+  if (keyword == "design") return ReadDesign(words, plan, error);
   if (keyword == "report") return ReadReport(words, plan.reports, error);
   error = "\"" + keyword + "\" is not a sweep line (data, model, assumptions, scenario, policy, base, periods, vary, draws, seed, design, report)";
   return false;

@@ -32,9 +32,6 @@ struct Workspace {
   bool DialogCancelled = false;
   std::string SelectedFolder;
   std::string GridFileName;
-  /// Description line of the last benchmark matrix or heading file read; written as line 1
-  /// by the matrix writer, so a caller sets it just before each write.
-  std::string MatrixDescription;
 };
 
 /// Makes an operation's title the message title for the scope and puts the caller's back

@@ -50,11 +50,7 @@ bool LoadNames(Session& session, const std::string& folder, const std::string& n
     session.ui.Show("Can not find file \"" + folder + name + "\"", kOpenFilesTitle, MessageIcon::Warning);
     return false;
   }
-  // The sheet's description is the matrix file's, not the heading file's.
-  const std::string description = session.workspace.MatrixDescription;
-  const bool read = ReadHeadingFile(session, *found, count, names);
-  session.workspace.MatrixDescription = description;
-  return read;
+  return ReadHeadingFile(session, *found, count, names);
 }
 
 /// The included range as a grid of its own, numbered from 0, for the grid writers; a cell
@@ -185,7 +181,6 @@ bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, co
   if (!NonNumbersMaySaveAsZero(session, sheet.cells, rows, cols)) return false;
   std::string description = sheet.description;
   if (options.describe) {
-    session.workspace.MatrixDescription = sheet.description;
     const std::optional<std::string> described = options.describe(sheet.description);
     session.workspace.DialogCancelled = false;
     if (!described) return false;
@@ -208,7 +203,6 @@ bool WriteMatrix(Session& session, const std::string& path, SheetData& sheet, co
     return false;
   }
   sheet.description = description;
-  session.workspace.MatrixDescription = description;
   return true;
 }
 

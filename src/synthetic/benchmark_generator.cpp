@@ -69,8 +69,7 @@ class WorkspaceWriter {
     Matrix out(rows, cols);
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= cols; ++c) out(r, c) = units * value(r, c);
-    s_.workspace.MatrixDescription = description;
-    return WriteDataMatrix(s_, folder_ + name, rows, cols, out);
+    return WriteDataMatrix(s_, folder_ + name, description, rows, cols, out);
   }
 
   bool WriteHeading(const std::string& name, const std::string& description, const std::vector<std::string>& names) {

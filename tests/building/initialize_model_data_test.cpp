@@ -80,8 +80,7 @@ class InitializeModelDataTest : public ::testing::Test {
   Rows ReadScratch(const std::string& name, std::string& description) {
     int rows = 0, cols = 0;
     Matrix m;
-    EXPECT_TRUE(ReadDataMatrix(session, scratch / name, rows, cols, m));
-    description = session.workspace.MatrixDescription;
+    EXPECT_TRUE(ReadDataMatrix(session, scratch / name, rows, cols, m, &description));
     Rows out(static_cast<std::size_t>(rows), std::vector<double>(static_cast<std::size_t>(cols)));
     for (int i = 1; i <= rows; ++i)
       for (int j = 1; j <= cols; ++j) out[i - 1][j - 1] = m(i, j);

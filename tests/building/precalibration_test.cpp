@@ -99,9 +99,10 @@ struct ScratchSet {
     int rows = 0, cols = 0;
     Matrix m;
     const std::string path = folder / file;
-    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, m));
+    std::string description;
+    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, m, &description));
     m(row, col) = value;
-    ASSERT_TRUE(WriteDataMatrix(session, path, rows, cols, m));
+    ASSERT_TRUE(WriteDataMatrix(session, path, description, rows, cols, m));
   }
 
   /// Households stop buying good 1 while its output stays: nothing absorbs that output, so
@@ -127,15 +128,13 @@ TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
   const Case cases[] = {
       {"scratch tables of other sizes", [](ScratchSet& d) {
          Matrix m(3, 3);
-         d.session.workspace.MatrixDescription = "x";
-         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "IMPORTS.SQR", 3, 3, m));
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "IMPORTS.SQR", "x", 3, 3, m));
        }, "Inconsistent dimensions of the scratch files"},
       {"negative intermediate use", [](ScratchSet& d) { d.Set("USE.SQR", 1, 2, -5); },
        "Illegal negative intermediate use of \"Agriculture and mining\" by \"Manufacturing\"\rRevise the MAKE matrix."},
       {"factor taxes for other industries", [](ScratchSet& d) {
          Matrix m(7, 3);
-         d.session.workspace.MatrixDescription = "x";
-         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "TAXES.AGG", 7, 3, m));
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "TAXES.AGG", "x", 7, 3, m));
        }, "File TAXES.AGG should have 4 columns but has 3"},
       {"gross output below final demand", [](ScratchSet& d) { d.Set("FD.SQR", 2, 4, 900000); },
        "Manufacturing gross output inconsistent with final demand."},
@@ -161,8 +160,7 @@ TEST(PreCalibration, BadDataIsCaughtWithItsMessageAndNothingIsBuilt) {
        "Unexpected revenue on a zero base in Federal (3,"},
       {"more consumer goods than industries", [](ScratchSet& d) {
          Matrix m(4, 5);
-         d.session.workspace.MatrixDescription = "x";
-         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "PCE.SQR", 4, 5, m));
+         ASSERT_TRUE(WriteDataMatrix(d.session, d.folder / "PCE.SQR", "x", 4, 5, m));
        }, "There are more consumer goods (5) than industries (4)."},
   };
   for (const Case& c : cases) {

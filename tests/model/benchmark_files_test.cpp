@@ -60,7 +60,8 @@ TEST_F(BenchmarkFilesTest, MatrixFilesReadInEveryAcceptedLayout) {
     const std::string path = data.MakeFile("M.DAT", c.text);
     int rows = -1, cols = -1;
     Matrix m;
-    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, m)) << ui.OnlyMessage();
+    std::string describedAs;
+    ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, m, &describedAs)) << ui.OnlyMessage();
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(cols, c.cols);
     ASSERT_EQ(m.UpperRow(), c.rows);
@@ -68,8 +69,7 @@ TEST_F(BenchmarkFilesTest, MatrixFilesReadInEveryAcceptedLayout) {
     for (int i = 0; i <= c.rows; ++i)
       for (int j = 0; j <= c.cols; ++j)
         EXPECT_EQ(m(i, j), i == 0 || j == 0 ? 0.0 : c.values[i - 1][j - 1]);
-    EXPECT_EQ(session.workspace.MatrixDescription, description);
-    session.workspace.MatrixDescription.clear();
+    EXPECT_EQ(describedAs, description);
   }
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.caption, "Window");
@@ -102,11 +102,11 @@ TEST_F(BenchmarkFilesTest, MatrixReadFailuresNameTheFileAndTheLineAndChangeNothi
     fs::remove(path);
     if (!c.text.empty()) data.MakeFile("BAD.DAT", c.text);
     ui.messages.clear();
-    session.workspace.MatrixDescription = "before";
+    std::string describedAs = "before";
     int rows = 7, cols = 7;
     Matrix m(1, 1);
     m(1, 1) = 42;
-    EXPECT_FALSE(ReadDataMatrix(session, path, rows, cols, m));
+    EXPECT_FALSE(ReadDataMatrix(session, path, rows, cols, m, &describedAs));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, path + "\r" + c.error);
     EXPECT_EQ(ui.messages[0].title, "File read...");
@@ -115,7 +115,7 @@ TEST_F(BenchmarkFilesTest, MatrixReadFailuresNameTheFileAndTheLineAndChangeNothi
     EXPECT_EQ(cols, 7);
     EXPECT_EQ(m.UpperRow(), 1);
     EXPECT_EQ(m(1, 1), 42);
-    EXPECT_EQ(session.workspace.MatrixDescription, "before");
+    EXPECT_EQ(describedAs, "before");
     EXPECT_EQ(ui.caption, "Window");
   }
 }
@@ -128,20 +128,20 @@ TEST_F(BenchmarkFilesTest, MatrixWrittenAndReadBackIsBitIdentical) {
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 4; ++j) m(i, j) = values[static_cast<std::size_t>((i - 1) * 4 + j - 1)];
   m(0, 2) = 99;  // totals are not written
-  session.workspace.MatrixDescription = "Uses, with \"commas\", and more";
+  const std::string description = "Uses, with \"commas\", and more";
   const std::string path = scratch / "ROUND.SCR";
-  ASSERT_TRUE(WriteDataMatrix(session, path, 3, 4, m)) << ui.OnlyMessage();
+  ASSERT_TRUE(WriteDataMatrix(session, path, description, 3, 4, m)) << ui.OnlyMessage();
 
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(bytes.substr(0, bytes.find("3,4\r\n") + 5),
             "Uses, with \"commas\", and more\r\n3,4\r\n");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2 + 12);
 
-  session.workspace.MatrixDescription.clear();
   int rows = 0, cols = 0;
   Matrix back;
-  ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, back)) << ui.OnlyMessage();
-  EXPECT_EQ(session.workspace.MatrixDescription, "Uses, with \"commas\", and more");
+  std::string describedAs;
+  ASSERT_TRUE(ReadDataMatrix(session, path, rows, cols, back, &describedAs)) << ui.OnlyMessage();
+  EXPECT_EQ(describedAs, description);
   ASSERT_EQ(rows, 3);
   ASSERT_EQ(cols, 4);
   for (int i = 1; i <= 3; ++i)
@@ -152,19 +152,19 @@ TEST_F(BenchmarkFilesTest, MatrixWrittenAndReadBackIsBitIdentical) {
 
 TEST_F(BenchmarkFilesTest, MatrixWriteKeepsTheFileLayoutWhateverItIsGiven) {
   // A description with a line break would shift every value; it is written as one line.
-  session.workspace.MatrixDescription = "first\r\nsecond";
+  const std::string twoLines = "first\r\nsecond";
   Matrix m(1, 1);
   m(1, 1) = 7;
-  ASSERT_TRUE(WriteDataMatrix(session, scratch / "ONE.SCR", 1, 1, m));
+  ASSERT_TRUE(WriteDataMatrix(session, scratch / "ONE.SCR", twoLines, 1, 1, m));
   EXPECT_EQ(ReadFileBytes(scratch / "ONE.SCR"), "first  second\r\n1,1\r\n7\r\n");
 
   // An empty table writes its counts only.
-  ASSERT_TRUE(WriteDataMatrix(session, scratch / "NONE.SCR", 0, 0, Matrix()));
+  ASSERT_TRUE(WriteDataMatrix(session, scratch / "NONE.SCR", twoLines, 0, 0, Matrix()));
   EXPECT_EQ(ReadFileBytes(scratch / "NONE.SCR"), "first  second\r\n0,0\r\n");
 
   // More rows than the table holds is refused before anything is written.
   const std::string path = scratch / "OVER.SCR";
-  EXPECT_FALSE(WriteDataMatrix(session, path, 2, 1, m));
+  EXPECT_FALSE(WriteDataMatrix(session, path, twoLines, 2, 1, m));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].title, "File save...");
   EXPECT_EQ(ui.messages[0].text.substr(0, path.size() + 1), path + "\r");
@@ -174,7 +174,7 @@ TEST_F(BenchmarkFilesTest, MatrixWriteKeepsTheFileLayoutWhateverItIsGiven) {
 TEST_F(BenchmarkFilesTest, WriteFailureIsReportedWithThePath) {
   const std::string path = scratch / "NOFOLDER/X.SCR";
   Matrix m(1, 1);
-  EXPECT_FALSE(WriteDataMatrix(session, path, 1, 1, m));
+  EXPECT_FALSE(WriteDataMatrix(session, path, "", 1, 1, m));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, path + "\rNo such file or directory");
   EXPECT_EQ(ui.messages[0].title, "File save...");
@@ -198,8 +198,7 @@ TEST_F(BenchmarkFilesTest, NamesMatchWithoutRegardToCaseForReadingAndWriting) {
 
   // Writing under the upper-case name replaces the existing file rather than adding one.
   m(1, 1) = 6;
-  session.workspace.MatrixDescription = "rewritten";
-  ASSERT_TRUE(WriteDataMatrix(session, data / "USE.DAT", 1, 1, m));
+  ASSERT_TRUE(WriteDataMatrix(session, data / "USE.DAT", "rewritten", 1, 1, m));
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(data.Path()))
     files.push_back(entry.path().filename());
@@ -212,7 +211,7 @@ TEST_F(BenchmarkFilesTest, ReadsAndWritesShowThePathInTheCaption) {
   int rows = 0, cols = 0;
   Matrix m;
   ASSERT_TRUE(ReadDataMatrix(session, data / "M.DAT", rows, cols, m));
-  ASSERT_TRUE(WriteDataMatrix(session, scratch / "M.SCR", rows, cols, m));
+  ASSERT_TRUE(WriteDataMatrix(session, scratch / "M.SCR", "d", rows, cols, m));
   const std::vector<std::string> expected{"Reading " + data / "M.DAT", "Window",
                                           "Writing " + scratch / "M.SCR", "Window"};
   EXPECT_EQ(ui.captionHistory, expected);
@@ -226,7 +225,8 @@ TEST_F(BenchmarkFilesTest, HeadingNamesAreWholeLines) {
                 "  Mining  \r\n\r\nWholesale, retail trade\r\n");
   int count = 0;
   NameList names;
-  ASSERT_TRUE(ReadHeadingFile(session, data / "COMMODTY.HDG", count, names)) << ui.OnlyMessage();
+  std::string describedAs;
+  ASSERT_TRUE(ReadHeadingFile(session, data / "COMMODTY.HDG", count, names, &describedAs)) << ui.OnlyMessage();
   ASSERT_EQ(count, 4);
   ASSERT_EQ(names.Upper(), 4);
   EXPECT_EQ(names(0), "");
@@ -234,7 +234,7 @@ TEST_F(BenchmarkFilesTest, HeadingNamesAreWholeLines) {
   EXPECT_EQ(names(2), "  Mining  ");
   EXPECT_EQ(names(3), "");
   EXPECT_EQ(names(4), "Wholesale, retail trade");
-  EXPECT_EQ(session.workspace.MatrixDescription, "Commodities, 1992 benchmark");
+  EXPECT_EQ(describedAs, "Commodities, 1992 benchmark");
 }
 
 TEST_F(BenchmarkFilesTest, NamesFileRoundTripsWithAnEmptyDescription) {
@@ -245,12 +245,12 @@ TEST_F(BenchmarkFilesTest, NamesFileRoundTripsWithAnEmptyDescription) {
   ASSERT_TRUE(WriteNamesFile(session, "INDNAMES.SCR", 3, names)) << ui.OnlyMessage();
   EXPECT_EQ(ReadFileBytes(scratch / "INDNAMES.SCR"),
             "\r\n3\r\nTrade, wholesale\r\n padded \r\nRest of world\r\n");
-  session.workspace.MatrixDescription = "something";
+  std::string describedAs = "something";
   int count = 0;
   NameList back;
-  ASSERT_TRUE(ReadHeadingFile(session, scratch / "indnames.scr", count, back));
+  ASSERT_TRUE(ReadHeadingFile(session, scratch / "indnames.scr", count, back, &describedAs));
   EXPECT_EQ(back, names);
-  EXPECT_EQ(session.workspace.MatrixDescription, "");
+  EXPECT_EQ(describedAs, "");
 }
 
 TEST_F(BenchmarkFilesTest, SchemeRoundTripsThroughTheDataFolder) {

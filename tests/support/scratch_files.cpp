@@ -51,8 +51,7 @@ class ScratchWriter {
     Matrix out(rows, cols);
     for (int r = 1; r <= rows; ++r)
       for (int c = 1; c <= cols; ++c) out(r, c) = 1000 * value(r, c);
-    s_.workspace.MatrixDescription = "test";
-    ASSERT_TRUE(WriteDataMatrix(s_, s_.workspace.ScratchFolder + name, rows, cols, out));
+    ASSERT_TRUE(WriteDataMatrix(s_, s_.workspace.ScratchFolder + name, "test", rows, cols, out));
   }
 
   void Names() {
