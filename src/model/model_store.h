@@ -101,10 +101,6 @@ inline constexpr int kMaxIndustries = (32767 - 15) / 3;
 inline constexpr int kMaxHouseholds = 32767 - 3;
 inline constexpr int kMaxConsumerGoods = 32767 - 3;
 
-/// How an equilibrium is solved: the standard fixed-point iteration, a Newton-type method on
-/// its outer unknowns, or the Newton-type method with the standard iteration to fall back on.
-enum class SolveMethod { kStandard, kNewton, kAuto };
-
 struct ModelStore {
   // ---- Dimensions (set before AllocateModel) ----
   int NumIndustries = 0;     ///< n
@@ -229,7 +225,6 @@ struct ModelStore {
   int TradeIndustry = 0;
   int RestOfWorldIndustry = 0;
   int CurrentPeriod = 0;
-  SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
 
   // ---- Derived constants and work arrays, rebuilt before each solve, never saved ----
   Vector ProductionConstant;     ///< 0..n
