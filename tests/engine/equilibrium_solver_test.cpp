@@ -134,7 +134,9 @@ TEST(EquilibriumSolver, TheOptionsGivenSetTheToleranceAndTheMethod) {
         ADD_FAILURE() << violation;
       passes[k] = summary.passes;
     }
-    if (c.method == SolveMethod::kStandard) EXPECT_LT(passes[0], passes[1]);
+    if (c.method == SolveMethod::kStandard) {
+      EXPECT_LT(passes[0], passes[1]);
+    }
   }
 }
 
