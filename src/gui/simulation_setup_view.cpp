@@ -58,8 +58,8 @@ QString Duration(double seconds) {
 QString SolvedByText(const SolverSummary& summary) {
   const QString method = summary.method == SolveMethod::kNewton ? QObject::tr("the Newton-type method")
                                                                 : QObject::tr("the standard iteration");
-  return QObject::tr("Solved by %1 in %n pass(es) at tolerance %2", nullptr, summary.passes)
-      .arg(method, Q(Str(summary.toleranceReached)));
+  const QString passes = summary.passes == 1 ? QObject::tr("1 pass") : QObject::tr("%1 passes").arg(summary.passes);
+  return QObject::tr("Solved by %1 in %2 at tolerance %3").arg(method, passes, Q(Str(summary.toleranceReached)).trimmed());
 }
 
 SimulationSetupView::SimulationSetupView(MainWindow& main, QWidget* parent)

@@ -200,7 +200,7 @@ void SimulationViewsTest::staticPolicyMatchesTheBatchTool() {
   QCOMPARE(shownResult, Q(output));
   // The help line reads the solve's summary: the method and the tolerance typed, reached.
   const QString solvedBy = window->HelpLine()->text();
-  QVERIFY2(solvedBy.startsWith("Solved by the ") && solvedBy.endsWith(" at tolerance " + Q(Str(1e-6))),
+  QVERIFY2(solvedBy.startsWith("Solved by the ") && solvedBy.endsWith(" at tolerance " + Q(Str(1e-6)).trimmed()),
            qPrintable(solvedBy));
   QVERIFY(!f.t.bench.simulation.ModelChanged);
 
