@@ -53,7 +53,7 @@ void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, i
       simulation.dynamic.NumPeriods = periods;
       simulation.dynamic.BiologicalRatio = 0.5;
       RunSettings settings;
-      settings.toleranceText = "1e-6";
+      settings.solver.tolerance = 1e-6;
       double periodWall = 0, periodCpu = 0, solvingWall = 0, solvingCpu = 0;
       DynamicRunObserver observer;
       observer.periodStarted = [&](int, int) {

@@ -52,9 +52,10 @@ double TimeSolve(bool large, const Shock& shock, SolveMethod method, bool& solve
   shock(s.model);
   BuildTaxFactors(s.model);
   CheckModel(s);
-  s.model.Tolerance = 1e-6;
-  s.model.Method = method;
-  return bench::CpuSecondsOf([&] { solved = SolveEquilibrium(s); });
+  SolverOptions options;
+  options.tolerance = 1e-6;
+  options.method = method;
+  return bench::CpuSecondsOf([&] { solved = SolveEquilibrium(s, options); });
 }
 
 void Compare(benchmark::State& state, bool large, Shock shock) {

@@ -82,13 +82,13 @@ void BM_StaticSolveLarge(benchmark::State& state) {
   const PassMatrices& matrices = BenchmarkPassMatrices();
   NullUi ui;
   Session s(ui);
-  SolveStatistics statistics;
+  SolverSummary statistics;
   RatioSamples perFactorizations;
   for (auto _ : state) {
     for (int k = 0; k < kRepetitions; ++k) {
       s.model = ShockedLargeModel();
       const double solve = CpuSecondsOf([&] {
-        if (!SolveEquilibrium(s, statistics)) state.SkipWithError("the solve failed");
+        if (!SolveEquilibrium(s, AtModelTolerance(s.model), &statistics)) state.SkipWithError("the solve failed");
       });
       const int leontief = statistics.passes - statistics.priceRounds;
       const double floor = DecompositionSeconds(matrices.price, statistics.passes) +

@@ -29,20 +29,20 @@ bool BuildPriceModel(ModelStore& m) {
   return DecomposeMatrix(n, pm);
 }
 
-EquilibriumSolver::EquilibriumSolver(ModelStore& store)
-    : store_(store), iteration_(std::make_unique<Iteration>(store)) {}
+EquilibriumSolver::EquilibriumSolver(ModelStore& store, const SolverOptions& options)
+    : store_(store), options_(options), iteration_(std::make_unique<Iteration>(store, options)) {}
 EquilibriumSolver::~EquilibriumSolver() = default;
 
 void EquilibriumSolver::Start() {
   newton_.reset();
   startingPoint_.reset();
   outcome_ = SolveOutcome();
-  methodUsed_ = store_.Method == SolveMethod::kStandard ? SolveMethod::kStandard : SolveMethod::kNewton;
+  methodUsed_ = options_.method == SolveMethod::kStandard ? SolveMethod::kStandard : SolveMethod::kNewton;
   newtonEvaluations_ = 0;
   newtonResidual_ = 0;
-  if (store_.Method == SolveMethod::kAuto) startingPoint_ = std::make_unique<SolveStartingPoint>(store_);
+  if (options_.method == SolveMethod::kAuto) startingPoint_ = std::make_unique<SolveStartingPoint>(store_);
   iteration_->Start();
-  if (store_.Method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_);
+  if (options_.method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_, options_);
 }
 
 void EquilibriumSolver::Step() {
@@ -87,12 +87,12 @@ const SolveOutcome& EquilibriumSolver::Outcome() const {
   return outcome_.status != SolveStatus::kRunning ? outcome_ : iteration_->Outcome();
 }
 
-const SolveStatistics& EquilibriumSolver::Statistics() const {
-  statistics_ = iteration_->Statistics();
-  statistics_.method = methodUsed_;
-  statistics_.newtonEvaluations = newton_ ? newton_->Evaluations() : newtonEvaluations_;
-  statistics_.newtonResidual = newton_ ? newton_->LargestResidual() : newtonResidual_;
-  return statistics_;
+const SolverSummary& EquilibriumSolver::Summary() const {
+  summary_ = iteration_->Statistics();
+  summary_.method = methodUsed_;
+  summary_.newtonEvaluations = newton_ ? newton_->Evaluations() : newtonEvaluations_;
+  summary_.newtonResidual = newton_ ? newton_->LargestResidual() : newtonResidual_;
+  return summary_;
 }
 
 int EquilibriumSolver::Progress() const {

@@ -3,11 +3,11 @@
 // window can show progress and take an Abort between steps and the batch tool and the
 // dynamic runs drive the same iteration.
 //
-// Two methods solve the same equations (`ModelStore::Method`): the standard one below, and a
+// Two methods solve the same equations (`SolverOptions::method`): the standard one below, and a
 // Newton-type method on the outer unknowns (newton_solve.h) that hands its result to the
 // standard iteration's closing stage; `kAuto` tries the Newton-type method first and, when it
 // fails, starts the standard iteration from the model as the solve found it.
-// Statistics().method says which method ended the solve.
+// Summary().method says which method ended the solve.
 //
 // The standard method is a nested fixed-point iteration driven by market excess demands. Prices follow
 // from unit costs (the price model), quantities from the Leontief system of final demands;
@@ -18,18 +18,22 @@
 // verified before a solution is called one.
 //
 // Usage:
-//   EquilibriumSolver solver(store);   // after CheckModel succeeded on `store`
+//   EquilibriumSolver solver(store, options);   // after CheckModel succeeded on `store`
 //   solver.Start();
 //   while (!solver.Finished()) {
 //     solver.Step();                   // runs to the next checkpoint
 //     ... show solver.CountDown() / solver.Progress(); on Abort: solver.Abort();
 //   }
 //   solver.Outcome();                  // kConverged, or why it stopped
+//   solver.Summary();                  // method used, tolerance reached, passes, rounds
 //
-// The store always holds the latest iterate. On kConverged `Tolerance` holds the tolerance
-// reached and the sales-tax bases are current; on any other outcome `Tolerance` keeps the
-// requested value and the model must not be saved as a result. Nothing is shown: the caller
-// turns the outcome into the program's message (solve_messages.h).
+// The solver reads its tolerance, method and limits from the options it is given, never from
+// the store, and reports back through its summary; the store's own `Tolerance` (the model
+// file's error tolerance) is left alone. The store always holds the latest iterate. On
+// kConverged the sales-tax bases are current and a run may save the model as a result after
+// recording the tolerance reached; on any other outcome it must not be saved as one.
+// Nothing is shown: the caller turns the outcome into the program's message
+// (solve_messages.h).
 
 #include <memory>
 
@@ -45,7 +49,8 @@ class EquilibriumSolver {
   /// Preconditions: `CheckModel` succeeded on `store` (derived constants, levels, tax
   /// factors, import shares and revenues are current; `CountDown` and `CurrentTolerance` are
   /// preset). The store must outlive the solver and nothing else may change it meanwhile.
-  explicit EquilibriumSolver(ModelStore& store);
+  /// The options are copied: the solve asks for `options.tolerance` by `options.method`.
+  EquilibriumSolver(ModelStore& store, const SolverOptions& options);
   ~EquilibriumSolver();
   EquilibriumSolver(const EquilibriumSolver&) = delete;
   EquilibriumSolver& operator=(const EquilibriumSolver&) = delete;
@@ -62,7 +67,8 @@ class EquilibriumSolver {
 
   bool Finished() const;
   const SolveOutcome& Outcome() const;
-  const SolveStatistics& Statistics() const;
+  /// What the solve did so far; complete once finished, whatever the outcome.
+  const SolverSummary& Summary() const;
 
   /// The count-down stage the iteration is in (for the caption "Count down No.").
   int CountDown() const;
@@ -78,6 +84,7 @@ class EquilibriumSolver {
   void AfterNewton();
 
   ModelStore& store_;
+  const SolverOptions options_;
   std::unique_ptr<Iteration> iteration_;
   std::unique_ptr<NewtonSolve> newton_;
   std::unique_ptr<SolveStartingPoint> startingPoint_;  ///< kAuto: the model as the solve found it
@@ -85,7 +92,7 @@ class EquilibriumSolver {
   SolveMethod methodUsed_ = SolveMethod::kStandard;
   int newtonEvaluations_ = 0;
   double newtonResidual_ = 0;
-  mutable SolveStatistics statistics_;  ///< the iteration's, with the method's figures
+  mutable SolverSummary summary_;  ///< the iteration's, with the method's figures
 };
 
 /// Re-splits every input coefficient between domestic and imported supply by the current

@@ -37,7 +37,7 @@ enum class Unknown { kWage, kReturn, kExchangeRate, kFederalScale, kStateScale }
 /// The outer unknowns and markets as a NonlinearSystem over the store.
 class NewtonSolve::Equations : public NonlinearSystem {
  public:
-  Equations(ModelStore& m, MarketEvaluator& evaluator) : m_(m), evaluator_(evaluator) {
+  Equations(ModelStore& m, MarketEvaluator& evaluator, double tolerance) : m_(m), evaluator_(evaluator) {
     wage0_ = m.WageRate;
     return0_ = m.RateOfReturn;
     exchange0_ = m.ExchangeRate;
@@ -56,7 +56,7 @@ class NewtonSolve::Equations : public NonlinearSystem {
       unknowns_.push_back(g == government::kFederal ? Unknown::kFederalScale : Unknown::kStateScale);
       markets_.push_back(g == government::kFederal ? kFederalRevenue : kStateRevenue);
     }
-    finalInnerTolerance_ = std::max(kInnerShare * m.Tolerance, kSmallestInnerTolerance);
+    finalInnerTolerance_ = std::max(kInnerShare * tolerance, kSmallestInnerTolerance);
     innerTolerance_ = kLoosestInnerTolerance;
   }
 
@@ -141,13 +141,14 @@ class NewtonSolve::Equations : public NonlinearSystem {
   double innerTolerance_ = 1e-9;
 };
 
-NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator)
-    : equations_(std::make_unique<Equations>(store, evaluator)), tolerance_(kToleranceShare * store.Tolerance) {
+NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options)
+    : equations_(std::make_unique<Equations>(store, evaluator, options.tolerance)),
+      tolerance_(kToleranceShare * options.tolerance) {
   NewtonSettings settings;
   settings.tolerance = tolerance_;
   settings.differenceStep = DifferenceStep(equations_->InnerTolerance());
   settings.maxStep = 0.5;
-  settings.maxEvaluations = 400;
+  settings.maxEvaluations = options.newtonEvaluationLimit;
   method_ = std::make_unique<NewtonMethod>(*equations_, equations_->Start(), settings);
 }
 

@@ -24,8 +24,9 @@ namespace parvane {
 class NewtonSolve {
  public:
   /// Preconditions: the evaluator's work arrays are set up (the iteration was started) and
-  /// the store is checked. Both outlive this object.
-  NewtonSolve(ModelStore& store, MarketEvaluator& evaluator);
+  /// the store is checked. Both outlive this object. The markets are brought within a
+  /// quarter of `options.tolerance` in at most `options.newtonEvaluationLimit` evaluations.
+  NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options);
   ~NewtonSolve();
   NewtonSolve(const NewtonSolve&) = delete;
   NewtonSolve& operator=(const NewtonSolve&) = delete;

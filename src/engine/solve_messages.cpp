@@ -26,7 +26,7 @@ std::string NewtonMarketName(int market) {
 
 }  // namespace
 
-SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome, const SolveStatistics& statistics) {
+SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome, const SolverSummary& summary) {
   const auto industry = [&] { return m.IndustryName(outcome.subject); };
   const auto agent = [&] { return m.AgentName(outcome.subject); };
   switch (outcome.status) {
@@ -58,7 +58,7 @@ SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome,
       return Titled("Too many iterations to meet the revenue target", MessageIcon::Error);
     case SolveStatus::kNewtonStalled:
       return Titled(std::string("The Newton method found no equilibrium:") + kCR + "the largest excess is " +
-                        NewtonMarketName(outcome.subject) + " (" + Str(100 * statistics.newtonResidual) + " %)",
+                        NewtonMarketName(outcome.subject) + " (" + Str(100 * summary.newtonResidual) + " %)",
                     MessageIcon::Error);
     case SolveStatus::kNegativeOutput:
       return Titled("The solution gives " + industry() + " a negative quantity:" + kCR + "gross output =" +
@@ -73,21 +73,21 @@ SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome,
                     MessageIcon::Error);
     case SolveStatus::kMarketsDoNotClear:
       return Titled(std::string("The solution does not clear every market at this tolerance:") + kCR +
-                        "Excess demand for labor =" + Str(statistics.laborExcess) + kCR +
-                        "Value of aggregate excess demand =" + Str(statistics.walrasValue),
+                        "Excess demand for labor =" + Str(summary.laborExcess) + kCR +
+                        "Value of aggregate excess demand =" + Str(summary.walrasValue),
                     MessageIcon::Error);
   }
   return {};
 }
 
-bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolveStatistics& statistics) {
+bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolverSummary& summary) {
   if (outcome.Ok() || outcome.status == SolveStatus::kAborted) return outcome.Ok();
   const std::string& title = session.workspace.MessageTitle;
   if (outcome.powerError != PowerError::kNone) {
     session.ui.SetBusy(false);
     session.ui.Show(PowerErrorText(outcome.powerError), title, MessageIcon::Error);
   }
-  const SolveMessage message = MessageForOutcome(session.model, outcome, statistics);
+  const SolveMessage message = MessageForOutcome(session.model, outcome, summary);
   session.ui.Show(message.text, message.titled ? title : std::string(), message.icon);
   return false;
 }

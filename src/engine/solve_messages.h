@@ -22,13 +22,13 @@ struct SolveMessage {
 
 /// The message for `outcome` ("" for a solve under way, converged or aborted: those say
 /// nothing). Subjects are named from the store; the unrealistic exchange rate is the store's;
-/// the market figures come from `statistics`.
+/// the market figures come from `summary`.
 SolveMessage MessageForOutcome(const ModelStore& store, const SolveOutcome& outcome,
-                               const SolveStatistics& statistics = {});
+                               const SolverSummary& summary = {});
 
 /// Shows the message of a failed outcome: a failed power's own message first ("Illegal
 /// exponentiation." or "Overflow in exponentiation.", error icon, with the busy pointer off),
 /// then the outcome's. True when the outcome is not a failure (nothing shown).
-bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolveStatistics& statistics = {});
+bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolverSummary& summary = {});
 
 }  // namespace parvane

@@ -48,7 +48,6 @@ SolveStartingPoint::SolveStartingPoint(const ModelStore& s)
       capitalCost_(s.CapitalCost),
       savingGoodPrice_(s.SavingGoodPrice),
       computedGNE_(s.ComputedGNE),
-      tolerance_(s.Tolerance),
       currentTolerance_(s.CurrentTolerance),
       totalLaborSupply_(s.TotalLaborSupply),
       countDown_(s.CountDown) {
@@ -96,7 +95,6 @@ void SolveStartingPoint::Restore(ModelStore& s) const {
   s.CapitalCost = capitalCost_;
   s.SavingGoodPrice = savingGoodPrice_;
   s.ComputedGNE = computedGNE_;
-  s.Tolerance = tolerance_;
   s.CurrentTolerance = currentTolerance_;
   s.TotalLaborSupply = totalLaborSupply_;
   s.CountDown = countDown_;

@@ -33,7 +33,7 @@ class SolveStartingPoint {
   Matrix federalTaxRates_, stateTaxRates_, taxFactors_, incomeTaxFunction_;
   Vector worldImportCost_;
   double exchangeRate_, foreignSaving_, wageRate_, rateOfReturn_, capitalCost_, savingGoodPrice_;
-  double computedGNE_, tolerance_, currentTolerance_, totalLaborSupply_;
+  double computedGNE_, currentTolerance_, totalLaborSupply_;
   int countDown_;
 };
 

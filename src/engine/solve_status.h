@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/kernels.h"
+#include "engine/solver_options.h"
 #include "model/model_store.h"
 
 namespace parvane {
@@ -62,19 +63,7 @@ inline SolveOutcome Failure(SolveStatus status, int subject = 0, PowerError powe
   return outcome;
 }
 
-/// What a solve did, for progress displays, benchmarks and the failure message.
 /// The markets the Newton-type method clears, as the subject of kNewtonStalled.
 enum NewtonMarket : int { kExpenditureMarket = 1, kCapitalMarket, kForeignExchangeMarket, kFederalRevenue, kStateRevenue };
-
-struct SolveStatistics {
-  SolveMethod method = SolveMethod::kStandard;  ///< the method that ended the solve
-  int newtonEvaluations = 0;  ///< market evaluations of the Newton-type method
-  double newtonResidual = 0;  ///< its largest relative excess at the end
-  int passes = 0;
-  int priceRounds = 0, exchangeRounds = 0, revenueRounds = 0, targetRounds = 0;
-  int householdRounds = 0, capitalRounds = 0;
-  double laborExcess = 0;  ///< labor demanded less supplied at the end (0 before)
-  double walrasValue = 0;  ///< value of aggregate excess demand at the end (0 before)
-};
 
 }  // namespace parvane

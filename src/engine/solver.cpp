@@ -11,17 +11,20 @@ WorkProgress SolverWork::Progress() const {
   return {solver_.Progress(), 100, "Count down No." + Str(solver_.CountDown())};
 }
 
-bool SolveEquilibrium(Session& session, SolveStatistics& statistics, SolveOutcome* outcome) {
-  SolverWork work(session.model);
+bool SolveEquilibrium(Session& session, const SolverOptions& options, SolverSummary* summary, SolveOutcome* outcome) {
+  SolverWork work(session.model, options);
   RunToEnd(work, session.ui);
-  statistics = work.Solver().Statistics();
+  if (summary != nullptr) *summary = work.Solver().Summary();
   if (outcome != nullptr) *outcome = work.Solver().Outcome();
-  return ReportSolveOutcome(session, work.Solver().Outcome(), statistics);
+  return ReportSolveOutcome(session, work.Solver().Outcome(), work.Solver().Summary());
 }
 
-bool SolveEquilibrium(Session& session) {
-  SolveStatistics statistics;
-  return SolveEquilibrium(session, statistics);
+SolverOptions AtModelTolerance(const ModelStore& store) {
+  SolverOptions options;
+  options.tolerance = store.Tolerance;
+  return options;
 }
+
+bool SolveEquilibrium(Session& session) { return SolveEquilibrium(session, AtModelTolerance(session.model)); }
 
 }  // namespace parvane

@@ -17,7 +17,7 @@ namespace parvane {
 /// ("Count down No. 5"); Abort ends the solve with kAborted.
 class SolverWork final : public StepWork {
  public:
-  explicit SolverWork(ModelStore& store) : solver_(store) {}
+  SolverWork(ModelStore& store, const SolverOptions& options) : solver_(store, options) {}
   void Start() override { solver_.Start(); }
   void Step() override { solver_.Step(); }
   void Abort() override { solver_.Abort(); }
@@ -29,13 +29,19 @@ class SolverWork final : public StepWork {
   EquilibriumSolver solver_;
 };
 
-/// Solves the model in the session's store. True: converged at `Tolerance` (which then
-/// holds the tolerance reached), the store holds the solution with current sales-tax bases.
-/// False: a message has been shown; the store holds the last iterate, `Tolerance` is
-/// unchanged, and the model must not be saved as a result.
-bool SolveEquilibrium(Session& session);
+/// Solves the model in the session's store as `options` ask. True: converged at
+/// `options.tolerance`, the store holds the solution with current sales-tax bases. False: a
+/// message has been shown; the store holds the last iterate and the model must not be saved
+/// as a result. Either way `summary` and `outcome`, when given, receive what the solve did
+/// and how it ended. The store's `Tolerance` is left as it was.
+bool SolveEquilibrium(Session& session, const SolverOptions& options, SolverSummary* summary = nullptr,
+                      SolveOutcome* outcome = nullptr);
 
-/// SolveEquilibrium that also reports what the solve did and how it ended.
-bool SolveEquilibrium(Session& session, SolveStatistics& statistics, SolveOutcome* outcome = nullptr);
+/// Options that ask for the model's own error tolerance (`Tolerance`, as its file or
+/// calibration set it) by the automatic method.
+SolverOptions AtModelTolerance(const ModelStore& store);
+
+/// SolveEquilibrium at the model's own error tolerance by the automatic method.
+bool SolveEquilibrium(Session& session);
 
 }  // namespace parvane

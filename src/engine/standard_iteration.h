@@ -32,11 +32,11 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   static constexpr double kMarketCheckFactor = 2;
 
  public:
-  explicit Iteration(ModelStore& m) : m_(m), n_(m.NumIndustries) {}
+  Iteration(ModelStore& m, const SolverOptions& options) : m_(m), options_(options), n_(m.NumIndustries) {}
 
   void Start() {
     outcome_ = SolveOutcome();
-    stats_ = SolveStatistics();
+    stats_ = SolverSummary();
     at_ = At::Pass;
     finalPass_ = false;
     stageTotal_ = 0;
@@ -48,8 +48,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     capitalLaborRatio_.Redim(n_);
     b_.Redim(n_, 1);
     leontief_.Redim(n_, n_);
-    StartSchedule(m_);
-    maxIterations_ = n_ * 16 * (m_.CountDown + 1);
+    StartSchedule(m_, options_.tolerance);
+    maxIterations_ = n_ * options_.roundsPerIndustryAndStage * (m_.CountDown + 1);
     targetBound_.Reset();
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     progress_ = 0;
@@ -71,12 +71,12 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     finalPass_ = false;
     powerError_ = PowerError::kNone;
     m_.CountDown = 0;
-    m_.CurrentTolerance = m_.Tolerance;
-    maxIterations_ = n_ * 16;
+    m_.CurrentTolerance = options_.tolerance;
+    maxIterations_ = n_ * options_.roundsPerIndustryAndStage;
     targetBound_.Reset();
     // The round limits apply to this stage; the evaluations' passes still count.
     const int passes = stats_.passes;
-    stats_ = SolveStatistics();
+    stats_ = SolverSummary();
     stats_.passes = passes;
     progress_ = 90;
   }
@@ -102,16 +102,13 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
 
   bool Finished() const { return at_ == At::Done; }
   const SolveOutcome& Outcome() const { return outcome_; }
-  const SolveStatistics& Statistics() const { return stats_; }
+  const SolverSummary& Statistics() const { return stats_; }
   int Progress() const { return progress_; }
   int CountDown() const { return m_.CountDown; }
 
  private:
   /// Where the iteration goes next.
   enum class At { Pass, Households, StageEnd, Closing, Paused, Evaluated, Done };
-
-  /// Inner rounds one market evaluation may take before it counts as not settling.
-  static constexpr int kInnerRoundLimit = 400;
 
   void Run() {
     while (at_ != At::Paused && at_ != At::Done && at_ != At::Evaluated) {
@@ -129,7 +126,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
 
   /// In a market evaluation an inner loop goes round again at once, up to its limit.
   At InnerRound(At next) {
-    if (++innerRounds_ > kInnerRoundLimit) return Fail(SolveStatus::kTooManyIterations);
+    if (++innerRounds_ > options_.innerRoundLimit) return Fail(SolveStatus::kTooManyIterations);
     return next;
   }
   /// The test that sent the iteration to its checkpoint.
@@ -535,7 +532,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     const double gne = GrossNationalExpenditure();
     m_.ComputedGNE = gne;
     const double f = m_.BenchmarkGNP / gne;
-    if (finalPass_ || m_.Tolerance * m_.Tolerance > std::fabs(f - 1)) return;
+    if (finalPass_ || options_.tolerance * options_.tolerance > std::fabs(f - 1)) return;
     m_.WageRate *= f;
     m_.RateOfReturn *= f;
     m_.ExchangeRate *= f;
@@ -586,7 +583,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   // ------------------------------------------------------------------ stages
 
   At StageEnd() {
-    if (!finalPass_ && m_.CurrentTolerance > m_.Tolerance) {
+    if (!finalPass_ && m_.CurrentTolerance > options_.tolerance) {
+      stats_.toleranceReached = m_.CurrentTolerance;
       const int total = stats_.priceRounds + stats_.exchangeRounds + stats_.revenueRounds + stats_.targetRounds;
       if (m_.CountDown > 2 && total == stageTotal_) {
         m_.CurrentTolerance /= 2;
@@ -609,7 +607,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     }
     if (!MarketsClear()) return Fail(SolveStatus::kMarketsDoNotClear);
     if (const SolveOutcome negative = FindNegativeQuantity(m_); !negative.Ok()) return Finish(negative);
-    m_.Tolerance = m_.CurrentTolerance;
+    stats_.toleranceReached = m_.CurrentTolerance;
     ComputeSalesTaxBases(m_);
     progress_ = 100;
     return Finish(SolveOutcome{SolveStatus::kConverged});
@@ -662,9 +660,10 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   }
 
   ModelStore& m_;
+  const SolverOptions options_;
   const int n_;
   SolveOutcome outcome_;
-  SolveStatistics stats_;
+  SolverSummary stats_;
   At at_ = At::Done;
   Check pending_ = Check::Prices;
   PowerError powerError_ = PowerError::kNone;

@@ -19,21 +19,22 @@ inline constexpr int kLaterPeriodCountDown = 11;
 /// Presets the schedule of a fresh solve.
 inline void PresetFreshSchedule(ModelStore& m) { m.CountDown = kFreshCountDown; }
 
-/// Presets the schedule of a later period of a dynamic run.
+/// Presets the schedule of a later period of a dynamic run, from the model's tolerance (the
+/// one its run asked for, which its previous period reached).
 inline void PresetLaterPeriodSchedule(ModelStore& m) {
   m.CurrentTolerance = std::ldexp(m.Tolerance, kLaterPeriodCountDown);
   m.CountDown = kLaterPeriodCountDown;
 }
 
-/// At the start of a solve: unless freshly preset, CountDown becomes the number of halvings
-/// from CurrentTolerance down to Tolerance (0 when already there); then CurrentTolerance =
-/// Tolerance x 2^CountDown.
-inline void StartSchedule(ModelStore& m) {
+/// At the start of a solve towards the `requested` tolerance: unless freshly preset,
+/// CountDown becomes the number of halvings from CurrentTolerance down to it (0 when already
+/// there); then CurrentTolerance = requested x 2^CountDown.
+inline void StartSchedule(ModelStore& m, double requested) {
   if (m.CountDown != kFreshCountDown) {
-    const double stages = std::floor((std::log(m.CurrentTolerance) - std::log(m.Tolerance)) / std::log(2.0));
+    const double stages = std::floor((std::log(m.CurrentTolerance) - std::log(requested)) / std::log(2.0));
     m.CountDown = stages > 0 ? static_cast<int>(stages) : 0;
   }
-  m.CurrentTolerance = std::ldexp(m.Tolerance, m.CountDown);
+  m.CurrentTolerance = std::ldexp(requested, m.CountDown);
 }
 
 /// Progress (0..100) once the stage that left `countDown` has ended.

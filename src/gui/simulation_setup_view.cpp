@@ -55,10 +55,11 @@ QString Duration(double seconds) {
 
 }  // namespace
 
-QString SolvedByText(const SolveStatistics& statistics) {
-  const QString method = statistics.method == SolveMethod::kNewton ? QObject::tr("the Newton-type method")
-                                                                   : QObject::tr("the standard iteration");
-  return QObject::tr("Solved by %1 in %n pass(es)", nullptr, statistics.passes).arg(method);
+QString SolvedByText(const SolverSummary& summary) {
+  const QString method = summary.method == SolveMethod::kNewton ? QObject::tr("the Newton-type method")
+                                                                : QObject::tr("the standard iteration");
+  const QString passes = summary.passes == 1 ? QObject::tr("1 pass") : QObject::tr("%1 passes").arg(summary.passes);
+  return QObject::tr("Solved by %1 in %2 at tolerance %3").arg(method, passes, Q(Str(summary.toleranceReached)).trimmed());
 }
 
 SimulationSetupView::SimulationSetupView(MainWindow& main, QWidget* parent)
@@ -132,15 +133,20 @@ QWidget* SimulationSetupView::BuildTolerance() {
   box->addWidget(scroll_, 0, 1);
   box->addWidget(methodLabel, 1, 0);
   box->addWidget(method_, 1, 1);
+  solvedBy_ = new QLabel(frame);
+  solvedBy_->setObjectName("SolvedBy");
+  solvedBy_->setTextFormat(Qt::PlainText);
+  solvedBy_->setWordWrap(true);
+  box->addWidget(solvedBy_, 2, 0, 1, 2);
   box->setColumnStretch(1, 1);
   connect(tolerance_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    setup_.settings.toleranceText = text.toStdString();
+    setup_.toleranceText = text.toStdString();
     setup_.ToleranceTextChanged();
     Refresh();
   });
   connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
     if (refreshing_) return;
-    setup_.settings.toleranceText = tolerance_->text().toStdString();
+    setup_.toleranceText = tolerance_->text().toStdString();
     setup_.ScrollChanged(value);
     Refresh();
   });
@@ -272,7 +278,7 @@ QPushButton* SimulationSetupView::Button(const QString& name) const {
 SetupRunEnd SimulationSetupView::Exec() {
   setup_.Load();
   setup_.Activate();
-  method_->setCurrentIndex(MethodIndex(setup_.settings.method));
+  method_->setCurrentIndex(MethodIndex(setup_.settings.solver.method));
   Refresh();
   exec();
   return end_;
@@ -290,7 +296,7 @@ void SimulationSetupView::Refresh() {
       boxes_[g][row]->setChecked(box.checked);
     }
   }
-  if (tolerance_->text().toStdString() != s.settings.toleranceText) tolerance_->setText(Q(s.settings.toleranceText));
+  if (tolerance_->text().toStdString() != s.toleranceText) tolerance_->setText(Q(s.toleranceText));
   scroll_->setValue(s.Scroll());
   (s.StaticChosen() ? static_ : dynamic_)->setChecked(true);
   typeFrame_->setEnabled(s.modelTypeEnabled);
@@ -305,6 +311,7 @@ void SimulationSetupView::Refresh() {
     output_->end(false);
   }
   ok_->setText(Q(s.okCaption));
+  ShowLastSolve();
   progress_->setVisible(s.progressVisible);
   refreshing_ = false;
 }
@@ -312,9 +319,9 @@ void SimulationSetupView::Refresh() {
 void SimulationSetupView::TakeControls() {
   RunSettings& settings = setup_.settings;
   settings.description = description_->text().toStdString();
-  settings.toleranceText = tolerance_->text().toStdString();
+  setup_.toleranceText = tolerance_->text().toStdString();
   settings.outputFileName = output_->text().toStdString();
-  settings.method = kMethods[static_cast<std::size_t>(std::max(0, method_->currentIndex()))];
+  settings.solver.method = kMethods[static_cast<std::size_t>(std::max(0, method_->currentIndex()))];
   for (int g = 0; g < 2; ++g)
     for (int row = 0; row < kInstrumentRows; ++row) settings.instruments[g][row].checked = boxes_[g][row]->isChecked();
 }
@@ -364,6 +371,12 @@ void SimulationSetupView::ShowProgress(StepWork& work, const WorkProgress& progr
   setWindowTitle(Q(progress.stage).isEmpty() ? Q(std::string(WorkflowCaption(WorkflowWindow::SimSetup))) : Q(progress.stage));
   progress_->setValue(overall);
   status_->setText(stage);
+  ShowLastSolve();
+}
+
+void SimulationSetupView::ShowLastSolve() {
+  const SolverSummary& last = setup_.lastSolve;
+  solvedBy_->setText(last.toleranceReached > 0 ? SolvedByText(last) : QString());
 }
 
 void SimulationSetupView::Print() {

@@ -45,6 +45,8 @@ class SimulationSetupView : public QDialog {
   QRadioButton* StaticOption() const { return static_; }
   QRadioButton* DynamicOption() const { return dynamic_; }
   QComboBox* MethodChoice() const { return method_; }
+  /// The method and tolerance of the last solve of a run (a dynamic run's last period).
+  QLabel* SolvedBy() const { return solvedBy_; }
   QLineEdit* DescriptionText() const { return description_; }
   QLineEdit* OutputText() const { return output_; }
   QProgressBar* Progress() const { return progress_; }
@@ -69,6 +71,8 @@ class SimulationSetupView : public QDialog {
   void TakeControls();
   void Drive(StepWork& work);
   void ShowProgress(StepWork& work, const WorkProgress& progress);
+  /// The label of the last solve, from the setup's summary of it.
+  void ShowLastSolve();
   void Print();
   void Track(QWidget* widget, const char* control);
 
@@ -85,6 +89,7 @@ class SimulationSetupView : public QDialog {
   QRadioButton* static_ = nullptr;
   QRadioButton* dynamic_ = nullptr;
   QComboBox* method_ = nullptr;
+  QLabel* solvedBy_ = nullptr;
   QLineEdit* description_ = nullptr;
   QLineEdit* output_ = nullptr;
   QProgressBar* progress_ = nullptr;
@@ -100,9 +105,10 @@ class SimulationSetupView : public QDialog {
   bool running_ = false;  ///< a run is under way: the status line shows its progress, not help
 };
 
-/// Which method solved and in how many passes ("Solved by the Newton-type method in 3
-/// passes"), shown on the simulation window's help line after a static solve (the setup has
+/// Which method solved, in how many passes and at which tolerance ("Solved by the
+/// Newton-type method in 3 passes at tolerance 1E-06"), from a solve's summary: shown on the
+/// simulation window's help line after a static solve (the setup has
 /// closed by then).
-QString SolvedByText(const SolveStatistics& statistics);
+QString SolvedByText(const SolverSummary& summary);
 
 }  // namespace parvane::gui

@@ -297,9 +297,8 @@ void SimulationView::SaveScenario() {
     settings = *setupSettings_;
   } else {
     settings.description = current.ModelDescription;
-    settings.toleranceText = FormatFileNumber(current.Tolerance);
+    settings.solver.tolerance = current.Tolerance;
     settings.instruments = ShowInstrumentChoices(current);
-    settings.method = current.Method;
   }
   WriteScenarioFile(bench_.session, *path, ScenarioLines(*baseline_, current, settings));
 }
@@ -345,6 +344,8 @@ void SimulationView::Solve() {
     fileLabel_->setText(Q(path));
     fileLabel_->repaint();
   };
+  // The method chosen last (in the setup or by a scenario) is offered again.
+  if (setupSettings_) setup.Setup().settings.solver.method = setupSettings_->solver.method;
   auto handed = std::make_unique<ModelStore>(bench_.session.model);
   const SetupRunEnd end = setup.Exec();
   handedToSetup_ = std::move(handed);

@@ -102,10 +102,6 @@ inline constexpr int kMaxIndustries = (32767 - 15) / 3;
 inline constexpr int kMaxHouseholds = 32767 - 3;
 inline constexpr int kMaxConsumerGoods = 32767 - 3;
 
-/// How an equilibrium is solved: the standard fixed-point iteration, a Newton-type method on
-/// its outer unknowns, or the Newton-type method with the standard iteration to fall back on.
-enum class SolveMethod { kStandard, kNewton, kAuto };
-
 /// The model's dimensions and the column offsets derived from them.
 /// Invariant: the offsets agree with NumIndustries and NumConsumerGoods (`UpdateModelOffsets`).
 struct ModelShape {
@@ -277,7 +273,6 @@ struct RunState {
   double CurrentTolerance = 0;
   int CountDown = 0;
   int CurrentPeriod = 0;
-  SolveMethod Method = SolveMethod::kAuto;  ///< a setting of each run, not saved
 };
 
 /// The one model in memory, in its sections. Code that only reads a section may take it

@@ -106,10 +106,10 @@ std::vector<PeriodFigures> SideBySide(const std::vector<PathPeriod>& base, const
 double Cost(double a, double b) { return b != 0 && std::isfinite(a) && std::isfinite(b) ? -a / b : kNotComputed; }
 
 /// Adds a period's solve statistics to a path's: passes summed, the rest the last period's.
-DynamicRunObserver Counting(SolveStatistics& total) {
-  total = SolveStatistics{};
+DynamicRunObserver Counting(SolverSummary& total) {
+  total = SolverSummary{};
   DynamicRunObserver observer;
-  observer.solveStatistics = [&total](const SolveStatistics& period) {
+  observer.solveSummary = [&total](const SolverSummary& period) {
     const int passes = total.passes + period.passes;
     total = period;
     total.passes = passes;

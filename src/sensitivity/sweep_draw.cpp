@@ -33,7 +33,7 @@ double& Elasticity(CalibrationAssumptions& a, ElasticityGroup group, int member)
 }
 
 /// Solves the session's model with `controls`; false with the stage in the log.
-bool Solve(Session& session, const SimulationControls& controls, SolveStatistics& statistics) {
+bool Solve(Session& session, const SimulationControls& controls, SolverSummary& statistics) {
   SimulationState state;
   RunSettings settings;
   if (!ApplyControls(session, state, controls, settings)) return false;

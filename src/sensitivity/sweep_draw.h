@@ -64,7 +64,7 @@ void ApplyDraw(const std::vector<Dimension>& dimensions, const std::vector<doubl
 struct DrawOutcome {
   bool solved = false;
   std::vector<double> figures;
-  SolveStatistics base, policy;
+  SolverSummary base, policy;
   std::string message;  ///< every message shown, one after the other; the failure's last
 };
 

@@ -77,7 +77,7 @@ bool DynamicRun::StartPeriod() {
   if (observer_.periodStarted) observer_.periodStarted(period_, last_);
   session_.model.CurrentPeriod = period_;
   if (!CheckModel(session_)) return false;
-  solver_ = std::make_unique<EquilibriumSolver>(session_.model);
+  solver_ = std::make_unique<EquilibriumSolver>(session_.model, settings_.solver);
   solver_->Start();
   return true;
 }
@@ -102,7 +102,8 @@ WorkProgress DynamicRun::Progress() const {
 void DynamicRun::EndPeriod() {
   const SequenceKind& kind = KindOf(kind_);
   const SolveOutcome& outcome = solver_->Outcome();
-  if (!ReportSolveOutcome(session_, outcome, solver_->Statistics())) {
+  const SolverSummary& summary = solver_->Summary();
+  if (!ReportSolveOutcome(session_, outcome, summary)) {
     if (outcome.status == SolveStatus::kAborted) {
       session_.ui.Show(kind.abortedByUser, "", MessageIcon::None);
     } else {
@@ -115,7 +116,10 @@ void DynamicRun::EndPeriod() {
     return Finish(false);
   }
   if (observer_.periodSolved) observer_.periodSolved(period_);
-  if (observer_.solveStatistics) observer_.solveStatistics(solver_->Statistics());
+  if (observer_.solveSummary) observer_.solveSummary(summary);
+  // The period's file records the tolerance its solution holds at; the next period's
+  // schedule starts from it.
+  session_.model.Tolerance = summary.toleranceReached;
   const std::string path = SequenceFileName(session_.workspace.DynamicFolder, kind.prefix, period_);
   settings_.outputFileName = path;
   ShowFile(observer_, path);

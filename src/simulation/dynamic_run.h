@@ -34,8 +34,8 @@ struct DynamicRunObserver {
   std::function<void(int period, int last)> periodStarted;
   /// A period's model check and solve succeeded (before its file is saved).
   std::function<void(int period)> periodSolved;
-  /// The statistics of that period's solve, right after periodSolved.
-  std::function<void(const SolveStatistics& statistics)> solveStatistics;
+  /// The summary of that period's solve, right after periodSolved.
+  std::function<void(const SolverSummary& summary)> solveSummary;
   /// The file of the period just saved, or the folder + "NoName.Vzm" after a failure.
   std::function<void(const std::string& path)> showFile;
 };

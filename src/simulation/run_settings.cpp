@@ -1,17 +1,24 @@
 #include "simulation/run_settings.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "common/numbers.h"
 #include "model/session.h"
 
 namespace parvane {
 
+namespace {
+void RefuseTolerance(Session& session) {
+  session.ui.Show("The error tolerance must be a positive number", session.workspace.MessageTitle,
+                  MessageIcon::Warning);
+}
+}  // namespace
+
 bool ReadTolerance(Session& session, std::string_view text, double& tolerance) {
   const std::optional<double> value = ParseNumber(text);
   if (!value || *value <= 0) {
-    session.ui.Show("The error tolerance must be a positive number", session.workspace.MessageTitle,
-                    MessageIcon::Warning);
+    RefuseTolerance(session);
     return false;
   }
   tolerance = *value;
@@ -43,11 +50,13 @@ std::optional<SolveMethod> SolveMethodNamed(std::string_view name) {
 }
 
 bool ApplyRunSettings(Session& session, const RunSettings& settings) {
-  double tolerance = 0;
-  if (!ReadTolerance(session, settings.toleranceText, tolerance)) return false;
+  const double tolerance = settings.solver.tolerance;
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) {
+    RefuseTolerance(session);
+    return false;
+  }
   session.model.ModelDescription = settings.description;
   session.model.Tolerance = tolerance;
-  session.model.Method = settings.method;
   ReadInstrumentChoices(settings.instruments, session.model);
   return true;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // What the simulation setup's controls hold when a run starts, and the reading of its
 // tolerance text. Static and dynamic runs take their settings from here, so the batch tool
-// runs exactly what the window would.
+// runs exactly what the window would. The tolerance is held as the number read from the
+// box or the command line and reaches the solver as that very number.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/solver_options.h"
 #include "simulation/instrument_choices.h"
 
 namespace parvane {
@@ -15,10 +17,9 @@ struct Session;
 
 struct RunSettings {
   std::string description;     ///< the case's description ("Describe the simulation case")
-  std::string toleranceText;   ///< the error tolerance as typed
   std::string outputFileName;  ///< the result file of a static run (may be empty: not saved)
   InstrumentChoices instruments{};
-  SolveMethod method = SolveMethod::kAuto;  ///< how the equilibrium is solved
+  SolverOptions solver;  ///< the error tolerance asked for and the method
 };
 
 /// The method's name in the controls and the setup ("standard", "newton", "auto").
@@ -28,12 +29,13 @@ std::optional<SolveMethod> SolveMethodNamed(std::string_view name);
 
 /// The tolerance in `text`. A text that is not a positive number cannot end a solve, so it
 /// is refused with "The error tolerance must be a positive number" (warning, under the
-/// message title) and false is returned.
+/// message title) and false is returned, `tolerance` unchanged.
 bool ReadTolerance(Session& session, std::string_view text, double& tolerance);
 
-/// Takes the settings into the store: description, tolerance, method and the instrument
-/// choices.
-/// False (after the tolerance message) leaves the store unchanged.
+/// Takes the settings into the store before a run: the description, the instrument choices
+/// and the tolerance asked for as the model's error tolerance (`Tolerance`, saved with it).
+/// The solver itself gets `settings.solver`. A tolerance that is not a finite positive
+/// number is refused as ReadTolerance refuses it: false, the store unchanged.
 bool ApplyRunSettings(Session& session, const RunSettings& settings);
 
 }  // namespace parvane

@@ -53,9 +53,9 @@ std::vector<std::string> ScenarioLines(const ModelStore& before, const ModelStor
       if (box.enabled && box.checked && !own[g][row].checked)
         lines.push_back(std::string("instrument ") + GovernmentName(g) + ":" + std::to_string(row));
     }
-  if (const std::optional<double> tolerance = ParseNumber(settings.toleranceText))
-    lines.push_back("tolerance " + FormatFileNumber(*tolerance));
-  if (settings.method != SolveMethod::kAuto) lines.push_back(std::string("method ") + SolveMethodName(settings.method));
+  lines.push_back("tolerance " + FormatFileNumber(settings.solver.tolerance));
+  if (settings.solver.method != SolveMethod::kAuto)
+    lines.push_back(std::string("method ") + SolveMethodName(settings.solver.method));
   return lines;
 }
 

@@ -290,9 +290,9 @@ bool ApplyControls(Session& session, SimulationState& state, const SimulationCon
   settings.instruments = ShowInstrumentChoices(session.model);
   if (!CheckInstruments(session, controls, settings)) return false;
   settings.description = controls.description.value_or(session.model.ModelDescription);
-  // Every digit: the solver gets the very number given (Str keeps only 15).
-  settings.toleranceText = FormatFileNumber(controls.tolerance.value_or(session.model.Tolerance));
-  settings.method = controls.method.value_or(session.model.Method);
+  // The solver gets the very number given, never a text form of it.
+  settings.solver.tolerance = controls.tolerance.value_or(session.model.Tolerance);
+  settings.solver.method = controls.method.value_or(SolveMethod::kAuto);
   return true;
 }
 

@@ -78,7 +78,8 @@ bool ReadScenarioFile(Session& session, const std::string& path, SimulationContr
 
 /// Applies the shocks, border adjustments and regime to the model in memory, checks the
 /// model, then checks the requested instruments in `settings` (one the model cannot use is
-/// refused with a message) and sets the description and tolerance texts. False after a
+/// refused with a message) and sets the description, the tolerance (the model's own when
+/// none is given) and the method (auto when none is given). False after a
 /// message; the model may then hold some of the changes.
 bool ApplyControls(Session& session, SimulationState& state, const SimulationControls& controls,
                    RunSettings& settings);

@@ -41,7 +41,6 @@ void SimulationSetup::Load() {
 void SimulationSetup::Activate() {
   const ModelStore& m = session_.model;
   settings.instruments = ShowInstrumentChoices(m);
-  settings.method = m.Method;
   if (static_) {
     outputEnabled = true;
     settings.description = m.ModelDescription;
@@ -51,7 +50,7 @@ void SimulationSetup::Activate() {
     ChooseDynamic();
     modelTypeEnabled = false;  // the type stays Dynamic until the scenario has run
   }
-  settings.toleranceText = Str(m.Tolerance);
+  toleranceText = Str(m.Tolerance);
   ToleranceTextChanged();
 }
 
@@ -72,11 +71,11 @@ void SimulationSetup::ChooseDynamic() {
 
 void SimulationSetup::ScrollChanged(int value) {
   scroll_ = std::clamp(value, 0, kMaxScroll);
-  const std::optional<double> shown = ParseNumber(settings.toleranceText);
-  if (!shown || *shown != std::pow(10.0, -scroll_)) settings.toleranceText = ToleranceTextForScroll(scroll_);
+  const std::optional<double> shown = ParseNumber(toleranceText);
+  if (!shown || *shown != std::pow(10.0, -scroll_)) toleranceText = ToleranceTextForScroll(scroll_);
 }
 
-void SimulationSetup::ToleranceTextChanged() { scroll_ = ScrollForToleranceText(settings.toleranceText, scroll_); }
+void SimulationSetup::ToleranceTextChanged() { scroll_ = ScrollForToleranceText(toleranceText, scroll_); }
 
 void SimulationSetup::Browse(const SaveDialog& dialog) {
   const std::string start = settings.outputFileName.empty() ? session_.workspace.DataFolder + "TEST_OUT.VZM"
@@ -91,6 +90,12 @@ void SimulationSetup::Browse(const SaveDialog& dialog) {
 SetupRunEnd SimulationSetup::Ok(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive) {
   const WorkDriver driver = drive ? drive : WorkDriver([this](StepWork& work) { RunToEnd(work, session_.ui); });
   refused = SetupField::None;
+  lastSolve = {};
+  // The number typed goes to the solver as read, never through another text form.
+  if (!ReadTolerance(session_, toleranceText, settings.solver.tolerance)) {
+    refused = SetupField::Tolerance;
+    return SetupRunEnd::StayOpen;
+  }
   SetupRunEnd end;
   if (static_) {
     end = RunStatic(driver);
@@ -101,6 +106,15 @@ SetupRunEnd SimulationSetup::Ok(const DynamicSetupRunner& dynamicDialog, const W
   }
   if (end != SetupRunEnd::StayOpen) Cancel();
   return end;
+}
+
+DynamicRunObserver SimulationSetup::RecordingObserver() {
+  DynamicRunObserver observer = dynamicObserver;
+  observer.solveSummary = [this, outer = dynamicObserver.solveSummary](const SolverSummary& summary) {
+    lastSolve = summary;
+    if (outer) outer(summary);
+  };
+  return observer;
 }
 
 void SimulationSetup::Cancel() {
@@ -121,7 +135,7 @@ SetupRunEnd SimulationSetup::RunStatic(const WorkDriver& drive) {
   StaticRun run(session_, state_, settings);
   Drive(drive, run);
   if (!run.Finished()) run.Abort();  // a driver that gave up counts as an Abort
-  lastSolve = run.Statistics();
+  lastSolve = run.Summary();
   switch (run.Outcome()) {
     case StaticRunEnd::Solved:
       return SetupRunEnd::ShowResults;
@@ -139,7 +153,7 @@ SetupRunEnd SimulationSetup::RunStatic(const WorkDriver& drive) {
 
 SetupRunEnd SimulationSetup::RunScenario(const WorkDriver& drive) {
   state_.BaseCaseDone = false;
-  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kScenario, dynamicObserver);
+  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kScenario, RecordingObserver());
   Drive(drive, run);
   if (!run.Finished()) run.Abort();
   modelTypeEnabled = true;
@@ -158,7 +172,7 @@ SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupRunner& dynamicDialog
     return SetupRunEnd::Close;
   }
   SetupRunEnd end = SetupRunEnd::Close;
-  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kBaseCase, dynamicObserver);
+  DynamicRun run(session_, state_, settings, DynamicRun::Kind::kBaseCase, RecordingObserver());
   Drive(drive, run);
   if (!run.Finished()) run.Abort();
   state_.BaseCaseDone = run.Succeeded();

@@ -48,7 +48,8 @@ class SimulationSetup {
 
   /// Load: Dynamic is preselected while a base case waits for its scenario.
   void Load();
-  /// Activate: the check boxes, description, output name and tolerance from the store.
+  /// Activate: the check boxes, description, output name and tolerance from the store; the
+  /// method stays as its holder chose it.
   void Activate();
 
   /// The model type options.
@@ -77,20 +78,26 @@ class SimulationSetup {
   /// "butOKSetup", "butCancelSetup", "butBrowse"); empty for any other.
   static std::string StatusText(const std::string& control);
 
-  RunSettings settings;  ///< the controls' contents (the method is a choice of its own)
+  /// The controls' contents; the tolerance in them is read from `toleranceText` when OK
+  /// starts a run (the method is a choice of its own).
+  RunSettings settings;
+  std::string toleranceText;  ///< the error tolerance box as typed
   std::string okCaption = "&OK";
   bool describeEnabled = true;    ///< Frame1
   bool outputEnabled = true;      ///< Frame3
   bool modelTypeEnabled = true;   ///< Frame6
   bool progressVisible = false;
   SetupField refused = SetupField::None;
-  /// What the last static solve did (the method that solved it, passes, tolerance reached).
-  SolveStatistics lastSolve;
+  /// What the last solve of OK's run did (the method that solved it, passes, tolerance
+  /// reached): the static solve's, or the last period's of a dynamic run; empty before one.
+  SolverSummary lastSolve;
   /// Observer of the dynamic runs (the file label of the simulation window).
   DynamicRunObserver dynamicObserver;
 
  private:
   void Drive(const WorkDriver& drive, StepWork& work);
+  /// dynamicObserver, with every period's summary kept in lastSolve as well.
+  DynamicRunObserver RecordingObserver();
   SetupRunEnd RunStatic(const WorkDriver& drive);
   SetupRunEnd RunBaseCase(const DynamicSetupRunner& dynamicDialog, const WorkDriver& drive);
   SetupRunEnd RunScenario(const WorkDriver& drive);

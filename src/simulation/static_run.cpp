@@ -56,7 +56,7 @@ StaticRun::~StaticRun() = default;
 
 void StaticRun::Start() {
   end_.reset();
-  statistics_ = {};
+  summary_ = {};
   if (!ApplyRunSettings(session_, settings_)) {
     end_ = StaticRunEnd::ToleranceRefused;
     return;
@@ -71,7 +71,7 @@ void StaticRun::Start() {
   }
   state_.OutputFileName = settings_.outputFileName;
   state_.ModelChanged = true;
-  solver_ = std::make_unique<EquilibriumSolver>(session_.model);
+  solver_ = std::make_unique<EquilibriumSolver>(session_.model, settings_.solver);
   solver_->Start();
 }
 
@@ -93,11 +93,12 @@ WorkProgress StaticRun::Progress() const {
 }
 
 void StaticRun::Finish() {
-  statistics_ = solver_->Statistics();
+  summary_ = solver_->Summary();
   const SolveOutcome& outcome = solver_->Outcome();
   end_ = StaticRunEnd::NotSolved;
-  if (ReportSolveOutcome(session_, outcome, statistics_)) {
+  if (ReportSolveOutcome(session_, outcome, summary_)) {
     end_ = StaticRunEnd::Solved;
+    session_.model.Tolerance = summary_.toleranceReached;
     if (!settings_.outputFileName.empty() && SaveModelFile(session_, settings_.outputFileName))
       state_.ModelChanged = false;
   } else if (outcome.status == SolveStatus::kAborted) {
@@ -107,10 +108,10 @@ void StaticRun::Finish() {
 }
 
 StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,
-                                 SolveStatistics* statistics) {
+                                 SolverSummary* summary) {
   StaticRun run(session, state, settings);
   RunToEnd(run, session.ui);
-  if (statistics != nullptr) *statistics = run.Statistics();
+  if (summary != nullptr) *summary = run.Summary();
   return run.Outcome();
 }
 

@@ -33,7 +33,8 @@ enum class StaticRunEnd {
 /// A static run as long work. Start takes the settings (`settings.outputFileName` is
 /// rewritten by ResultFileName; an invalid folder shows "Invalid path for file <name>" and
 /// an existing file asks before it is replaced, No refusing the name), then the solver's
-/// steps follow. The model counts as changed until the result is saved; the state's
+/// steps follow, asked for `settings.solver`. A solved model records the tolerance reached
+/// as its `Tolerance` before it is saved. The model counts as changed until the result is saved; the state's
 /// OutputFileName is the name used. The window caption is "Simulation Setup" again at the
 /// end. An abort shows "Static model solution was aborted by the user" and saves nothing.
 /// Precondition: CheckModel succeeded on the session's model; the session, state and
@@ -52,8 +53,9 @@ class StaticRun final : public StepWork {
 
   /// How the run ended; NotSolved before it has.
   StaticRunEnd Outcome() const { return end_.value_or(StaticRunEnd::NotSolved); }
-  /// What the solve did (the method that ended it, passes, tolerance reached).
-  const SolveStatistics& Statistics() const { return statistics_; }
+  /// What the solve did (the method that ended it, passes, tolerance reached), also when it
+  /// failed; empty when no solve started.
+  const SolverSummary& Summary() const { return summary_; }
 
  private:
   void Finish();
@@ -62,13 +64,13 @@ class StaticRun final : public StepWork {
   SimulationState& state_;
   RunSettings& settings_;
   std::unique_ptr<EquilibriumSolver> solver_;
-  SolveStatistics statistics_;
+  SolverSummary summary_;
   std::optional<StaticRunEnd> end_;
 };
 
-/// Runs a StaticRun to its end (RunToEnd). `statistics`, when given, receives what the
-/// solve did.
+/// Runs a StaticRun to its end (RunToEnd). `summary`, when given, receives what the solve
+/// did.
 StaticRunEnd RunStaticSimulation(Session& session, SimulationState& state, RunSettings& settings,
-                                 SolveStatistics* statistics = nullptr);
+                                 SolverSummary* summary = nullptr);
 
 }  // namespace parvane

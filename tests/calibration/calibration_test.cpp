@@ -280,8 +280,8 @@ TEST_F(WorkbenchTest, SavedModelSolvesBackToItsBenchmark) {
   EXPECT_EQ(reader.model.ModelDescription, "typical elasticities");
   ASSERT_TRUE(CheckModel(reader)) << readerUi.OnlyMessage();
   reader.model.Tolerance = 1e-6;
-  SolveStatistics statistics;
-  ASSERT_TRUE(SolveEquilibrium(reader, statistics)) << readerUi.OnlyMessage();
+  SolverSummary statistics;
+  ASSERT_TRUE(SolveEquilibrium(reader, AtModelTolerance(reader.model), &statistics)) << readerUi.OnlyMessage();
   testing::ExpectBenchmarkPrices(reader.model, 1e-5);  // a few solver tolerances
 }
 

@@ -106,8 +106,8 @@ TEST(Counterfactual, SolutionsAreEquilibriaAtEveryTolerance) {
         BuildTaxFactors(m);
         ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
         m.Tolerance = tolerance;
-        SolveStatistics statistics;
-        ASSERT_TRUE(SolveEquilibrium(s, statistics)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+        SolverSummary statistics;
+        ASSERT_TRUE(SolveEquilibrium(s, AtModelTolerance(m), &statistics)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
         for (const std::string& violation : testing::EquilibriumViolations(m, kCheckFactor * tolerance))
           ADD_FAILURE() << violation;
         for (int g = 0; g <= 1; ++g) {

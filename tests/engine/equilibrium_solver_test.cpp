@@ -30,10 +30,10 @@ TEST(EquilibriumSolver, StepByStepReachesTheSameEquilibriumAsOneCall) {
   Session stepped(ui), oneCall(ui);
   ShockedModel(stepped, 1e-8);
   ShockedModel(oneCall, 1e-8);
-  SolveStatistics oneCallStatistics;
-  ASSERT_TRUE(SolveEquilibrium(oneCall, oneCallStatistics));
+  SolverSummary oneCallStatistics;
+  ASSERT_TRUE(SolveEquilibrium(oneCall, AtModelTolerance(oneCall.model), &oneCallStatistics));
 
-  EquilibriumSolver solver(stepped.model);
+  EquilibriumSolver solver(stepped.model, AtModelTolerance(stepped.model));
   solver.Start();
   int steps = 0, lastProgress = 0, lastCountDown = solver.CountDown();
   while (!solver.Finished()) {
@@ -47,7 +47,7 @@ TEST(EquilibriumSolver, StepByStepReachesTheSameEquilibriumAsOneCall) {
   EXPECT_GT(steps, 1);
   EXPECT_EQ(solver.Outcome().status, SolveStatus::kConverged);
   EXPECT_EQ(solver.Progress(), 100);
-  EXPECT_EQ(solver.Statistics().passes, oneCallStatistics.passes);
+  EXPECT_EQ(solver.Summary().passes, oneCallStatistics.passes);
   for (int i = 1; i <= stepped.model.NumIndustries; ++i)
     EXPECT_EQ(stepped.model.IndustryAccounts(i, account::kBasicPrice), oneCall.model.IndustryAccounts(i, account::kBasicPrice));
   EXPECT_EQ(stepped.model.WageRate, oneCall.model.WageRate);
@@ -59,18 +59,18 @@ TEST(EquilibriumSolver, AnAbortBetweenStepsEndsTheSolveAndAFreshStartSolves) {
   testing::FakeUi ui;
   Session s(ui);
   ShockedModel(s, 1e-8);
-  EquilibriumSolver solver(s.model);
+  EquilibriumSolver solver(s.model, AtModelTolerance(s.model));
   solver.Start();
   for (int step = 0; step < 3; ++step) solver.Step();
   ASSERT_FALSE(solver.Finished());
-  const int passes = solver.Statistics().passes;
+  const int passes = solver.Summary().passes;
   solver.Abort();
   EXPECT_TRUE(solver.Finished());
   EXPECT_EQ(solver.Outcome().status, SolveStatus::kAborted);
   EXPECT_FALSE(solver.Outcome().Ok());
   EXPECT_EQ(s.model.Tolerance, 1e-8);  // the requested tolerance stays
   solver.Step();                       // nothing happens once finished
-  EXPECT_EQ(solver.Statistics().passes, passes);
+  EXPECT_EQ(solver.Summary().passes, passes);
   EXPECT_FALSE(ReportSolveOutcome(s, solver.Outcome()));
   EXPECT_TRUE(ui.messages.empty()) << "an abort says nothing";
 
@@ -86,7 +86,7 @@ TEST(EquilibriumSolver, AFailureIsAStatusWithItsSubject) {
   Session s(ui);
   ShockedModel(s, 1e-6);
   s.model.ExportElasticity(2) = -1e6;  // foreign demand overflows at the first price change
-  EquilibriumSolver solver(s.model);
+  EquilibriumSolver solver(s.model, AtModelTolerance(s.model));
   solver.Start();
   while (!solver.Finished()) solver.Step();
   const SolveOutcome& outcome = solver.Outcome();
@@ -98,6 +98,79 @@ TEST(EquilibriumSolver, AFailureIsAStatusWithItsSubject) {
   EXPECT_EQ(message.icon, MessageIcon::None);
   EXPECT_FALSE(message.titled);
   EXPECT_TRUE(ui.messages.empty()) << "the solver itself shows nothing";
+}
+
+/// The tolerance and method come from the options alone: the store's own tolerance (the
+/// model file's) is neither read nor written. A looser tolerance ends the count-down sooner;
+/// the tighter one must hold in every market, so a residual that does not shrink with the
+/// tolerance is caught.
+TEST(EquilibriumSolver, TheOptionsGivenSetTheToleranceAndTheMethod) {
+  constexpr double kModelTolerance = 0.01;
+  struct Asked {
+    SolveMethod method;
+    SolveMethod solvedBy;  ///< auto reports the method that solved
+  };
+  const Asked cases[] = {{SolveMethod::kStandard, SolveMethod::kStandard},
+                         {SolveMethod::kNewton, SolveMethod::kNewton},
+                         {SolveMethod::kAuto, SolveMethod::kNewton}};
+  for (const Asked& c : cases) {
+    int passes[2] = {0, 0};
+    const double tolerances[2] = {1e-4, 1e-8};
+    for (int k = 0; k < 2; ++k) {
+      SCOPED_TRACE("method " + std::to_string(static_cast<int>(c.method)) + " at " + std::to_string(tolerances[k]));
+      testing::FakeUi ui;
+      Session s(ui);
+      ShockedModel(s, kModelTolerance);
+      SolverOptions options;
+      options.tolerance = tolerances[k];
+      options.method = c.method;
+      SolverSummary summary;
+      ASSERT_TRUE(SolveEquilibrium(s, options, &summary)) << ui.messages.back().text;
+      EXPECT_EQ(summary.method, c.solvedBy);
+      EXPECT_EQ(summary.toleranceReached, options.tolerance);
+      EXPECT_EQ(summary.newtonEvaluations > 0, c.method != SolveMethod::kStandard);
+      EXPECT_EQ(s.model.Tolerance, kModelTolerance);
+      for (const std::string& violation : testing::EquilibriumViolations(s.model, 20 * options.tolerance))
+        ADD_FAILURE() << violation;
+      passes[k] = summary.passes;
+    }
+    if (c.method == SolveMethod::kStandard) {
+      EXPECT_LT(passes[0], passes[1]);
+    }
+  }
+}
+
+/// A solve that ends without an equilibrium still says what it did: the method, its
+/// passes or evaluations, and no tolerance it did not reach. The limits given are the ones
+/// that end it.
+TEST(EquilibriumSolver, ASolveThatFailsFillsItsSummaryAndKeepsTheLimitsGiven) {
+  testing::FakeUi ui;
+  Session s(ui);
+  ShockedModel(s, 1e-3);
+  SolverOptions options;
+  options.tolerance = 1e-8;
+  options.method = SolveMethod::kStandard;
+  EquilibriumSolver aborted(s.model, options);
+  aborted.Start();
+  for (int step = 0; step < 5 && !aborted.Finished(); ++step) aborted.Step();
+  ASSERT_FALSE(aborted.Finished());
+  aborted.Abort();
+  const SolverSummary& summary = aborted.Summary();
+  EXPECT_EQ(summary.method, SolveMethod::kStandard);
+  EXPECT_GT(summary.passes, 0);
+  EXPECT_TRUE(summary.toleranceReached == 0 || summary.toleranceReached > options.tolerance) << summary.toleranceReached;
+
+  ASSERT_TRUE(CheckModel(s));
+  options.method = SolveMethod::kNewton;
+  options.newtonEvaluationLimit = 3;
+  SolverSummary limited;
+  SolveOutcome outcome;
+  EXPECT_FALSE(SolveEquilibrium(s, options, &limited, &outcome));
+  EXPECT_EQ(outcome.status, SolveStatus::kNewtonStalled);
+  EXPECT_EQ(limited.method, SolveMethod::kNewton);
+  EXPECT_EQ(limited.newtonEvaluations, 3);
+  EXPECT_GT(limited.newtonResidual, options.tolerance);
+  EXPECT_EQ(limited.toleranceReached, 0);
 }
 
 }  // namespace

@@ -58,9 +58,9 @@ TEST(Replication, UnchangedModelSolvesBackToItsBenchmark) {
     ui.messages.clear();
     ModelStore& m = s.model;
     m.Tolerance = 1e-6;
-    SolveStatistics stats;
-    ASSERT_TRUE(SolveEquilibrium(s, stats)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
-    EXPECT_LE(m.Tolerance, 1e-6);
+    SolverSummary stats;
+    ASSERT_TRUE(SolveEquilibrium(s, AtModelTolerance(m), &stats)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+    EXPECT_LE(stats.toleranceReached, 1e-6);
 
     const double tol = 1e-5;  // a few solver tolerances: prices move by at most that much
     testing::ExpectBenchmarkPrices(m, tol);

@@ -94,7 +94,7 @@ void Load(Session& s, Economy economy) {
 struct Solved {
   bool ok = false;
   ModelStore model;
-  SolveStatistics statistics;
+  SolverSummary statistics;
   std::string message;
 };
 
@@ -103,14 +103,14 @@ struct Solved {
 constexpr int kStandardPassBudget = 3000;
 
 /// Drives the solver step by step, as the windows do, within the pass budget.
-bool SolveWithin(Session& s, SolveStatistics& statistics) {
-  EquilibriumSolver solver(s.model);
+bool SolveWithin(Session& s, const SolverOptions& options, SolverSummary& statistics) {
+  EquilibriumSolver solver(s.model, options);
   solver.Start();
   while (!solver.Finished()) {
     solver.Step();
-    if (solver.Statistics().passes > kStandardPassBudget) solver.Abort();
+    if (solver.Summary().passes > kStandardPassBudget) solver.Abort();
   }
-  statistics = solver.Statistics();
+  statistics = solver.Summary();
   return solver.Outcome().status == SolveStatus::kConverged;
 }
 
@@ -126,9 +126,11 @@ Solved SolveWith(Economy economy, const Case& c, SolveMethod method) {
     out.message = ui.messages.empty() ? "check failed" : ui.messages.back().text;
     return out;
   }
-  m.Tolerance = kTolerance;
-  m.Method = method;
-  out.ok = method == SolveMethod::kStandard ? SolveWithin(s, out.statistics) : SolveEquilibrium(s, out.statistics);
+  SolverOptions options;
+  options.tolerance = kTolerance;
+  options.method = method;
+  out.ok = method == SolveMethod::kStandard ? SolveWithin(s, options, out.statistics)
+                                            : SolveEquilibrium(s, options, &out.statistics);
   if (!ui.messages.empty()) out.message = ui.messages.back().text;
   out.model = m;
   return out;

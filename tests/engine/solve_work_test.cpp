@@ -90,23 +90,23 @@ TEST(SolveStartingPoint, RestoresEveryValueASolveReads) {
     const ModelStore original = s.model;
 
     const SolveStartingPoint point(s.model);
-    s.model.Method = SolveMethod::kNewton;
+    SolverOptions options = AtModelTolerance(s.model);
+    options.method = SolveMethod::kNewton;
     {
-      EquilibriumSolver newton(s.model);
+      EquilibriumSolver newton(s.model, options);
       newton.Start();
       for (int step = 0; step < 8 && !newton.Finished(); ++step) newton.Step();
-      EXPECT_GT(newton.Statistics().newtonEvaluations, 4);
+      EXPECT_GT(newton.Summary().newtonEvaluations, 4);
     }
     EXPECT_NE(s.model.WageRate, original.WageRate);
     point.Restore(s.model);
     testing::ExpectSameModel(original, s.model);
 
-    s.model.Method = SolveMethod::kStandard;
-    ASSERT_TRUE(SolveEquilibrium(s));
+    options.method = SolveMethod::kStandard;
+    ASSERT_TRUE(SolveEquilibrium(s, options));
     Session fresh(ui);
     fresh.model = original;
-    fresh.model.Method = SolveMethod::kStandard;
-    ASSERT_TRUE(SolveEquilibrium(fresh));
+    ASSERT_TRUE(SolveEquilibrium(fresh, options));
     testing::ExpectSameModel(fresh.model, s.model);
   }
 }

@@ -78,7 +78,7 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   BuildTaxFactors(s.model);
   ASSERT_TRUE(CheckModel(s));
   const double requested = s.model.Tolerance;
-  EquilibriumSolver solver(s.model);
+  EquilibriumSolver solver(s.model, AtModelTolerance(s.model));
   solver.Start();
   solver.Step();
   ASSERT_FALSE(solver.Finished());
@@ -106,8 +106,8 @@ TEST(SolverFailures, AnAccountingGapIsNotReportedAsASolution) {
   ui.messages.clear();
   s.model.TransferShares(0, 1) += 0.01;
   s.model.Tolerance = 1e-6;
-  SolveStatistics statistics;
-  EXPECT_FALSE(SolveEquilibrium(s, statistics));
+  SolverSummary statistics;
+  EXPECT_FALSE(SolveEquilibrium(s, AtModelTolerance(s.model), &statistics));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text.rfind("The solution does not clear every market at this tolerance:\r"
                                       "Excess demand for labor =", 0), 0u) << ui.messages[0].text;
@@ -136,12 +136,13 @@ TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
     testing::MakeCalibratedModel(s, ExampleShape::Small);
     ui.messages.clear();
     ModelStore& m = s.model;
-    m.Method = c.method;
+    SolverOptions options = AtModelTolerance(m);
+    options.method = c.method;
     // Export taxes are all zero, so scaling them raises nothing.
     m.EndogenousTaxFlags(0, 5) = 1;
     m.TransferShares(0, 0) *= 1.1;
-    SolveStatistics statistics;
-    EXPECT_FALSE(SolveEquilibrium(s, statistics));
+    SolverSummary statistics;
+    EXPECT_FALSE(SolveEquilibrium(s, options, &statistics));
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text.rfind(c.message, 0), 0u) << ui.messages.back().text;
     EXPECT_EQ(statistics.method, c.method == SolveMethod::kNewton ? SolveMethod::kNewton : SolveMethod::kStandard);

@@ -353,10 +353,11 @@ void ShellWindowTest::aSolveRunsFromTheEventLoopAndAborts() {
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
   QVERIFY(CheckModel(s));
-  s.model.Tolerance = 1e-8;
+  SolverOptions options;
+  options.tolerance = 1e-8;
 
   // Abort pressed while the first steps run: the solve ends as aborted.
-  EquilibriumSolver aborted(s.model);
+  EquilibriumSolver aborted(s.model, options);
   OnNextModal(
       [](QWidget* modal) {
         if (auto* abort = modal->findChild<QPushButton*>()) abort->click();
@@ -365,7 +366,7 @@ void ShellWindowTest::aSolveRunsFromTheEventLoopAndAborts() {
   QVERIFY(!RunSolve(nullptr, aborted, "Solving"));
   QCOMPARE(aborted.Outcome().status, SolveStatus::kAborted);
 
-  EquilibriumSolver solver(s.model);
+  EquilibriumSolver solver(s.model, options);
   QVERIFY(RunSolve(nullptr, solver, "Solving"));
   QCOMPARE(solver.Outcome().status, SolveStatus::kConverged);
   QCOMPARE(solver.Progress(), 100);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/numbers.h"
 #include "gui/dynamic_setup_view.h"
 #include "gui/grid_view.h"
 #include "gui/main_window.h"
@@ -197,7 +198,10 @@ void SimulationViewsTest::staticPolicyMatchesTheBatchTool() {
   });
   QVERIFY2(f.t.shown.isEmpty(), qPrintable(f.Messages().join('\n')));
   QCOMPARE(shownResult, Q(output));
-  QVERIFY2(window->HelpLine()->text().startsWith("Solved by the "), qPrintable(window->HelpLine()->text()));
+  // The help line reads the solve's summary: the method and the tolerance typed, reached.
+  const QString solvedBy = window->HelpLine()->text();
+  QVERIFY2(solvedBy.startsWith("Solved by the ") && solvedBy.endsWith(" at tolerance " + Q(Str(1e-6)).trimmed()),
+           qPrintable(solvedBy));
   QVERIFY(!f.t.bench.simulation.ModelChanged);
 
   // The same case from the batch tool.
@@ -318,8 +322,11 @@ void SimulationViewsTest::abortsLeaveUsableWindows() {
   // Each stage of a dynamic run aborted in its fourth period: the earlier periods stay, the
   // run's record does not, so no reader takes the sequence for a whole one.
   const std::string folder = f.dir / "dyn/";
-  const auto inPeriod3 = [](SimulationSetupView* s) {
-    return s->Progress()->isVisible() && s->StatusLine()->text().startsWith("Period 3 ");
+  QString solvedByInPeriod3;  // what the setup says of the period before
+  const auto inPeriod3 = [&solvedByInPeriod3](SimulationSetupView* s) {
+    if (!s->Progress()->isVisible() || !s->StatusLine()->text().startsWith("Period 3 ")) return false;
+    solvedByInPeriod3 = s->SolvedBy()->text();
+    return true;
   };
   BaseCaseDialog(kPeriods);
   f.Solve(window, [&](SimulationSetupView* setup) {
@@ -328,6 +335,8 @@ void SimulationViewsTest::abortsLeaveUsableWindows() {
   });
   QCOMPARE(f.t.shown.size(), 1);
   QCOMPARE(f.t.shown.front().text, QString("Base case simulation was aborted by the user"));
+  QVERIFY2(solvedByInPeriod3.startsWith("Solved by the ") && solvedByInPeriod3.contains(" at tolerance "),
+           qPrintable(solvedByInPeriod3));
   QVERIFY(!f.t.bench.simulation.BaseCaseDone);
   QVERIFY(fs::exists(SequenceFileName(folder, kBasePrefix, 2)));
   QVERIFY(!fs::exists(SequenceFileName(folder, kBasePrefix, 3)));

@@ -42,7 +42,7 @@ class SampleDynamics : public ::testing::Test {
     s.workspace.DynamicFolder = folder.Path() + "runs/";
     s.workspace.MessageTitle = "Simulation Error";
     ASSERT_TRUE(CreateFolders(s.workspace.DynamicFolder, ui));
-    settings.toleranceText = Str(kTolerance);
+    settings.solver.tolerance = kTolerance;
   }
 
   /// Checks the model and chooses the State/Local income tax as instrument.
@@ -78,7 +78,7 @@ class SampleDynamics : public ::testing::Test {
 
 TEST_F(SampleDynamics, ScenarioWithoutPolicyChangeRepeatsTheBaseCase) {
   constexpr int kPeriods = 6;  // the sample's rest-of-world industry stays an economy that long
-  settings.method = SolveMethod::kStandard;  // its tolerance schedule shows in the captions
+  settings.solver.method = SolveMethod::kStandard;  // its tolerance schedule shows in the captions
   ASSERT_TRUE(RunBase(kPeriods)) << (ui.messages.empty() ? "" : ui.messages.back().text);
   EXPECT_EQ(s.model.CurrentPeriod, 0);
   EXPECT_EQ(s.model.ModelFileName, model) << "the model the run started from is read again";

@@ -124,10 +124,9 @@ Solution Solve(const ModelStore& calibrated, const Shock& shock, SolveMethod met
   RunSettings settings;
   Solution out;
   if (ApplyControls(s, state, controls, settings)) {
-    settings.toleranceText = Str(tolerance);
-    settings.method = method;
-    SolveStatistics statistics;
-    out.solved = ApplyRunSettings(s, settings) && SolveEquilibrium(s, statistics);
+    settings.solver.tolerance = tolerance;
+    settings.solver.method = method;
+    out.solved = ApplyRunSettings(s, settings) && SolveEquilibrium(s, settings.solver);
   }
   if (!ui.messages.empty()) out.message = ui.messages.back().text;
   out.model = s.model;
@@ -176,7 +175,7 @@ void Apply(Session& s, SimulationState& state, RunSettings& settings, const std:
     ASSERT_TRUE(AddControl(controls, line.substr(0, line.find(' ')), line.substr(line.find(' ') + 1), error)) << error;
   }
   ASSERT_TRUE(ApplyControls(s, state, controls, settings));
-  settings.toleranceText = "1e-8";
+  settings.solver.tolerance = 1e-8;
 }
 
 /// Every period of a sequence: an equilibrium without a negative quantity, and the capital

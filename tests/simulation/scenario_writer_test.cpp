@@ -54,7 +54,7 @@ TEST(ScenarioWriter, TheChangesReadBackToTheSameModelAndNothingElseIsWritten) {
   ASSERT_TRUE(ApplyControls(replayed, state, read, replayedSettings)) << ui.OnlyMessage();
   for (const std::string& d : testing::ModelDifferences(built.model, replayed.model, 1e-15)) ADD_FAILURE() << d;
   EXPECT_EQ(replayedSettings.description, settings.description);
-  EXPECT_EQ(replayedSettings.method, SolveMethod::kStandard);
+  EXPECT_EQ(replayedSettings.solver.method, SolveMethod::kStandard);
   for (int g = 0; g <= 1; ++g)
     for (int row = 0; row < kInstrumentRows; ++row)
       EXPECT_EQ(replayedSettings.instruments[g][row].checked, settings.instruments[g][row].checked) << g << ":" << row;

@@ -114,7 +114,7 @@ TEST_F(SampleSetup, StaticRunMeetsTheRevenueTargetWithTheChosenInstrument) {
     setup.Activate();
     ASSERT_TRUE(setup.settings.instruments[1][16].enabled) << "the sample's State/Local income tax";
     setup.settings.instruments[1][16].checked = true;
-    setup.settings.toleranceText = Str(tolerance);
+    setup.toleranceText = Str(tolerance);
     setup.settings.outputFileName = "shocked";
     ASSERT_EQ(setup.Ok({}), SetupRunEnd::ShowResults) << (ui.messages.empty() ? "" : ui.messages[0].text);
     EXPECT_EQ(setup.okCaption, "&OK");
@@ -145,7 +145,7 @@ TEST_F(SampleSetup, RefusedOutputsAndTolerancesKeepTheSetupOpen) {
   EXPECT_EQ(ui.messages.back().text, "Invalid path for file /no such*/x.vzm");
 
   setup.settings.outputFileName.clear();
-  setup.settings.toleranceText = "0";
+  setup.toleranceText = "0";
   EXPECT_EQ(setup.Ok({}), SetupRunEnd::StayOpen);
   EXPECT_EQ(setup.refused, SetupField::Tolerance);
   EXPECT_EQ(ui.messages.back().text, "The error tolerance must be a positive number");
@@ -182,13 +182,25 @@ TEST_F(SampleSetup, AnUnnamedRunSolvesWithoutSavingAndAnAbortIsReported) {
 
 TEST_F(SampleSetup, AToleranceGivenAsANumberReachesTheSolverWhole) {
   // 17 significant digits: a text of 15 would hand the solver another number.
-  const double tolerance = 1.2345678901234567e-7;
+  const std::string text = "1.2345678901234567e-7";
   SimulationControls controls;
-  controls.tolerance = tolerance;
-  RunSettings settings;
-  ASSERT_TRUE(ApplyControls(s, state, controls, settings));
-  ASSERT_TRUE(ApplyRunSettings(s, settings));
-  EXPECT_EQ(s.model.Tolerance, tolerance);
+  std::string error;
+  ASSERT_TRUE(AddControl(controls, "tolerance", text, error)) << error;  // as --tolerance gives it
+  RunSettings batch;
+  ASSERT_TRUE(ApplyControls(s, state, controls, batch));
+  EXPECT_EQ(batch.solver.tolerance, 1.2345678901234567e-7);
+
+  // The same text typed into the setup's box: the solver gets the very same number, reaches
+  // it, and the result records it.
+  SimulationSetup setup(s, state);
+  setup.Load();
+  setup.Activate();
+  setup.toleranceText = text;
+  setup.settings.outputFileName.clear();
+  ASSERT_EQ(setup.Ok({}), SetupRunEnd::ShowResults) << (ui.messages.empty() ? "" : ui.messages.back().text);
+  EXPECT_EQ(setup.settings.solver.tolerance, batch.solver.tolerance);
+  EXPECT_EQ(setup.lastSolve.toleranceReached, batch.solver.tolerance);
+  EXPECT_EQ(s.model.Tolerance, batch.solver.tolerance);
 }
 
 TEST_F(SampleSetup, DynamicChoiceProposesTheSequenceFiles) {

@@ -36,12 +36,12 @@ int Solve(Session& terminalSession, const SolveOptions& o) {
   SimulationState state;
   RunSettings settings;
   if (!ApplyControls(session, state, controls, settings)) return 1;
-  SolveStatistics statistics;
+  SolverSummary summary;
   // The result is saved here, over an earlier result of the same name, as a batch tool does.
-  if (RunStaticSimulation(session, state, settings, &statistics) != StaticRunEnd::Solved) return 1;
+  if (RunStaticSimulation(session, state, settings, &summary) != StaticRunEnd::Solved) return 1;
   if (!SaveModelFile(session, o.output)) return 1;
-  std::cout << "Solved by the " << (statistics.method == SolveMethod::kStandard ? "standard iteration" : "Newton method")
-            << " in " << statistics.passes << " passes at tolerance " << session.model.Tolerance
+  std::cout << "Solved by the " << (summary.method == SolveMethod::kStandard ? "standard iteration" : "Newton method")
+            << " in " << summary.passes << " passes at tolerance " << summary.toleranceReached
             << "; wrote " << session.model.ModelFileName << " and " << session.model.DataFileName << '\n';
   return 0;
 }
