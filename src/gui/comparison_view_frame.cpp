@@ -15,7 +15,8 @@
 namespace parvane::gui {
 
 ComparisonViewFrame::ComparisonViewFrame(MainWindow& main, WorkflowWindow kind)
-    : WorkflowView(main.Bench().registry, kind), main_(main), bench_(main.Bench()) {}
+    : WorkflowView(main.Bench().registry, kind), main_(main), bench_(main.Bench()) {
+}
 
 PathRow ComparisonViewFrame::MakePathRow(const QString& caption, const QString& boxName, const std::string& path,
                                          const QString& browseCaption, const QString& browseName,
