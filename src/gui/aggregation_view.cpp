@@ -39,7 +39,28 @@ AggregationView::AggregationView(MainWindow& main)
   ignored_->setObjectName("IgnoredScheme");
   ignored_->setWordWrap(true);
   grid->addWidget(ignored_, 0, 0, 1, 3);
+  BuildLists(grid);
+  grid->addLayout(BuildOptionColumn(), 1, 2, 4, 1);
 
+  status_ = new QLabel(this);
+  status_->setObjectName("Label2");
+  status_->setFrameShape(QFrame::StyledPanel);
+  status_->setFrameShadow(QFrame::Sunken);
+  grid->addWidget(status_, 5, 0, 1, 3);
+  grid->setRowStretch(4, 1);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 2);
+  OnBackgroundMove(this, [this] { status_->clear(); });
+
+  menus_ = BuildFormMenus(this, main, [this] { PressPrint(); }, [this] { PressCancel(); });
+  AddFormKeys(this, {}, [this] { PressCancel(); });
+  main.Bench().session.workspace.MessageTitle = kAggregationTitle;
+  window_.Load();
+  if (!CloseIfDone()) Refresh();
+}
+
+// The scheme on the left; the name box over the aggregates to edit in the middle.
+void AggregationView::BuildLists(QGridLayout* grid) {
   structure_ = new QListWidget(this);
   structure_->setObjectName("List1");
   structure_->setMinimumWidth(300);
@@ -75,7 +96,10 @@ AggregationView::AggregationView(MainWindow& main)
     edit_->setFocus();
   });
   OnHoverOrFocus(aggregates_, [this] { Help(Control::Aggregates); });
+}
 
+// The right-hand column: which list to aggregate, "&Kill scratch files" and the buttons.
+QVBoxLayout* AggregationView::BuildOptionColumn() {
   auto* column = new QVBoxLayout;
   auto* choice = new QGroupBox(this);
   auto* choiceLayout = new QVBoxLayout(choice);
@@ -95,23 +119,7 @@ AggregationView::AggregationView(MainWindow& main)
   OnHoverOrFocus(killScratch_, [this] { Help(Control::KillScratch); });
   column->addWidget(killScratch_);
   BuildButtons(column);
-  grid->addLayout(column, 1, 2, 4, 1);
-
-  status_ = new QLabel(this);
-  status_->setObjectName("Label2");
-  status_->setFrameShape(QFrame::StyledPanel);
-  status_->setFrameShadow(QFrame::Sunken);
-  grid->addWidget(status_, 5, 0, 1, 3);
-  grid->setRowStretch(4, 1);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 2);
-  OnBackgroundMove(this, [this] { status_->clear(); });
-
-  menus_ = BuildFormMenus(this, main, [this] { PressPrint(); }, [this] { PressCancel(); });
-  AddFormKeys(this, {}, [this] { PressCancel(); });
-  main.Bench().session.workspace.MessageTitle = kAggregationTitle;
-  window_.Load();
-  if (!CloseIfDone()) Refresh();
+  return column;
 }
 
 void AggregationView::BuildButtons(QVBoxLayout* column) {

@@ -13,6 +13,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -42,6 +43,8 @@ class AggregationView : public WorkflowView, public MenuOwner {
   void Reactivated() override;
 
  private:
+  void BuildLists(QGridLayout* grid);
+  QVBoxLayout* BuildOptionColumn();
   void BuildButtons(QVBoxLayout* column);
   void Refresh();
   bool CloseIfDone();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,13 +16,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/ui.h"
 #include "gui/describe_dialog.h"
+#include "gui/document_view_parts.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_keys.h"
@@ -59,21 +58,15 @@ CalibrationView::CalibrationView(MainWindow& main, QWidget* parent)
     : WorkflowView(main.Bench().registry, WorkflowWindow::Calibration, parent),
       main_(main),
       bench_(main.Bench()),
-      controller_(std::make_unique<Calibration>(main.Bench().session)) {
+      controller_(std::make_unique<Calibration>(main.Bench().session)),
+      helpTracker_([this] { help_->setText(Q(controller_->HelpText(CalibrationControl::Background))); }) {
   setObjectName("Calibrate");
   pages_ = new QStackedWidget(this);
   for (int p = 0; p < kCalibrationPageCount; ++p) pages_->addWidget(p == kIncomeTaxPage ? BuildIncomeTaxPage() : BuildPage(p));
 
-  dataLabel_ = new QLabel(this);
-  dataLabel_->setObjectName("Label1");
-  assumptionsLabel_ = new QLabel(this);
-  assumptionsLabel_->setObjectName("Label2");
-  help_ = new QLabel(this);
-  help_->setObjectName("Label3");
-  for (QLabel* label : {dataLabel_, assumptionsLabel_, help_}) {
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(1);  // long paths are cut, not the window widened
-  }
+  dataLabel_ = OneLineLabel(this, "Label1");
+  assumptionsLabel_ = OneLineLabel(this, "Label2");
+  help_ = OneLineLabel(this, "Label3");
   Track(dataLabel_, CalibrationControl::DataLabel, false);
   Track(assumptionsLabel_, CalibrationControl::AssumptionsLabel, false);
 
@@ -89,8 +82,7 @@ CalibrationView::CalibrationView(MainWindow& main, QWidget* parent)
   layout->setRowStretch(0, 1);
   layout->setColumnStretch(0, 1);
 
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { Run([this] { CloseWindow(); }); });
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  CloseOnEscape(this, [this] { Run([this] { CloseWindow(); }); });
   BuildMenus();
   Refresh();
 }
@@ -104,7 +96,7 @@ CalibrationView::~CalibrationView() {
     view->keyHandler = nullptr;
     view->viewport()->removeEventFilter(this);
   }
-  for (QObject* tracked : tracked_.keys()) tracked->removeEventFilter(this);
+  helpTracker_.Untrack(this);
   for (QObject* sender : std::initializer_list<QObject*>{forms_, peText_, peScroll_}) sender->disconnect(this);
 }
 
@@ -237,13 +229,9 @@ QWidget* CalibrationView::BuildButtons() {
       {"butClose", "Cl&ose", CalibrationControl::CloseButton, true, [this] { CloseWindow(); }},
   };
   for (const ButtonEntry& entry : entries) {
-    auto* button = new QPushButton(tr(entry.caption), row);
-    button->setObjectName(entry.name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, run = entry.run] { Run(run); });
+    QPushButton* button = AddCommandButton(row, box, entry.name, tr(entry.caption), [this, run = entry.run] { Run(run); });
     Track(button, entry.control, entry.onFocus);
     buttons_.insert(entry.name, button);
-    box->addWidget(button);
   }
   // The calculator takes the current cell of the grid that has the focus: clicking it must
   // leave the focus there.
@@ -254,32 +242,41 @@ QWidget* CalibrationView::BuildButtons() {
 
 QPushButton* CalibrationView::Button(const QString& name) const { return buttons_.value(name); }
 
-QAction* CalibrationView::Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
-                                const std::function<void()>& run) {
-  QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
-  actions_.insert(name, action);
-  return action;
-}
-
 void CalibrationView::BuildMenus() {
+  const CommandRunner run = [this](const std::function<void()>& command) { Run(command); };
   auto* file = new QMenu(tr("&File"), this);
   file->setObjectName("mnuFile");
   QMenu* open = file->addMenu(tr("&Open"));
   open->setObjectName("mnuOpen");
-  Add(open, "mnuOpenData", tr("Aggregated &Data..."), "Ctrl+D", [this] { OpenData(); });
-  Add(open, "mnuOpenAssumptions", tr("&Assumptions..."), "Ctrl+A", [this] { OpenAssumptions(); });
+  AddCommands(open,
+              {{"mnuOpenData", "Aggregated &Data...", "Ctrl+D", [this] { OpenData(); }},
+               {"mnuOpenAssumptions", "&Assumptions...", "Ctrl+A", [this] { OpenAssumptions(); }}},
+              run, actions_);
   QMenu* save = file->addMenu(tr("&Save"));
   save->setObjectName("mnuSave");
-  Add(save, "mnuSaveAssumptions", tr("Save Assumptions As..."), "", [this] { SaveAssumptions(); });
-  Add(save, "mnuSaveModel", tr("Save &Calibrated Parameters As..."), "", [this] { SaveCalibratedModel(); });
-  QMenu* printer = file->addMenu(tr("Printer Setup"));
-  printer->setObjectName("mnuPrinterSetup");
-  Add(printer, "mnuSelectPrinter", tr("&Select Printer..."), "", [this] { SelectPrinter(bench_, this); });
-  Add(printer, "mnuSelectFont", tr("Select &Font..."), "", [this] { SelectPrintFont(bench_, this); });
-  Add(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { Print(); });
-  Add(file, "mnuClose", tr("&Close"), "", [this] { CloseWindow(); });
-  Add(file, "mnuExit", tr("E&xit"), "", [this] { main_.close(); });
+  AddCommands(save,
+              {{"mnuSaveAssumptions", "Save Assumptions As...", "", [this] { SaveAssumptions(); }},
+               {"mnuSaveModel", "Save &Calibrated Parameters As...", "", [this] { SaveCalibratedModel(); }}},
+              run, actions_);
+  AddPrinterSetupMenu(file, bench_, this, run, actions_);
+  AddCommands(file,
+              {{"mnuPrint", "&Print", "Ctrl+P", [this] { Print(); }},
+               {"mnuClose", "&Close", "", [this] { CloseWindow(); }},
+               {"mnuExit", "E&xit", "", [this] { main_.close(); }}},
+              run, actions_);
+  QMenu* edit = BuildEditMenu(run);
+  calibrateMenu_ = new QMenu(tr("&Calibrate"), this);
+  calibrateMenu_->setObjectName("mnuCalibrate");
+  for (int p = 0; p < kCalibrationPageCount; ++p) {
+    const QByteArray name = QStringLiteral("mnuPage_%1").arg(p).toLatin1();
+    actions_.insert(QString::fromLatin1(name), AddMenuItem(calibrateMenu_, name.constData(), Q(PageLayout(p).menuItem), "",
+                                                           [this, p] { Run([this, p] { controller_->ShowPageFromMenu(p); }); }));
+  }
+  menus_ = {file, edit, calibrateMenu_, BuildHelpMenu(this, main_, run, actions_)};
+}
 
+// Copy, cut, paste and delete act on the grid with the focus.
+QMenu* CalibrationView::BuildEditMenu(const CommandRunner& run) {
   auto* edit = new QMenu(tr("&Edit"), this);
   edit->setObjectName("mnuEdit");
   auto onFocusedGrid = [this](const std::function<void(CalibrationGridId)>& command) {
@@ -287,29 +284,18 @@ void CalibrationView::BuildMenus() {
       if (const std::optional<CalibrationGridId> id = FocusedGrid()) command(*id);
     };
   };
-  Add(edit, "mnuCopy", tr("&Copy"), "Ctrl+C",
-      onFocusedGrid([this](CalibrationGridId id) { SetClipboardText(controller_->Copy(id)); }));
-  Add(edit, "mnuCut", tr("C&ut"), "Ctrl+X",
-      onFocusedGrid([this](CalibrationGridId id) { SetClipboardText(controller_->Cut(id)); }));
-  Add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V",
-      onFocusedGrid([this](CalibrationGridId id) { controller_->Paste(id, ClipboardText().toStdString()); }));
-  Add(edit, "mnuDelete", tr("&Delete"), "Del", onFocusedGrid([this](CalibrationGridId id) { controller_->Delete(id); }));
-  Add(edit, "mnuCalculator", tr("C&alculator"), "F9", [this] { StartCalculator(); })
-      ->setVisible(bench_.session.workspace.CalculatorFound);
-
-  calibrateMenu_ = new QMenu(tr("&Calibrate"), this);
-  calibrateMenu_->setObjectName("mnuCalibrate");
-  for (int p = 0; p < kCalibrationPageCount; ++p) {
-    const QByteArray name = QStringLiteral("mnuPage_%1").arg(p).toLatin1();
-    Add(calibrateMenu_, name.constData(), Q(PageLayout(p).menuItem), "", [this, p] { controller_->ShowPageFromMenu(p); });
-  }
-
-  auto* help = new QMenu(tr("&Help"), this);
-  help->setObjectName("mnuHelp");
-  Add(help, "mnuContents", tr("&Contents"), "Ctrl+F1", [this] { main_.Execute(MenuCommand::HelpContents); })
-      ->setVisible(bench_.session.workspace.HelpFound);
-  Add(help, "mnuAbout", tr("&About"), "", [this] { main_.Execute(MenuCommand::About); });
-  menus_ = {file, edit, calibrateMenu_, help};
+  AddCommands(edit,
+              {{"mnuCopy", "&Copy", "Ctrl+C",
+                onFocusedGrid([this](CalibrationGridId id) { SetClipboardText(controller_->Copy(id)); })},
+               {"mnuCut", "C&ut", "Ctrl+X",
+                onFocusedGrid([this](CalibrationGridId id) { SetClipboardText(controller_->Cut(id)); })},
+               {"mnuPaste", "&Paste", "Ctrl+V",
+                onFocusedGrid([this](CalibrationGridId id) { controller_->Paste(id, ClipboardText().toStdString()); })},
+               {"mnuDelete", "&Delete", "Del", onFocusedGrid([this](CalibrationGridId id) { controller_->Delete(id); })},
+               {"mnuCalculator", "C&alculator", "F9", [this] { StartCalculator(); }}},
+              run, actions_);
+  actions_.value("mnuCalculator")->setVisible(bench_.session.workspace.CalculatorFound);
+  return edit;
 }
 
 void CalibrationView::Connect(GridView* view, CalibrationGridId id) {
@@ -326,8 +312,7 @@ void CalibrationView::Connect(GridView* view, CalibrationGridId id) {
 }
 
 void CalibrationView::Track(QWidget* widget, CalibrationControl control, bool onFocus) {
-  tracked_.insert(widget, {control, onFocus});
-  widget->installEventFilter(this);
+  helpTracker_.Track(this, widget, [this, control] { help_->setText(Q(controller_->HelpText(control))); }, onFocus);
 }
 
 // ---- commands ----
@@ -349,17 +334,12 @@ void CalibrationView::Work(const std::function<void()>& work) {
 
 std::optional<QString> CalibrationView::AskOpenName(const QString& title, const char* filter,
                                                       const std::string& proposed) {
-  const std::optional<QStringList> names = bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
-  if (!names || names->isEmpty()) return std::nullopt;
-  return names->first();
+  return AskOpenFileName(bench_, this, title, filter, proposed);
 }
 
 std::optional<QString> CalibrationView::AskSaveName(const QString& title, const char* filter,
                                                       const std::string& proposed, const char* extension) {
-  std::optional<QString> name = bench_.dialogs.saveFileName(this, title, QtFilter(filter), Q(proposed));
-  if (!name || name->isEmpty()) return std::nullopt;
-  if (QFileInfo(*name).suffix().isEmpty()) *name += QLatin1Char('.') + QLatin1String(extension);
-  return name;
+  return AskSaveFileName(bench_, this, title, filter, proposed, extension);
 }
 
 void CalibrationView::OpenData() {
@@ -540,23 +520,15 @@ bool CalibrationView::eventFilter(QObject* watched, QEvent* event) {
     if (auto* view = qobject_cast<GridView*>(watched->parent()); view && gridOf_.contains(view))
       return MouseOnGrid(view, gridOf_.value(view), event);
   }
-  if (type == QEvent::Enter || type == QEvent::FocusIn) {
-    const auto found = tracked_.constFind(watched);
-    if (found != tracked_.constEnd() && (type == QEvent::Enter || found.value().second))
-      help_->setText(Q(controller_->HelpText(found.value().first)));
-  } else if (type == QEvent::Leave && tracked_.contains(watched)) {
-    help_->setText(Q(controller_->HelpText(CalibrationControl::Background)));
-  }
+  helpTracker_.Filter(watched, event);
   return WorkflowView::eventFilter(watched, event);
 }
 
 // Opened centred in the frame, wide enough for every column of the widest table.
 void CalibrationView::showEvent(QShowEvent* event) {
   WorkflowView::showEvent(event);
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (sized_ || !sub || !sub->mdiArea()) return;
-  sized_ = true;
-  if (sub->isMaximized()) return;
+  QMdiSubWindow* sub = FirstShownSubWindow(this, sized_);
+  if (!sub || sub->isMaximized()) return;
   // As tall as the frame allows: a table of 126 industries needs every row it can get.
   const QSize area = sub->mdiArea()->viewport()->size();
   sub->resize(QSize(sub->width(), area.height()).boundedTo(area));

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "calibration/calibration.h"
+#include "gui/document_view_parts.h"
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
 
@@ -71,8 +72,7 @@ class CalibrationView : public WorkflowView, public MenuOwner {
   void BuildPERatioBox(QWidget* parent);
   QWidget* BuildButtons();
   void BuildMenus();
-  QAction* Add(QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
-               const std::function<void()>& run);
+  QMenu* BuildEditMenu(const CommandRunner& run);
   void Connect(GridView* view, CalibrationGridId id);
   bool KeyOnGrid(CalibrationGridId id, QKeyEvent* event);
   bool MouseOnGrid(GridView* view, CalibrationGridId id, QEvent* event);
@@ -106,7 +106,7 @@ class CalibrationView : public WorkflowView, public MenuOwner {
   QList<QMenu*> menus_;
   QMap<QString, QAction*> actions_;
   QMenu* calibrateMenu_ = nullptr;
-  QHash<QObject*, std::pair<CalibrationControl, bool>> tracked_;
+  HelpTracker helpTracker_;
   QHash<QObject*, CalibrationGridId> gridOf_;
   bool refreshing_ = false;
   bool working_ = false;

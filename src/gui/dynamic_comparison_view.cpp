@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -34,33 +34,38 @@ constexpr DynamicCompareControl kGridHelp[3] = {DynamicCompareControl::Details, 
 }  // namespace
 
 DynamicComparisonView::DynamicComparisonView(MainWindow& main)
-    : WorkflowView(main.Bench().registry, WorkflowWindow::DynamicCompare),
-      main_(main),
-      bench_(main.Bench()),
-      controller_(bench_.session) {
+    : ComparisonViewFrame(main, WorkflowWindow::DynamicCompare), controller_(bench_.session) {
   setWindowTitle(kDynamicCompareCaption);
   setObjectName("DynamicComparisonView");
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* label = new QLabel(tr("&Location of files:"), this);
-  folder_ = new QLineEdit(Q(controller_.Folder()), this);
-  folder_->setObjectName("Text1");
-  label->setBuddy(folder_);
-  connect(folder_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    controller_.SetFolder(text.toStdString());
-    Refresh();
-  });
-  OnHoverOrFocus(folder_, [this] { Help(DynamicCompareControl::Folder); });
-  auto* browse = new QPushButton(tr("&Browse"), this);
-  browse->setObjectName("butBrowse");
-  browse->setAutoDefault(false);
-  connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
-  OnHoverOrFocus(browse, [this] { Help(DynamicCompareControl::Browse); });
-  top->addWidget(label);
-  top->addWidget(folder_, 1);
-  top->addWidget(browse);
-  layout->addLayout(top);
+  layout->addLayout(BuildFolderRow());
+  QWidget* tables = BuildTables();
+  layout->addWidget(TableBesideChart(this, tables, BuildChartSide()), 1);
+  const auto help = [this](DynamicCompareControl control) { return [this, control] { Help(control); }; };
+  layout->addLayout(BuildBottomRow(
+      {{"butSave", tr("&Save Grid..."), help(DynamicCompareControl::Save), [this] { PressSave(); }},
+       {"butPrint", tr("&Print"), help(DynamicCompareControl::Print), [this] { PressPrint(); }}},
+      {"butClose", tr("&Close"), help(DynamicCompareControl::Close), [this] { PressClose(); }}));
+  OnBackgroundMove(this, [this] { Help(DynamicCompareControl::Background); });
+  BuildMenus();
+  resize(1000, 640);
+  Refresh();
+}
 
+QHBoxLayout* DynamicComparisonView::BuildFolderRow() {
+  const PathRow row = MakePathRow(
+      tr("&Location of files:"), "Text1", controller_.Folder(), tr("&Browse"), "butBrowse",
+      [this](const std::string& folder) { controller_.SetFolder(folder); }, [this] { Browse(); },
+      [this] { Help(DynamicCompareControl::Folder); }, [this] { Help(DynamicCompareControl::Browse); });
+  folder_ = row.box;
+  auto* top = new QHBoxLayout;
+  top->addWidget(row.label);
+  top->addWidget(row.box, 1);
+  top->addWidget(row.browse);
+  return top;
+}
+
+QWidget* DynamicComparisonView::BuildTables() {
   auto* tables = new QSplitter(Qt::Vertical, this);
   auto* lower = new QSplitter(Qt::Horizontal, tables);
   for (int k = 0; k < 3; ++k) {
@@ -75,6 +80,10 @@ DynamicComparisonView::DynamicComparisonView(MainWindow& main)
   // The present values' labels are wider than the marginal costs'.
   lower->setStretchFactor(0, 3);
   lower->setStretchFactor(1, 2);
+  return tables;
+}
+
+QWidget* DynamicComparisonView::BuildChartSide() {
   auto* chartSide = new QWidget(this);
   auto* chartLayout = new QVBoxLayout(chartSide);
   chartLayout->setContentsMargins(0, 0, 0, 0);
@@ -86,38 +95,25 @@ DynamicComparisonView::DynamicComparisonView(MainWindow& main)
   chartLayout->addWidget(chartView_);
   chart_ = new ChartPanel(bench_, chartSide);
   chartLayout->addWidget(chart_, 1);
-  layout->addWidget(TableBesideChart(this, tables, chartSide), 1);
+  return chartSide;
+}
 
-  BottomRow bottom(this, "Label2");
-  status_ = bottom.status;
-  const auto help = [this](DynamicCompareControl control) { return [this, control] { Help(control); }; };
-  needComparison_ << bottom.AddButton("butSave", tr("&Save Grid..."), help(DynamicCompareControl::Save), [this] { PressSave(); })
-                  << bottom.AddButton("butPrint", tr("&Print"), help(DynamicCompareControl::Print), [this] { PressPrint(); });
-  close_ = bottom.AddButton("butClose", tr("&Close"), help(DynamicCompareControl::Close), [this] { PressClose(); });
-  layout->addLayout(bottom.layout);
-  OnBackgroundMove(this, [this] { Help(DynamicCompareControl::Background); });
-
-  auto* file = new QMenu(tr("&File"), this);
-  file->setObjectName("mnuFile");
-  AddMenuItem(file, "mnuOpenFiles", tr("&Open Files..."), "Ctrl+O", [this] { Browse(); });
-  needComparisonActions_ << AddMenuItem(file, "mnuSaveGrid", tr("Save Grid &As..."), "Ctrl+A", [this] { PressSave(); });
-  QMenu* setup = file->addMenu(tr("Printer &Setup"));
-  AddMenuItem(setup, "mnuSelectPrinter", tr("&Select &Printer..."), {}, [this] { SelectPrinter(bench_, this); });
-  AddMenuItem(setup, "mnuSelectFont", tr("Select &Fonts..."), {}, [this] { SelectPrintFont(bench_, this); });
-  needComparisonActions_ << AddMenuItem(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { PressPrint(); });
-  AddMenuItem(file, "mnuClose", tr("&Close"), {}, [this] { CloseWindow(); });
-  file->addSeparator();
-  AddMenuItem(file, "mnuExit", tr("E&xit"), {}, [this] { main_.close(); });
+void DynamicComparisonView::BuildMenus() {
+  const ResultFileMenu file = BuildResultFileMenu(
+      this, main_,
+      {{},
+       {{"mnuOpenFiles", tr("&Open Files..."), "Ctrl+O", [this] { Browse(); }}},
+       {"mnuSaveGrid", tr("Save Grid &As..."), "Ctrl+A", [this] { PressSave(); }},
+       tr("&Select &Printer..."),
+       tr("Select &Fonts..."),
+       [this] { PressPrint(); }});
+  needComparisonActions_ << file.save << file.print;
   QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] {
     for (int k = 0; k < 3; ++k)
       if (grids_[k]->hasFocus()) return static_cast<void>(RunCalculator(bench_, &GridOf(k)));
     RunCalculator(bench_, nullptr);
   });
-  const QList<QMenu*> form = BuildFormMenus(this, main_, [this] { PressPrint(); }, [this] { CloseWindow(); });
-  menus_ = {file, edit, chart_->Menu(), form.last()};
-  AddFormKeys(this, {}, [this] { CloseWindow(); });
-  resize(1000, 640);
-  Refresh();
+  SetMenus({file.menu, edit}, [this] { PressPrint(); });
 }
 
 const Grid& DynamicComparisonView::GridOf(int k) const {
@@ -129,10 +125,7 @@ const Grid& DynamicComparisonView::GridOf(int k) const {
 }
 
 void DynamicComparisonView::Refresh() {
-  const bool compared = controller_.CanSave();
-  for (QWidget* w : needComparison_) w->setEnabled(compared);
-  for (QAction* a : needComparisonActions_) a->setEnabled(compared);
-  close_->setText(Q(controller_.CloseCaption()));
+  EnableCompared(controller_.CanSave(), controller_.CloseCaption());
   if (folder_->text() != Q(controller_.Folder())) folder_->setText(Q(controller_.Folder()));
   for (int k = 0; k < 3; ++k) {
     grids_[k]->SetReadOnlyGrid(&GridOf(k), false);
@@ -158,13 +151,7 @@ void DynamicComparisonView::Help(DynamicCompareControl control) {
 
 void DynamicComparisonView::PressClose() {
   if (controller_.CloseCaption() != "&OK") return CloseWindow();
-  DynamicComparison::Outcome outcome;
-  {
-    const BusyPointer busy(bench_.ui);
-    outcome = controller_.Click();
-  }
-  if (outcome == DynamicComparison::Outcome::Unload) return CloseWindow();
-  Refresh();
+  RunComparison([this] { return controller_.Click() == DynamicComparison::Outcome::Unload; });
 }
 
 bool DynamicComparisonView::PressSave() {

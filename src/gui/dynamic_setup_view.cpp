@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <functional>
 
 #include "gui/grid_commands.h"
 #include "gui/shell_dialogs.h"
@@ -36,11 +37,22 @@ DynamicSetupView::DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidg
     : QDialog(parent), dialog_(dialog), bench_(bench) {
   setObjectName("DynaSetup");
   setWindowTitle(tr("Dynamic Simulation Setup"));
+  BuildFields();
+  QHBoxLayout* buttons = BuildButtons();
+  LayOut(buttons);
+  ConnectFields();
+  Refresh();
+  folder_->end(false);
+}
+
+// In tab order: the folder and its Browse button, the numbers, the growth options and the
+// two check boxes.
+void DynamicSetupView::BuildFields() {
   folder_ = new QLineEdit(this);
   folder_->setObjectName("Text1");
-  auto* browse = new QPushButton(tr("&Browse"), this);
-  browse->setObjectName("butBrowse");
-  browse->setAutoDefault(false);
+  browse_ = new QPushButton(tr("&Browse"), this);
+  browse_->setObjectName("butBrowse");
+  browse_->setAutoDefault(false);
   periods_ = new QLineEdit(this);
   periods_->setObjectName("Text2");
   periods_->setMaximumWidth(periods_->fontMetrics().horizontalAdvance("00000000"));
@@ -65,21 +77,45 @@ DynamicSetupView::DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidg
   keyFilters_.insert(ratio_, &DynamicSetup::AcceptsRatioKey);
   keyFilters_.insert(growth_, &DynamicSetup::AcceptsGrowthRateKey);
   for (QObject* field : keyFilters_.keys()) field->installEventFilter(this);
+}
 
-  auto* print = new QPushButton(tr("&Print"), this);
-  print->setObjectName("butPrint");
-  print->setAutoDefault(false);
-  auto* ok = new QPushButton(tr("&OK"), this);
-  ok->setObjectName("butOK");
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(tr("&Cancel"), this);
-  cancel->setObjectName("butCancel");
-  cancel->setAutoDefault(false);
+// "&Print", "&OK" (the default button) and "&Cancel", right-aligned.
+QHBoxLayout* DynamicSetupView::BuildButtons() {
+  struct ButtonEntry {
+    const char* name;
+    const char* caption;
+    std::function<void()> run;
+  };
+  const ButtonEntry entries[] = {
+      {"butPrint", "&Print",
+       [this] {
+         PrintFormAndTable(bench_, this, this, {}, "", [this] {
+           bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
+         });
+       }},
+      {"butOK", "&OK", [this] { accept(); }},
+      {"butCancel", "&Cancel", [this] { reject(); }},
+  };
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (const ButtonEntry& entry : entries) {
+    auto* button = new QPushButton(tr(entry.caption), this);
+    button->setObjectName(entry.name);
+    if (button->objectName() == "butOK")
+      button->setDefault(true);
+    else
+      button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, entry.run);
+    buttons->addWidget(button);
+  }
+  return buttons;
+}
 
+void DynamicSetupView::LayOut(QHBoxLayout* buttons) {
   auto* layout = new QGridLayout(this);
   layout->addWidget(Label(tr("Stor&e sequenced files in"), folder_, this), 0, 0, 1, 3);
   layout->addWidget(folder_, 1, 0, 1, 2);
-  layout->addWidget(browse, 1, 2);
+  layout->addWidget(browse_, 1, 2);
   layout->addWidget(Label(tr("&Number of time periods in this sequence    (1 to 125)"), periods_, this), 2, 0);
   auto* periodsBox = new QHBoxLayout;
   periodsBox->addWidget(periods_);
@@ -98,14 +134,11 @@ DynamicSetupView::DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidg
   layout->addLayout(growthType, 5, 1, 1, 2);
   layout->addWidget(federal_, 6, 0, 1, 3);
   layout->addWidget(state_, 7, 0, 1, 3);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(print);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   layout->addLayout(buttons, 8, 0, 1, 3);
   layout->setColumnStretch(1, 1);
+}
 
+void DynamicSetupView::ConnectFields() {
   connect(periods_, &QLineEdit::textEdited, this, [this](const QString& text) {
     dialog_.fields.periods = text.toStdString();
     dialog_.PeriodsChanged();
@@ -116,19 +149,10 @@ DynamicSetupView::DynamicSetupView(DynamicSetup& dialog, Workbench& bench, QWidg
     dialog_.SpinChanged(value);
     Refresh();
   });
-  connect(browse, &QPushButton::clicked, this, [this] {
+  connect(browse_, &QPushButton::clicked, this, [this] {
     FilesDialog files(folder_->text(), QStringLiteral("*.*"), this);
     if (files.exec() == QDialog::Accepted) folder_->setText(files.ChosenFolder());
   });
-  connect(print, &QPushButton::clicked, this, [this] {
-    PrintFormAndTable(bench_, this, this, {}, "", [this] {
-      bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
-    });
-  });
-  connect(ok, &QPushButton::clicked, this, &DynamicSetupView::accept);
-  connect(cancel, &QPushButton::clicked, this, &DynamicSetupView::reject);
-  Refresh();
-  folder_->end(false);
 }
 
 void DynamicSetupView::Refresh() {

@@ -7,7 +7,9 @@
 #include <QHash>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
@@ -38,12 +40,17 @@ class DynamicSetupView : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildFields();
+  QHBoxLayout* BuildButtons();
+  void LayOut(QHBoxLayout* buttons);
+  void ConnectFields();
   void Refresh();
   void TakeFields();
 
   DynamicSetup& dialog_;
   Workbench& bench_;
   QLineEdit* folder_ = nullptr;
+  QPushButton* browse_ = nullptr;
   QLineEdit* periods_ = nullptr;
   QScrollBar* spin_ = nullptr;
   QLineEdit* ratio_ = nullptr;

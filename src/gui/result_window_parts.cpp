@@ -9,9 +9,12 @@
 #include <QSplitter>
 
 #include "gui/form_menus.h"
+#include "gui/grid_commands.h"
 #include "gui/grid_view.h"
+#include "gui/main_window.h"
 #include "gui/status_help.h"
 #include "gui/workbench.h"
+#include "gui/workflow_view.h"
 
 namespace parvane::gui {
 
@@ -52,6 +55,32 @@ QMenu* ResultEditMenu(QWidget* owner, Workbench& bench, const std::function<void
   edit->addSeparator()->setVisible(found);
   AddMenuItem(edit, "mnuCalculator", QObject::tr("C&alculator"), "F9", calculator)->setVisible(found);
   return edit;
+}
+
+ResultFileMenu BuildResultFileMenu(WorkflowView* owner, MainWindow& main, const ResultFileMenuItems& items) {
+  Workbench& bench = main.Bench();
+  auto* file = new QMenu(QObject::tr("&File"), owner);
+  file->setObjectName("mnuFile");
+  QMenu* open = items.openSubmenu.isEmpty() ? file : file->addMenu(items.openSubmenu);
+  for (const MenuItemSpec& item : items.open) AddMenuItem(open, item.name, item.caption, item.shortcut, item.run);
+  const MenuItemSpec& save = items.save;
+  QAction* saveAction = AddMenuItem(file, save.name, save.caption, save.shortcut, save.run);
+  QMenu* setup = file->addMenu(QObject::tr("Printer &Setup"));
+  AddMenuItem(setup, "mnuSelectPrinter", items.selectPrinter, {}, [&bench, owner] { SelectPrinter(bench, owner); });
+  AddMenuItem(setup, "mnuSelectFont", items.selectFont, {}, [&bench, owner] { SelectPrintFont(bench, owner); });
+  QAction* printAction = AddMenuItem(file, "mnuPrint", QObject::tr("&Print"), "Ctrl+P", items.print);
+  AddMenuItem(file, "mnuClose", QObject::tr("&Close"), {}, [owner] { owner->CloseWindow(); });
+  file->addSeparator();
+  AddMenuItem(file, "mnuExit", QObject::tr("E&xit"), {}, [&main] { main.close(); });
+  return {file, saveAction, printAction};
+}
+
+QList<QMenu*> ResultMenuBar(WorkflowView* owner, MainWindow& main, const QList<QMenu*>& own, QMenu* chartMenu,
+                            const std::function<void()>& print) {
+  const auto close = [owner] { owner->CloseWindow(); };
+  const QList<QMenu*> form = BuildFormMenus(owner, main, print, close);
+  AddFormKeys(owner, {}, close);
+  return own + QList<QMenu*>{chartMenu, form.last()};
 }
 
 QAction* FindAction(const QList<QMenu*>& menus, const QString& name) {

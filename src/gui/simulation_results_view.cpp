@@ -48,16 +48,31 @@ SimulationResultsView::SimulationResultsView(MainWindow& main, const std::string
   setWindowTitle(kResultsCaption);
   setObjectName("SimulationResultsView");
   auto* layout = new QVBoxLayout(this);
+  BuildLabels(layout);
+  layout->addWidget(BuildTableArea(), 1);
+  layout->addLayout(BuildBottomRow());
+  OnBackgroundMove(this, [this] { Help(ResultsControl::Background); });
+  BuildMenus();
+  resize(1000, 620);
+  Activate();
+}
+
+void SimulationResultsView::BuildLabels(QVBoxLayout* layout) {
+  constexpr ResultsControl kHelp[3] = {ResultsControl::InputLabel, ResultsControl::OutputLabel,
+                                       ResultsControl::DescriptionLabel};
   for (int k = 0; k < 3; ++k) {
     labels_[k] = new QLabel(this);
     labels_[k]->setObjectName(QString("Label%1").arg(k + 1));
     labels_[k]->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(labels_[k]);
   }
-  OnHoverOrFocus(labels_[0], [this] { Help(ResultsControl::InputLabel); });
-  OnHoverOrFocus(labels_[1], [this] { Help(ResultsControl::OutputLabel); });
-  OnHoverOrFocus(labels_[2], [this] { Help(ResultsControl::DescriptionLabel); });
+  for (int k = 0; k < 3; ++k) {
+    const ResultsControl help = kHelp[k];
+    OnHoverOrFocus(labels_[k], [this, help] { Help(help); });
+  }
+}
 
+QWidget* SimulationResultsView::BuildTableArea() {
   frame_ = new QGroupBox(this);
   frame_->setObjectName("Frame1");
   auto* inFrame = new QVBoxLayout(frame_);
@@ -67,8 +82,10 @@ SimulationResultsView::SimulationResultsView(MainWindow& main, const std::string
   OnHoverOrFocus(grid_, [this] { Help(ResultsControl::Grid); });
   connect(grid_, &GridView::SelectionChangedByUser, this, [this] { UpdateChart(); });
   chart_ = new ChartPanel(bench_, this);
-  layout->addWidget(TableBesideChart(this, frame_, chart_), 1);
+  return TableBesideChart(this, frame_, chart_);
+}
 
+QHBoxLayout* SimulationResultsView::BuildBottomRow() {
   BottomRow bottom(this, "Label4");
   status_ = bottom.status;
   const auto help = [this](ResultsControl control) { return [this, control] { Help(control); }; };
@@ -77,21 +94,19 @@ SimulationResultsView::SimulationResultsView(MainWindow& main, const std::string
   bottom.AddButton("butSave", tr("&Save Grid..."), help(ResultsControl::Save), [this] { PressSave(); });
   bottom.AddButton("butPrint", tr("&Print"), help(ResultsControl::Print), [this] { PressPrint(); });
   bottom.AddButton("butClose", tr("&Close"), help(ResultsControl::Close), [this] { CloseWindow(); });
-  layout->addLayout(bottom.layout);
-  OnBackgroundMove(this, [this] { Help(ResultsControl::Background); });
+  return bottom.layout;
+}
 
-  // File and Edit, the Results menu with one item per table, the chart's menu and Help.
-  auto* file = new QMenu(tr("&File"), this);
-  file->setObjectName("mnuFile");
-  AddMenuItem(file, "mnuOpenFile", tr("&Open File..."), "Ctrl+O", [this] { OpenFile(); });
-  AddMenuItem(file, "mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); });
-  QMenu* setup = file->addMenu(tr("Printer &Setup"));
-  AddMenuItem(setup, "mnuSelectPrinter", tr("&Select Printer..."), {}, [this] { SelectPrinter(bench_, this); });
-  AddMenuItem(setup, "mnuSelectFont", tr("Select &Font..."), {}, [this] { SelectPrintFont(bench_, this); });
-  AddMenuItem(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { PressPrint(); });
-  AddMenuItem(file, "mnuClose", tr("&Close"), {}, [this] { CloseWindow(); });
-  file->addSeparator();
-  AddMenuItem(file, "mnuExit", tr("E&xit"), {}, [this] { main_.close(); });
+// File and Edit, the Results menu with one item per table, the chart's menu and Help.
+void SimulationResultsView::BuildMenus() {
+  const ResultFileMenu file = BuildResultFileMenu(
+      this, main_,
+      {{},
+       {{"mnuOpenFile", tr("&Open File..."), "Ctrl+O", [this] { OpenFile(); }}},
+       {"mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); }},
+       tr("&Select Printer..."),
+       tr("Select &Font..."),
+       [this] { PressPrint(); }});
   QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Table()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
@@ -100,11 +115,7 @@ SimulationResultsView::SimulationResultsView(MainWindow& main, const std::string
     AddMenuItem(results, "mnuResultsPage", Q(item.caption), {}, [this, page] { ShowPage(page); })
         ->setObjectName(QString("mnuResultsPage%1").arg(page));
   }
-  const QList<QMenu*> form = BuildFormMenus(this, main_, [this] { PressPrint(); }, [this] { CloseWindow(); });
-  menus_ = {file, edit, results, chart_->Menu(), form.last()};
-  AddFormKeys(this, {}, [this] { CloseWindow(); });
-  resize(1000, 620);
-  Activate();
+  menus_ = ResultMenuBar(this, main_, {file.menu, edit, results}, chart_->Menu(), [this] { PressPrint(); });
 }
 
 QAction* SimulationResultsView::Action(const QString& name) const { return FindAction(menus_, name); }

@@ -12,7 +12,9 @@
 #include "results/simulation_results.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 namespace parvane::gui {
 
@@ -47,6 +49,12 @@ class SimulationResultsView : public WorkflowView, public MenuOwner {
   void Reactivated() override;
 
  private:
+  /// The input, output and description lines at the top.
+  void BuildLabels(QVBoxLayout* layout);
+  /// The framed table beside its chart.
+  QWidget* BuildTableArea();
+  QHBoxLayout* BuildBottomRow();
+  void BuildMenus();
   void Activate();
   void Refresh();
   void UpdateChart();

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,11 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/numbers.h"
+#include "gui/document_view_parts.h"
 #include "gui/form_menus.h"
 #include "gui/grid_commands.h"
 #include "gui/grid_keys.h"
@@ -58,7 +57,10 @@ QMenu* SubMenu(QMenu* root, const std::vector<const char*>& path, QMap<QString, 
 }  // namespace
 
 SimulationView::SimulationView(MainWindow& main, QWidget* parent)
-    : WorkflowView(main.Bench().registry, WorkflowWindow::Simulation, parent), main_(main), bench_(main.Bench()) {
+    : WorkflowView(main.Bench().registry, WorkflowWindow::Simulation, parent),
+      main_(main),
+      bench_(main.Bench()),
+      helpTracker_([this] { ShowHelp(kHelpBackground); }) {
   setObjectName("Simulate");
   ShockFileDialogs dialogs;
   dialogs.open = [this](const std::string& proposed) {
@@ -69,6 +71,23 @@ SimulationView::SimulationView(MainWindow& main, QWidget* parent)
   };
   controller_ = std::make_unique<Simulation>(bench_.session, bench_.simulation, *bench_.settings, dialogs);
 
+  BuildTableFrame();
+  BuildOptionPanel();
+  formula_ = new QLineEdit(this);
+  formula_->setObjectName("Text1");
+  Track(formula_, kHelpFormula, true);
+  fileLabel_ = OneLineLabel(this, "Label2");
+  help_ = OneLineLabel(this, "Label3");
+  Track(fileLabel_, kHelpFileLabel, false);
+  LayOut();
+  CloseOnEscape(this, [this] { Run([this] { CloseWindow(); }); });
+  BuildMenus();
+  controller_->Activate();
+  TakeBaseline();
+  Refresh();
+}
+
+void SimulationView::BuildTableFrame() {
   frame_ = new QGroupBox(this);
   frame_->setObjectName("Frame1");
   grid_ = new GridView(frame_);
@@ -83,7 +102,9 @@ SimulationView::SimulationView(MainWindow& main, QWidget* parent)
   grid_->viewport()->installEventFilter(this);
   (new QVBoxLayout(frame_))->addWidget(grid_);
   Track(grid_, kHelpGrid, true);
+}
 
+void SimulationView::BuildOptionPanel() {
   options_ = new QGroupBox(this);
   options_->setObjectName("Frame2");
   optionLabel_ = new QLabel(options_);
@@ -104,31 +125,18 @@ SimulationView::SimulationView(MainWindow& main, QWidget* parent)
   Track(options_, kHelpOptions, false);
   Track(first_, kHelpOptions, true);
   Track(second_, kHelpOptions, true);
+}
 
-  formula_ = new QLineEdit(this);
-  formula_->setObjectName("Text1");
-  Track(formula_, kHelpFormula, true);
-  fileLabel_ = new QLabel(this);
-  fileLabel_->setObjectName("Label2");
-  help_ = new QLabel(this);
-  help_->setObjectName("Label3");
-  for (QLabel* label : {fileLabel_, help_}) {
-    label->setTextFormat(Qt::PlainText);
-    label->setMinimumWidth(1);  // long paths are cut, not the window widened
-  }
-  Track(fileLabel_, kHelpFileLabel, false);
-
-  auto* evaluate = new QPushButton(tr("E&valuate"), this);
-  evaluate->setObjectName("butEvaluate");
-  evaluate->setAutoDefault(false);
-  connect(evaluate, &QPushButton::clicked, this, [this] {
+// The table and the option panel; under them the formula box with "E&valuate", the file
+// label, the buttons and the help line.
+void SimulationView::LayOut() {
+  auto* formulaRow = new QHBoxLayout;
+  formulaRow->addWidget(formula_, 1);
+  QPushButton* evaluate = AddCommandButton(this, formulaRow, "butEvaluate", tr("E&valuate"), [this] {
     Run([this] { controller_->Evaluate(formula_->text().toStdString()); });
   });
   Track(evaluate, kHelpEvaluate, true);
   buttons_.insert("butEvaluate", evaluate);
-  auto* formulaRow = new QHBoxLayout;
-  formulaRow->addWidget(formula_, 1);
-  formulaRow->addWidget(evaluate);
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -140,20 +148,13 @@ SimulationView::SimulationView(MainWindow& main, QWidget* parent)
   layout->addWidget(help_, 4, 0, 1, 2);
   layout->setRowStretch(0, 1);
   layout->setColumnStretch(0, 1);
-
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, [this] { Run([this] { CloseWindow(); }); });
-  escape->setContext(Qt::WidgetWithChildrenShortcut);
-  BuildMenus();
-  controller_->Activate();
-  TakeBaseline();
-  Refresh();
 }
 
 SimulationView::~SimulationView() {
   grid_->onSelect = nullptr;
   grid_->keyHandler = nullptr;
   grid_->viewport()->removeEventFilter(this);
-  for (QObject* tracked : tracked_.keys()) tracked->removeEventFilter(this);
+  helpTracker_.Untrack(this);
   second_->disconnect(this);
 }
 
@@ -170,70 +171,72 @@ QWidget* SimulationView::BuildButtons() {
   const ButtonEntry entries[] = {
       {"butBack", "&<<", kHelpPrevious, [this] { controller_->ShowPreviousTable(); }},
       {"butAhead", ">&>", kHelpNext, [this] { controller_->ShowNextTable(); }},
-      {"butSaveGrid", "Save &Grid...", kHelpSaveGrid,
-       [this] { SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle())); }},
+      {"butSaveGrid", "Save &Grid...", kHelpSaveGrid, [this] { SaveTable(); }},
       {"butPrint", "&Print", kHelpPrint, [this] { Print(); }},
       {"butSolve", "&Solve...", kHelpSolve, [this] { Solve(); }},
       {"butClose", "&Close", kHelpClose, [this] { CloseWindow(); }},
   };
   for (const ButtonEntry& entry : entries) {
-    auto* button = new QPushButton(tr(entry.caption), row);
-    button->setObjectName(entry.name);
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, run = entry.run] { Run(run); });
+    QPushButton* button = AddCommandButton(row, box, entry.name, tr(entry.caption), [this, run = entry.run] { Run(run); });
     Track(button, entry.help, true);
     buttons_.insert(entry.name, button);
-    box->addWidget(button);
   }
   return row;
 }
 
 void SimulationView::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, const QString& caption, const QString& shortcut,
-                    const std::function<void()>& run) {
-    QAction* action = AddMenuItem(menu, name, caption, shortcut, [this, run] { Run(run); });
-    actions_.insert(name, action);
-    return action;
-  };
+  const CommandRunner run = [this](const std::function<void()>& command) { Run(command); };
   auto* file = new QMenu(tr("&File"), this);
   file->setObjectName("mnuFile");
-  add(file, "mnuOpen", tr("&Open..."), "Ctrl+O", [this] {
-    if (controller_->OpenFile("")) TakeBaseline();
-  });
-  add(file, "mnuSave", tr("&Save"), "Ctrl+S", [this] { controller_->Save(); });
-  add(file, "mnuSaveAs", tr("Save &As..."), "Ctrl+A", [this] { controller_->SaveAs(); });
-  file->addSeparator();
-  add(file, "mnuOpenScenario", tr("Open Sce&nario..."), "", [this] { OpenScenario(); });
-  add(file, "mnuSaveScenario", tr("Save Scenar&io..."), "", [this] { SaveScenario(); });
-  file->addSeparator();
-  QMenu* printer = file->addMenu(tr("Printer Setup"));
-  printer->setObjectName("mnuPrinterSetup");
-  add(printer, "mnuSelectPrinter", tr("&Select Printer..."), "", [this] { SelectPrinter(bench_, this); });
-  add(printer, "mnuSelectFont", tr("Select &Font..."), "", [this] { SelectPrintFont(bench_, this); });
-  add(file, "mnuSaveGrid", tr("Save Grid..."), "Ctrl+G",
-      [this] { SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle())); });
-  // File > Print prints the table, as the Print button does.
-  add(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { Print(); });
-  add(file, "mnuSolve", tr("Solve.."), "", [this] { Solve(); });
-  add(file, "mnuClose", tr("&Close"), "", [this] { CloseWindow(); });
-  add(file, "mnuExit", tr("E&xit"), "", [this] { main_.close(); });
+  AddCommands(file,
+              {{"mnuOpen", "&Open...", "Ctrl+O", [this] { if (controller_->OpenFile("")) TakeBaseline(); }},
+               {"mnuSave", "&Save", "Ctrl+S", [this] { controller_->Save(); }},
+               {"mnuSaveAs", "Save &As...", "Ctrl+A", [this] { controller_->SaveAs(); }},
+               {nullptr, nullptr, nullptr, {}},
+               {"mnuOpenScenario", "Open Sce&nario...", "", [this] { OpenScenario(); }},
+               {"mnuSaveScenario", "Save Scenar&io...", "", [this] { SaveScenario(); }},
+               {nullptr, nullptr, nullptr, {}}},
+              run, actions_);
+  AddPrinterSetupMenu(file, bench_, this, run, actions_);
+  AddCommands(file,
+              {{"mnuSaveGrid", "Save Grid...", "Ctrl+G", [this] { SaveTable(); }},
+               // File > Print prints the table, as the Print button does.
+               {"mnuPrint", "&Print", "Ctrl+P", [this] { Print(); }},
+               {"mnuSolve", "Solve..", "", [this] { Solve(); }},
+               {"mnuClose", "&Close", "", [this] { CloseWindow(); }},
+               {"mnuExit", "E&xit", "", [this] { main_.close(); }}},
+              run, actions_);
+  AddRecentModels(file, run);
+
+  auto* edit = new QMenu(tr("&Edit"), this);
+  edit->setObjectName("mnuEdit");
+  AddCommands(edit,
+              {{"mnuCopy", "&Copy", "Ctrl+C", [this] { SetClipboardText(controller_->Copy()); }},
+               {"mnuCut", "C&ut", "Ctrl+X", [this] { SetClipboardText(controller_->Cut()); }},
+               {"mnuPaste", "&Paste", "Ctrl+V", [this] { controller_->Paste(ClipboardText().toStdString()); }},
+               {"mnuDelete", "&Delete", "Del", [this] { Delete(); }}},
+              run, actions_);
+  menus_ = {file, edit, BuildShocksMenu(run), BuildHelpMenu(this, main_, run, actions_)};
+}
+
+// A separator and one hidden item a recent model, which Refresh names and shows.
+void SimulationView::AddRecentModels(QMenu* file, const CommandRunner& run) {
   QAction* separator = file->addSeparator();
   separator->setObjectName("mnuRecentSeparator");
   recent_ << separator;
   for (int i = 0; i <= kRecentModelsLast; ++i) {
     const QByteArray name = QStringLiteral("mnuRecent%1").arg(i).toLatin1();
-    recent_ << add(file, name.constData(), QString(), "", [this, i] {
-      if (controller_->OpenRecentFile(i)) TakeBaseline();
+    QAction* item = AddMenuItem(file, name.constData(), QString(), "", [run, this, i] {
+      run([this, i] {
+        if (controller_->OpenRecentFile(i)) TakeBaseline();
+      });
     });
+    actions_.insert(QString::fromLatin1(name), item);
+    recent_ << item;
   }
+}
 
-  auto* edit = new QMenu(tr("&Edit"), this);
-  edit->setObjectName("mnuEdit");
-  add(edit, "mnuCopy", tr("&Copy"), "Ctrl+C", [this] { SetClipboardText(controller_->Copy()); });
-  add(edit, "mnuCut", tr("C&ut"), "Ctrl+X", [this] { SetClipboardText(controller_->Cut()); });
-  add(edit, "mnuPaste", tr("&Paste"), "Ctrl+V", [this] { controller_->Paste(ClipboardText().toStdString()); });
-  add(edit, "mnuDelete", tr("&Delete"), "Del", [this] { Delete(); });
-
+QMenu* SimulationView::BuildShocksMenu(const CommandRunner& run) {
   auto* shocks = new QMenu(tr("&Shocks"), this);
   shocks->setObjectName("mnuShocks");
   QMap<QString, QMenu*> made;
@@ -242,21 +245,20 @@ void SimulationView::BuildMenus() {
     QMenu* menu = SubMenu(shocks, entry.path, made);
     const QByteArray name = QStringLiteral("mnuShock_%1").arg(item++).toLatin1();
     const int table = entry.table;
-    add(menu, name.constData(), QString::fromUtf8(entry.path.back()), "",
-        [this, table] { controller_->ShowTableFromMenu(table); });
+    actions_.insert(QString::fromLatin1(name), AddMenuItem(menu, name.constData(), QString::fromUtf8(entry.path.back()), "", [run, this, table] {
+      run([this, table] { controller_->ShowTableFromMenu(table); });
+    }));
   }
+  return shocks;
+}
 
-  auto* help = new QMenu(tr("&Help"), this);
-  help->setObjectName("mnuHelp");
-  add(help, "mnuContents", tr("&Contents"), "Ctrl+F1", [this] { main_.Execute(MenuCommand::HelpContents); })
-      ->setVisible(bench_.session.workspace.HelpFound);
-  add(help, "mnuAbout", tr("&About"), "", [this] { main_.Execute(MenuCommand::About); });
-  menus_ = {file, edit, shocks, help};
+void SimulationView::ShowHelp(int helpCode) {
+  controller_->Set_Label3(helpCode);
+  help_->setText(Q(controller_->Label3()));
 }
 
 void SimulationView::Track(QWidget* widget, int helpCode, bool onFocus) {
-  tracked_.insert(widget, {helpCode, onFocus});
-  widget->installEventFilter(this);
+  helpTracker_.Track(this, widget, [this, helpCode] { ShowHelp(helpCode); }, onFocus);
 }
 
 // ---- commands ----
@@ -305,18 +307,20 @@ void SimulationView::SaveScenario() {
 
 std::optional<std::string> SimulationView::AskOpenName(const QString& title, const char* filter,
                                                          const std::string& proposed) {
-  const std::optional<QStringList> names =
-      bench_.dialogs.openFileNames(this, title, QtFilter(filter), Q(proposed), false);
-  if (!names || names->isEmpty()) return std::nullopt;
-  return names->first().toStdString();
+  const std::optional<QString> name = AskOpenFileName(bench_, this, title, filter, proposed);
+  if (!name) return std::nullopt;
+  return name->toStdString();
 }
 
 std::optional<std::string> SimulationView::AskSaveName(const QString& title, const char* filter,
                                                          const std::string& proposed, const char* extension) {
-  std::optional<QString> name = bench_.dialogs.saveFileName(this, title, QtFilter(filter), Q(proposed));
-  if (!name || name->isEmpty()) return std::nullopt;
-  if (QFileInfo(*name).suffix().isEmpty()) *name += QLatin1Char('.') + QLatin1String(extension);
+  const std::optional<QString> name = AskSaveFileName(bench_, this, title, filter, proposed, extension);
+  if (!name) return std::nullopt;
   return name->toStdString();
+}
+
+void SimulationView::SaveTable() {
+  SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle()));
 }
 
 void SimulationView::Print() {
@@ -428,24 +432,14 @@ bool SimulationView::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
-  if (type == QEvent::Enter || type == QEvent::FocusIn) {
-    const auto found = tracked_.constFind(watched);
-    if (found != tracked_.constEnd() && (type == QEvent::Enter || found.value().second)) {
-      controller_->Set_Label3(found.value().first);
-      help_->setText(Q(controller_->Label3()));
-    }
-  } else if (type == QEvent::Leave && tracked_.contains(watched)) {
-    controller_->Set_Label3(kHelpBackground);
-    help_->setText(Q(controller_->Label3()));
-  }
+  helpTracker_.Filter(watched, event);
   return WorkflowView::eventFilter(watched, event);
 }
 
 void SimulationView::showEvent(QShowEvent* event) {
   WorkflowView::showEvent(event);
-  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-  if (watchingActivation_ || !sub || !sub->mdiArea()) return;
-  watchingActivation_ = true;
+  QMdiSubWindow* sub = FirstShownSubWindow(this, watchingActivation_);
+  if (!sub) return;
   // At least 7100 by 6500 twips, within the frame, centred.
   const int dpi = logicalDpiX();
   const QSize area = sub->mdiArea()->viewport()->size();

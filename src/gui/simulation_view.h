@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "gui/document_view_parts.h"
 #include "gui/main_window.h"
 #include "gui/workflow_view.h"
 #include "model/model_store.h"
@@ -75,11 +76,18 @@ class SimulationView : public WorkflowView, public MenuOwner {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildMenus();
+  void BuildTableFrame();
+  void BuildOptionPanel();
+  void LayOut();
   QWidget* BuildButtons();
+  void BuildMenus();
+  void AddRecentModels(QMenu* file, const CommandRunner& run);
+  QMenu* BuildShocksMenu(const CommandRunner& run);
+  void SaveTable();
   void Run(const std::function<void()>& command);
   /// The model just read becomes the base of Save Scenario.
   void TakeBaseline();
+  void ShowHelp(int helpCode);
   void Track(QWidget* widget, int helpCode, bool onFocus);
   bool KeyOnGrid(QKeyEvent* event);
   void Print();
@@ -105,7 +113,7 @@ class SimulationView : public WorkflowView, public MenuOwner {
   QList<QMenu*> menus_;
   QMap<QString, QAction*> actions_;
   QList<QAction*> recent_;
-  QHash<QObject*, std::pair<int, bool>> tracked_;
+  HelpTracker helpTracker_;
   /// The model as read, the model as last handed to the setup and that setup's settings.
   std::unique_ptr<ModelStore> baseline_;
   std::unique_ptr<ModelStore> handedToSetup_;

@@ -2,13 +2,12 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSplitter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 #include "common/ui.h"
@@ -49,34 +48,45 @@ void AddPageItems(QMenu* menu, const std::vector<ComparePageMenuItem>& items, co
 }  // namespace
 
 StaticComparisonView::StaticComparisonView(MainWindow& main)
-    : WorkflowView(main.Bench().registry, WorkflowWindow::Compare),
-      main_(main),
-      bench_(main.Bench()),
+    : ComparisonViewFrame(main, WorkflowWindow::Compare),
       controller_(bench_.session, *bench_.settings, bench_.session.model.ModelFileName, {}) {
   setWindowTitle(kCompareCaption);
   setObjectName("StaticComparisonView");
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(BuildFileRows());
+
+  grid_ = new GridView(this);
+  grid_->setObjectName("Grid1");
+  connect(grid_, &GridView::SelectionChangedByUser, this, [this] { UpdateChart(); });
+  chart_ = new ChartPanel(bench_, this);
+  layout->addWidget(TableBesideChart(this, grid_, chart_), 1);
+
+  const auto help = [this](CompareControl control) { return [this, control] { Help(control); }; };
+  layout->addLayout(BuildBottomRow(
+      {{"butBack", tr("&<<"), help(CompareControl::Back), [this] { PressBack(); }},
+       {"butForward", tr(">&>"), help(CompareControl::Forward), [this] { PressForward(); }},
+       {"butSave", tr("&Save Grid..."), help(CompareControl::Save), [this] { PressSave(); }},
+       {"butPrint", tr("&Print"), help(CompareControl::Print), [this] { PressPrint(); }}},
+      {"butClose", tr("&Close"), help(CompareControl::Close), [this] { PressClose(); }}));
+  OnBackgroundMove(this, [this] { Help(CompareControl::Background); });
+  BuildMenus();
+  resize(1000, 640);
+  Refresh();
+}
+
+QGridLayout* StaticComparisonView::BuildFileRows() {
   auto* files = new QGridLayout;
   const char* captions[2] = {"Bas&e Case", "&Alternative Case"};
   const char* browse[2] = {"&Browse", "Bro&wse"};
   for (int k = 0; k < 2; ++k) {
-    auto* label = new QLabel(tr(captions[k]), this);
-    paths_[k] = new QLineEdit(Q(controller_.Path(k)), this);
-    paths_[k]->setObjectName(QString("Text1_%1").arg(k));
-    label->setBuddy(paths_[k]);
-    connect(paths_[k], &QLineEdit::textEdited, this, [this, k](const QString& text) {
-      controller_.SetPath(k, text.toStdString());
-      Refresh();
-    });
-    OnHoverOrFocus(paths_[k], [this] { Help(CompareControl::Path); });
-    auto* button = new QPushButton(tr(browse[k]), this);
-    button->setObjectName(QString("butBrowse_%1").arg(k));
-    button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, k] { Browse(k); });
-    OnHoverOrFocus(button, [this] { Help(CompareControl::Browse); });
-    files->addWidget(label, k, 0);
-    files->addWidget(paths_[k], k, 1);
-    files->addWidget(button, k, 2);
+    const PathRow row = MakePathRow(
+        tr(captions[k]), QString("Text1_%1").arg(k), controller_.Path(k), tr(browse[k]),
+        QString("butBrowse_%1").arg(k), [this, k](const std::string& path) { controller_.SetPath(k, path); },
+        [this, k] { Browse(k); }, [this] { Help(CompareControl::Path); }, [this] { Help(CompareControl::Browse); });
+    paths_[k] = row.box;
+    files->addWidget(row.label, k, 0);
+    files->addWidget(row.box, k, 1);
+    files->addWidget(row.browse, k, 2);
   }
   levels_ = new QRadioButton(tr("&Levels"), this);
   percent_ = new QRadioButton(tr("Pe&rcentages"), this);
@@ -91,38 +101,19 @@ StaticComparisonView::StaticComparisonView(MainWindow& main)
   files->addWidget(levels_, 0, 3);
   files->addWidget(percent_, 1, 3);
   files->setColumnStretch(1, 1);
-  layout->addLayout(files);
+  return files;
+}
 
-  grid_ = new GridView(this);
-  grid_->setObjectName("Grid1");
-  connect(grid_, &GridView::SelectionChangedByUser, this, [this] { UpdateChart(); });
-  chart_ = new ChartPanel(bench_, this);
-  layout->addWidget(TableBesideChart(this, grid_, chart_), 1);
-
-  BottomRow bottom(this, "Label2");
-  status_ = bottom.status;
-  const auto help = [this](CompareControl control) { return [this, control] { Help(control); }; };
-  needComparison_ << bottom.AddButton("butBack", tr("&<<"), help(CompareControl::Back), [this] { PressBack(); })
-                  << bottom.AddButton("butForward", tr(">&>"), help(CompareControl::Forward), [this] { PressForward(); })
-                  << bottom.AddButton("butSave", tr("&Save Grid..."), help(CompareControl::Save), [this] { PressSave(); })
-                  << bottom.AddButton("butPrint", tr("&Print"), help(CompareControl::Print), [this] { PressPrint(); });
-  close_ = bottom.AddButton("butClose", tr("&Close"), help(CompareControl::Close), [this] { PressClose(); });
-  layout->addLayout(bottom.layout);
-  OnBackgroundMove(this, [this] { Help(CompareControl::Background); });
-
-  auto* file = new QMenu(tr("&File"), this);
-  file->setObjectName("mnuFile");
-  QMenu* open = file->addMenu(tr("&Open Files"));
-  AddMenuItem(open, "mnuBaseCase", tr("&Base Case..."), "Ctrl+B", [this] { Browse(0); });
-  AddMenuItem(open, "mnuAltCase", tr("&Alternative Case..."), "Ctrl+A", [this] { Browse(1); });
-  needComparisonActions_ << AddMenuItem(file, "mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); });
-  QMenu* setup = file->addMenu(tr("Printer &Setup"));
-  AddMenuItem(setup, "mnuSelectPrinter", tr("Select &Printer..."), {}, [this] { SelectPrinter(bench_, this); });
-  AddMenuItem(setup, "mnuSelectFont", tr("Select &Font..."), {}, [this] { SelectPrintFont(bench_, this); });
-  needComparisonActions_ << AddMenuItem(file, "mnuPrint", tr("&Print"), "Ctrl+P", [this] { PressPrint(); });
-  AddMenuItem(file, "mnuClose", tr("&Close"), {}, [this] { CloseWindow(); });
-  file->addSeparator();
-  AddMenuItem(file, "mnuExit", tr("E&xit"), {}, [this] { main_.close(); });
+void StaticComparisonView::BuildMenus() {
+  const ResultFileMenu file = BuildResultFileMenu(
+      this, main_,
+      {tr("&Open Files"),
+       {{"mnuBaseCase", tr("&Base Case..."), "Ctrl+B", [this] { Browse(0); }},
+        {"mnuAltCase", tr("&Alternative Case..."), "Ctrl+A", [this] { Browse(1); }}},
+       {"mnuSaveGrid", tr("&Save Grid As.."), "Ctrl+S", [this] { PressSave(); }},
+       tr("Select &Printer..."),
+       tr("Select &Font..."),
+       [this] { PressPrint(); }});
   QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Current()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
@@ -130,21 +121,15 @@ StaticComparisonView::StaticComparisonView(MainWindow& main)
   more->setObjectName("mnuMore");
   AddPageItems(results, CompareResultsMenu(), [this](int page) { ShowPage(page); });
   AddPageItems(more, CompareMoreMenu(), [this](int page) { ShowPage(page); });
-  needComparisonActions_ << results->menuAction() << more->menuAction();
-  const QList<QMenu*> form = BuildFormMenus(this, main_, [this] { PressPrint(); }, [this] { CloseWindow(); });
-  menus_ = {file, edit, results, more, chart_->Menu(), form.last()};
-  AddFormKeys(this, {}, [this] { CloseWindow(); });
-  resize(1000, 640);
-  Refresh();
+  needComparisonActions_ << file.save << file.print << results->menuAction() << more->menuAction();
+  SetMenus({file.menu, edit, results, more}, [this] { PressPrint(); });
 }
 
 QAction* StaticComparisonView::Action(const QString& name) const { return FindAction(menus_, name); }
 
 void StaticComparisonView::Refresh() {
   const bool compared = controller_.Compared();
-  for (QWidget* w : needComparison_) w->setEnabled(compared);
-  for (QAction* a : needComparisonActions_) a->setEnabled(compared);
-  close_->setText(Q(controller_.CloseCaption()));
+  EnableCompared(compared, controller_.CloseCaption());
   close_->setDefault(controller_.CloseCaption() == kCompareOkCaption);
   for (int k = 0; k < 2; ++k)
     if (paths_[k]->text() != Q(controller_.Path(k))) paths_[k]->setText(Q(controller_.Path(k)));
@@ -171,13 +156,7 @@ void StaticComparisonView::Help(CompareControl control) {
 
 void StaticComparisonView::PressClose() {
   if (controller_.CloseCaption() != kCompareOkCaption) return CloseWindow();
-  StaticComparison::Outcome outcome;
-  {
-    const BusyPointer busy(bench_.ui);
-    outcome = controller_.Click();
-  }
-  if (outcome == StaticComparison::Outcome::Unload) return CloseWindow();
-  Refresh();
+  RunComparison([this] { return controller_.Click() == StaticComparison::Outcome::Unload; });
 }
 
 void StaticComparisonView::ShowPage(int page) {
