@@ -359,9 +359,8 @@ void SafeFileWriter::Bytes(std::string_view bytes) { buffer_.append(bytes); }
 
 void SafeFileWriter::PutNumber(double x) {
   if (!std::isfinite(x)) NumberText(x);  // throws with the line's number
-  const std::size_t at = buffer_.size();
-  buffer_.resize(at + kFileNumberRoom);
-  buffer_.resize(static_cast<std::size_t>(WriteFileNumber(buffer_.data() + at, x) - buffer_.data()));
+  char text[kFileNumberRoom];
+  buffer_.append(text, WriteFileNumber(text, x));
 }
 
 void SafeFileWriter::PutWhole(long long x) {
