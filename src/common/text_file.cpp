@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "common/numbers.h"
 
@@ -26,6 +27,37 @@ namespace parvane {
 namespace {
 
 std::string ErrorText(int error) { return std::generic_category().message(error); }
+
+/// Buffers of writers that are done, kept for the next writers of this thread: a dynamic run
+/// writes hundreds of files of the same few sizes, and a buffer that keeps its room is neither
+/// grown nor paged in again. Two are kept (a model file and its data file are written side by
+/// side), each of at most kLargestSpareBuffer bytes.
+constexpr std::size_t kSpareBuffers = 2;
+constexpr std::size_t kLargestSpareBuffer = std::size_t{16} << 20;
+
+std::vector<std::string>& SpareBuffers() {
+  thread_local std::vector<std::string> spares;
+  return spares;
+}
+
+std::string TakeSpareBuffer() {
+  std::vector<std::string>& spares = SpareBuffers();
+  if (spares.empty()) return {};
+  std::string buffer = std::move(spares.back());
+  spares.pop_back();
+  buffer.clear();
+  return buffer;
+}
+
+/// Leaves `buffer` empty, its room kept for a later writer when there is place for it.
+void KeepSpareBuffer(std::string& buffer) {
+  std::vector<std::string>& spares = SpareBuffers();
+  if (spares.size() < kSpareBuffers && buffer.capacity() <= kLargestSpareBuffer) {
+    buffer.clear();
+    spares.push_back(std::move(buffer));
+  }
+  std::string().swap(buffer);
+}
 
 /// The failure of a system call, with its code.
 FileError SystemError(int error) { return FileError(ErrorText(error), std::error_code(error, std::generic_category())); }
@@ -261,7 +293,8 @@ void RemoveAbandonedTemporaryFiles(const std::string& folder) {
   ::closedir(dir);
 }
 
-SafeFileWriter::SafeFileWriter(std::string path, WriteSync sync) : path_(std::move(path)), sync_(sync) {
+SafeFileWriter::SafeFileWriter(std::string path, WriteSync sync)
+    : path_(std::move(path)), buffer_(TakeSpareBuffer()), sync_(sync) {
   const std::string name = NamePart(path_);
   if (name.empty() || name == "." || name == "..")
     throw FileError("The name is a folder, not a file name; nothing is written.");
@@ -326,9 +359,8 @@ void SafeFileWriter::Bytes(std::string_view bytes) { buffer_.append(bytes); }
 
 void SafeFileWriter::PutNumber(double x) {
   if (!std::isfinite(x)) NumberText(x);  // throws with the line's number
-  const std::size_t at = buffer_.size();
-  buffer_.resize(at + kFileNumberRoom);
-  buffer_.resize(static_cast<std::size_t>(WriteFileNumber(buffer_.data() + at, x) - buffer_.data()));
+  char text[kFileNumberRoom];
+  buffer_.append(text, WriteFileNumber(text, x));
 }
 
 void SafeFileWriter::PutWhole(long long x) {
@@ -371,7 +403,7 @@ void SafeFileWriter::Write() {
   }
   if (sync_ == WriteSync::kEachFile && ::fsync(fd_) != 0) throw SystemError(errno);
   written_ = true;
-  std::string().swap(buffer_);
+  KeepSpareBuffer(buffer_);
 }
 
 void SafeFileWriter::Publish(bool syncFolder) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "common/numbers.h"
@@ -23,15 +24,66 @@ void SheetCells::Grow(int r, int c) {
 
 namespace {
 
+/// What the characters of a number's text say about it being its number's file form.
+enum class Shape { FileForm, NotFileForm, Unsure };
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+/// Decides, from the characters alone, the usual shapes of a text that std::from_chars read
+/// whole: a plain decimal (sign, digits, point, digits) with at most 15 significant digits and
+/// at most 15 before the point names its double exactly enough that no other text of as few
+/// digits reads back as it, so its file form has these digits, written in fixed notation
+/// unless scientific is shorter.
+/// It is the file form when it has no leading zero but the one before the point, no
+/// trailing zero after the point, and fixed notation is strictly shorter than scientific.
+/// Longer digit strings, exponents and ties are left to the full check.
+Shape ShapeOf(std::string_view text) {
+  const bool negative = text.front() == '-';
+  std::size_t at = negative ? 1 : 0;
+  const std::size_t intFirst = at;
+  while (at < text.size() && IsDigit(text[at])) ++at;
+  const std::size_t intDigits = at - intFirst;
+  std::size_t fracFirst = at, fracDigits = 0;
+  if (at < text.size() && text[at] == '.') {
+    fracFirst = ++at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    fracDigits = at - fracFirst;
+  }
+  // Past 15 digits before the point a whole number may not be a double, and fixed notation
+  // then writes the double's own digits.
+  if (at != text.size() || intDigits == 0 || intDigits > 15) return Shape::Unsure;
+  if (intDigits > 1 && text[intFirst] == '0') return Shape::NotFileForm;           // "01"
+  if (text[at - 1] == '.' || (fracDigits > 0 && text[at - 1] == '0')) return Shape::NotFileForm;  // "1." "1.50"
+  // Significant digits: from the first non-zero digit to the last, across the point.
+  std::size_t first = intFirst;
+  while (first < at && (text[first] == '0' || text[first] == '.')) ++first;
+  if (first == at) return text == "0" ? Shape::FileForm : Shape::NotFileForm;  // zero is written "0"
+  std::size_t last = at - 1;
+  while (text[last] == '0' || text[last] == '.') --last;
+  const std::size_t significant = last - first + 1 - (first < fracFirst && last >= fracFirst ? 1 : 0);
+  if (significant > 15) return Shape::Unsure;
+  const long exponent = first < fracFirst ? static_cast<long>(intDigits) - 1 - static_cast<long>(first - intFirst)
+                                          : -static_cast<long>(first - fracFirst + 1);
+  const std::size_t exponentDigits = std::labs(exponent) >= 100 ? 3 : 2;
+  const std::size_t scientific = (negative ? 1 : 0) + significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
+  if (text.size() < scientific) return Shape::FileForm;
+  return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
+}
+
 /// The number whose file form (FormatFileNumber) `text` is, if it is one: only then does the
 /// number give the text back, byte for byte ("1.50", " 2" and "1e3" stay texts).
 std::optional<double> FileFormNumber(std::string_view text) {
   if (text.empty() || text.size() >= kFileNumberRoom) return std::nullopt;
   const char first = text.front();
-  if (first != '-' && (first < '0' || first > '9')) return std::nullopt;
+  if (first != '-' && !IsDigit(first)) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  switch (ShapeOf(text)) {
+    case Shape::FileForm: return value;
+    case Shape::NotFileForm: return std::nullopt;
+    case Shape::Unsure: break;
+  }
   char form[kFileNumberRoom];
   const char* formEnd = WriteFileNumber(form, value);
   if (std::string_view(form, static_cast<std::size_t>(formEnd - form)) != text) return std::nullopt;
@@ -65,7 +117,7 @@ void SheetCells::MakeRoom(int r, int c) {
 }
 
 void SheetCells::Set(int r, int c, std::string_view text) {
-  Grow(r, c);
+  if (!Spans(r, c)) Grow(r, c);
   if (text.empty()) return;
   MakeRoom(r, c);
   if (const std::optional<double> value = FileFormNumber(text))
@@ -75,7 +127,7 @@ void SheetCells::Set(int r, int c, std::string_view text) {
 }
 
 void SheetCells::SetNumber(int r, int c, double value, bool leadingBlank) {
-  Grow(r, c);
+  if (!Spans(r, c)) Grow(r, c);
   MakeRoom(r, c);
   grid_.SetNumeral(r, c, value, leadingBlank);
 }

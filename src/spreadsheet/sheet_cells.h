@@ -49,6 +49,8 @@ class SheetCells {
   Grid Build();
 
  private:
+  /// Whether cell (r, c) is within the span already: most cells of a file are.
+  bool Spans(int r, int c) const { return r >= 0 && c >= 0 && r <= r_ && c <= c_; }
   /// Gives the grid room for cell (r, c), within the sheet's limit.
   void MakeRoom(int r, int c);
   /// Moves the cells into a grid of `rows` x `cols`.

@@ -48,55 +48,77 @@ int HeaderCount(double value, const std::string& path) {
   return static_cast<int>(value);
 }
 
-}  // namespace
+/// The lines of a DIF file, item by item: a file that ends early is an invalid file while in
+/// its header and a data error after it.
+class DifLines {
+ public:
+  DifLines(const std::string& path, const std::string& messageTitle)
+      : in_(path), messageTitle_(messageTitle),
+        invalid_("File: " + path + " is not a valid DIF file", kInvalidDifTitle, MessageIcon::Warning) {}
 
-void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string& messageTitle) {
-  ValueReader in(path);
-  const SheetReadError invalid("File: " + path + " is not a valid DIF file", kInvalidDifTitle, MessageIcon::Warning);
-  const auto next = [&](bool inHeader) {
-    if (in.HasLine()) return in.Line();
-    if (inHeader) throw invalid;
-    throw SheetReadError("The file ends before its EOD item, at line " + std::to_string(in.LineNumber()) + ".",
-                         messageTitle + " 2", MessageIcon::Error);
-  };
+  std::string Next(bool inHeader) {
+    if (in_.HasLine()) return in_.Line();
+    if (inHeader) throw invalid_;
+    throw SheetReadError("The file ends before its EOD item, at line " + std::to_string(in_.LineNumber()) + ".",
+                         messageTitle_ + " 2", MessageIcon::Error);
+  }
+  int LineNumber() const { return in_.LineNumber(); }
+  const SheetReadError& Invalid() const { return invalid_; }
+  SheetReadError DataError(int line, const std::string& what) const {
+    return SheetReadError("Line " + std::to_string(line) + ": " + what, messageTitle_ + " 2", MessageIcon::Error);
+  }
 
-  int declaredRows = 0, declaredCols = 0;
+ private:
+  ValueReader in_;
+  std::string messageTitle_;
+  SheetReadError invalid_;
+};
+
+/// Rows and columns a DIF header declares (0 when it does not say).
+struct DeclaredSize {
+  int rows = 0, cols = 0;
+};
+
+/// Reads the header items up to DATA.
+DeclaredSize ReadDifHeader(DifLines& lines, const std::string& path) {
+  DeclaredSize size;
   for (;;) {
-    const std::string topic(TrimBlanks(next(true)));
-    const std::optional<Pair> numbers = ReadPair(next(true));
-    next(true);  // the item's string
-    if (!numbers) throw invalid;
-    if (topic == "VECTORS") declaredCols = HeaderCount(numbers->second, path);
-    if (topic == "TUPLES") declaredRows = HeaderCount(numbers->second, path);
+    const std::string topic(TrimBlanks(lines.Next(true)));
+    const std::optional<Pair> numbers = ReadPair(lines.Next(true));
+    lines.Next(true);  // the item's string
+    if (!numbers) throw lines.Invalid();
+    if (topic == "VECTORS") size.cols = HeaderCount(numbers->second, path);
+    if (topic == "TUPLES") size.rows = HeaderCount(numbers->second, path);
     if (topic == "DATA") break;
   }
-  if (static_cast<long long>(declaredRows) * declaredCols > kMaxSheetCells)
-    throw SheetReadError("File: " + path + " declares " + std::to_string(declaredRows) + " rows of " +
-                             std::to_string(declaredCols) + " columns; a sheet holds at most " +
+  if (static_cast<long long>(size.rows) * size.cols > kMaxSheetCells)
+    throw SheetReadError("File: " + path + " declares " + std::to_string(size.rows) + " rows of " +
+                             std::to_string(size.cols) + " columns; a sheet holds at most " +
                              std::to_string(kMaxSheetCells) + " cells.",
                          kInvalidDifTitle, MessageIcon::Warning);
+  return size;
+}
 
-  if (declaredRows > 0 && declaredCols > 0) cells.Reserve(declaredRows - 1, declaredCols - 1);
-  const auto dataError = [&](int line, const std::string& what) {
-    return SheetReadError("Line " + std::to_string(line) + ": " + what, messageTitle + " 2", MessageIcon::Error);
-  };
+/// Reads the data items from the first BOT to EOD into `cells`; gives the rows read and the
+/// most cells a row held.
+DeclaredSize ReadDifData(DifLines& lines, SheetCells& cells) {
   int row = -1, col = 0, widest = 0;
   for (;;) {
-    const int line = in.LineNumber();
-    const std::optional<Pair> item = ReadPair(next(false));
-    const std::string value = next(false);
-    if (!item) throw dataError(line, "a data item \"type,number\" is expected.");
+    const int line = lines.LineNumber();
+    const std::optional<Pair> item = ReadPair(lines.Next(false));
+    const std::string value = lines.Next(false);
+    if (!item) throw lines.DataError(line, "a data item \"type,number\" is expected.");
     const double type = item->first;
     if (type == -1) {
       const std::string_view word = TrimBlanks(value);
       if (word == "EOD") break;
-      if (word != "BOT") throw dataError(line + 1, "BOT or EOD is expected.");
+      if (word != "BOT") throw lines.DataError(line + 1, "BOT or EOD is expected.");
       ++row;
       col = 0;
       cells.Grow(row, 0);
       continue;
     }
-    if (row < 0) throw dataError(line, "a cell comes before the first BOT.");
+    if (row < 0) throw lines.DataError(line, "a cell comes before the first BOT.");
     if (type == 1) {
       cells.Set(row, col, TrimBlanks(Unquoted(value)));
     } else if (type == 0) {
@@ -107,15 +129,25 @@ void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string&
       else
         cells.Set(row, col, indicator);
     } else {
-      throw dataError(line, "the data type " + FormatFileNumber(type) + " is not one of -1, 0 and 1.");
+      throw lines.DataError(line, "the data type " + FormatFileNumber(type) + " is not one of -1, 0 and 1.");
     }
     widest = std::max(widest, ++col);
   }
+  return {row + 1, widest};
+}
+
+}  // namespace
+
+void ReadDifSheet(const std::string& path, SheetCells& cells, const std::string& messageTitle) {
+  DifLines lines(path, messageTitle);
+  const DeclaredSize declared = ReadDifHeader(lines, path);
+  if (declared.rows > 0 && declared.cols > 0) cells.Reserve(declared.rows - 1, declared.cols - 1);
+  const DeclaredSize held = ReadDifData(lines, cells);
   // Counts the data do not back up are refused rather than taken as the sheet's size.
-  if (declaredRows > row + 1 || declaredCols > widest)
-    throw SheetReadError("File: " + path + " declares " + std::to_string(declaredRows) + " rows of " +
-                             std::to_string(declaredCols) + " columns but holds " + std::to_string(row + 1) +
-                             " rows of at most " + std::to_string(widest) + " cells.",
+  if (declared.rows > held.rows || declared.cols > held.cols)
+    throw SheetReadError("File: " + path + " declares " + std::to_string(declared.rows) + " rows of " +
+                             std::to_string(declared.cols) + " columns but holds " + std::to_string(held.rows) +
+                             " rows of at most " + std::to_string(held.cols) + " cells.",
                          kInvalidDifTitle, MessageIcon::Warning);
 }
 

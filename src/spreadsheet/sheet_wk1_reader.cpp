@@ -3,6 +3,7 @@
 // and against the least its record needs before a byte of the body is looked at.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -26,10 +27,14 @@ constexpr std::uint64_t kMaxWk1Bytes = 256ULL << 20;
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 double Double(const unsigned char* p) {
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
   double v;
-  std::memcpy(&v, &bits, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&v, p, sizeof v);  // the file's byte order: one load
+  } else {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | p[i];
+    std::memcpy(&v, &bits, sizeof v);
+  }
   return v;
 }
 
@@ -46,12 +51,16 @@ std::string ReadAll(const std::string& path) {
   return bytes;
 }
 
+[[noreturn]] void ThrowNotFinite(double value, std::size_t at) {
+  throw FileError("The cell at byte " + std::to_string(at) + " holds " + FormatNonFinite(value) +
+                  ", which is not a finite number.");
+}
+
 /// A cell's number, which must be finite: "nan" or "inf" would become text in every save
 /// and 0 in a matrix file.
-double FiniteAt(double value, std::size_t at) {
-  if (!std::isfinite(value))
-    throw FileError("The cell at byte " + std::to_string(at) + " holds " + FormatNonFinite(value) +
-                    ", which is not a finite number.");
+inline double FiniteAt(double value, std::size_t at) {
+  if (!std::isfinite(value)) [[unlikely]]
+    ThrowNotFinite(value, at);
   return value;
 }
 
@@ -73,6 +82,91 @@ void ReserveNamedCells(const unsigned char* data, std::size_t size, SheetCells& 
   if (rows >= 0) cells.Reserve(rows, cols);
 }
 
+/// One record: its type, the length of its body and where the body starts.
+struct Record {
+  std::uint16_t type = 0, length = 0;
+  const unsigned char* body = nullptr;
+};
+
+/// The record at byte `at`, checked to lie within the file: throws FileError when its header
+/// or body runs past the end, and `notLotus` when the first record is not a worksheet's.
+Record RecordAt(const unsigned char* data, std::size_t size, std::size_t at, const SheetReadError& notLotus) {
+  const bool first = at == 0;
+  if (size - at < 4) {
+    if (first) throw notLotus;
+    throw FileError("The file ends at byte " + std::to_string(at) + " before its end record.");
+  }
+  const Record record{U16(data + at), U16(data + at + 2), data + at + 4};
+  if (record.length > size - at - 4) {
+    if (first) throw notLotus;
+    throw FileError("The record at byte " + std::to_string(at) + " claims " + std::to_string(record.length) +
+                    " bytes; the file holds " + std::to_string(size - at - 4) + " more.");
+  }
+  // Only a worksheet that starts with a BOF of a version read here is a worksheet.
+  if (first && (record.type != kBof || record.length != 2)) throw notLotus;
+  return record;
+}
+
+/// Puts what record `r` at byte `at` says about the sheet into `cells`; records that are not
+/// read here are skipped.
+void ReadRecord(const Record& r, std::size_t at, SheetCells& cells, int digitWidthTwips,
+                const SheetReadError& notLotus) {
+  const unsigned char* body = r.body;
+  const auto need = [&](std::size_t least) {
+    if (r.length < least)
+      throw FileError("The record of type " + std::to_string(r.type) + " at byte " + std::to_string(at) + " is " +
+                      std::to_string(r.length) + " bytes long; it needs at least " + std::to_string(least) + ".");
+  };
+  switch (r.type) {
+    case kBof: {
+      need(2);
+      const std::uint16_t version = U16(body);
+      if (version < 1028 || version > 1030) throw notLotus;
+      break;
+    }
+    case kColumnWidth:
+      need(3);
+      // The writer gives a column one character more than its width: taken back here, so
+      // that a worksheet read and saved again keeps its widths.
+      cells.SetWidth(U16(body), std::max(body[2] - 1, 0) * digitWidthTwips);
+      break;
+    case kInteger: {
+      need(7);
+      const auto value = static_cast<std::int16_t>(U16(body + 5));
+      // Shown after a blank when not negative; a 16-bit integer's file form is its digits.
+      cells.SetNumber(U16(body + 3), U16(body + 1), value, true);
+      break;
+    }
+    case kNumber:
+      need(13);
+      cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
+      break;
+    case kFormula: {
+      need(15);
+      // The formula's own length must fit in the record too, though only the value is used.
+      if (U16(body + 13) > r.length - 15u)
+        throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
+      cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
+      break;
+    }
+    case kLabel: {
+      need(6);
+      // The prefix character (alignment) goes; the text runs to its zero byte.
+      const char* text = reinterpret_cast<const char*>(body + 5);
+      std::size_t n = r.length - 5u;
+      if (n > 0) {
+        ++text;
+        --n;
+      }
+      const void* zero = std::memchr(text, '\0', n);
+      if (zero) n = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
+      cells.Set(U16(body + 3), U16(body + 1), TrimBlanks(std::string_view(text, n)));
+      break;
+    }
+    default: break;  // BLANK and every other record: skipped by its length
+  }
+}
+
 }  // namespace
 
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
@@ -82,78 +176,11 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
   const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,
                                 MessageIcon::Warning);
   ReserveNamedCells(data, size, cells);
-  std::size_t at = 0;
-  bool first = true;
-  for (;;) {
-    if (size - at < 4) {
-      if (first) throw notLotus;
-      throw FileError("The file ends at byte " + std::to_string(at) + " before its end record.");
-    }
-    const std::uint16_t type = U16(data + at), length = U16(data + at + 2);
-    if (length > size - at - 4) {
-      if (first) throw notLotus;
-      throw FileError("The record at byte " + std::to_string(at) + " claims " + std::to_string(length) +
-                      " bytes; the file holds " + std::to_string(size - at - 4) + " more.");
-    }
-    const unsigned char* body = data + at + 4;
-    const auto need = [&](std::size_t least) {
-      if (length < least)
-        throw FileError("The record of type " + std::to_string(type) + " at byte " + std::to_string(at) + " is " +
-                        std::to_string(length) + " bytes long; it needs at least " + std::to_string(least) + ".");
-    };
-    // Only a worksheet that starts with a BOF of a version read here is a worksheet.
-    if (first && (type != kBof || length != 2)) throw notLotus;
-    first = false;
-    switch (type) {
-      case kBof: {
-        need(2);
-        const std::uint16_t version = U16(body);
-        if (version < 1028 || version > 1030) throw notLotus;
-        break;
-      }
-      case kEof: return;
-      case kColumnWidth:
-        need(3);
-        // The writer gives a column one character more than its width: taken back here, so
-        // that a worksheet read and saved again keeps its widths.
-        cells.SetWidth(U16(body), std::max(body[2] - 1, 0) * digitWidthTwips);
-        break;
-      case kInteger: {
-        need(7);
-        const auto value = static_cast<std::int16_t>(U16(body + 5));
-        // Shown after a blank when not negative; a 16-bit integer's file form is its digits.
-        cells.SetNumber(U16(body + 3), U16(body + 1), value, true);
-        break;
-      }
-      case kNumber:
-        need(13);
-        cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
-        break;
-      case kFormula: {
-        need(15);
-        // The formula's own length must fit in the record too, though only the value is used.
-        if (U16(body + 13) > length - 15u)
-          throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
-        cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
-        break;
-      }
-      case kLabel: {
-        need(6);
-        // The prefix character (alignment) goes; the text runs to its zero byte.
-        const char* text = reinterpret_cast<const char*>(body + 5);
-        std::size_t n = length - 5u;
-        if (n > 0) {
-          ++text;
-          --n;
-        }
-        const void* zero = std::memchr(text, '\0', n);
-        if (zero) n = static_cast<std::size_t>(static_cast<const char*>(zero) - text);
-        cells.Set(U16(body + 3), U16(body + 1), TrimBlanks(std::string_view(text, n)));
-        break;
-      }
-      default: break;  // BLANK and every other record: skipped by its length
-    }
-    at += 4u + length;
+  for (std::size_t at = 0;;) {
+    const Record record = RecordAt(data, size, at, notLotus);
+    if (record.type == kEof) return;
+    ReadRecord(record, at, cells, digitWidthTwips, notLotus);
+    at += 4u + record.length;
   }
 }
 

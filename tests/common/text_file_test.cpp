@@ -98,6 +98,24 @@ TEST(SafeFileWriter, WritesCrLfAndReplacesOnlyOnCommit) {
   EXPECT_EQ(ReadTextLines(path), (std::vector<std::string>{"text, as it is", "1,0.5,-2E-09"}));
 }
 
+// Writers one after another and side by side, as a run of saves has them: each file holds
+// its own text and nothing of a file written before it.
+TEST(SafeFileWriter, EachFileHoldsOnlyItsOwnText) {
+  testing::TempFolder folder;
+  const std::string longLine(5000, 'x');
+  for (int round = 0; round < 3; ++round) {
+    SafeFileWriter model(folder / "A.TXT"), data(folder / "B.TXT");
+    for (int k = 0; k < 40 - 15 * round; ++k) data.Line(longLine);
+    model.Line("round " + std::to_string(round));
+    model.Write();
+    data.Write();
+    data.Publish();
+    model.Publish();
+    EXPECT_EQ(testing::ReadFileBytes(folder / "A.TXT"), "round " + std::to_string(round) + "\r\n");
+    EXPECT_EQ(testing::ReadFileBytes(folder / "B.TXT").size(), (40 - 15 * round) * (longLine.size() + 2));
+  }
+}
+
 TEST(SafeFileWriter, RefusesWhatCouldNotBeReadBackAndLeavesTheOldFile) {
   testing::TempFolder folder;
   const std::string path = folder / "OUT.TXT";

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -364,7 +365,15 @@ TEST_F(SheetFilesTest, AFieldIsKeptAsANumberOnlyWhenItsTextComesBack) {
   } kFields[] = {{"1.5", true},     {"0", true},      {"-0.75", true},  {"1E+20", true}, {"1E+05", true},
                  {"2.5E-07", true}, {"0.1", true},    {"1.50", false},  {"-0", false},   {"1e+20", false},
                  {"100000", false}, {".5", false},    {"+1", false},    {"1e3", false},  {"0x10", false},
-                 {"inf", false},    {"1e999", false}, {"12%", false},   {"1,5", false},  {"007", false}};
+                 {"inf", false},    {"1e999", false}, {"12%", false},   {"1,5", false},  {"007", false},
+                 // Decided from the characters: ties between fixed and scientific, the longest
+                 // digit strings, and leading or trailing zeros around the point.
+                 {"10000", true},   {"-10000", true}, {"0.001", true},  {"0.0001", false}, {"0.05", true},
+                 {"1.", false},     {"0.0", false},   {"-0.0", false},  {"00", false},     {"-01", false},
+                 {"100.5", true},   {"123456789012345", true},          {"1234567890123456", true},
+                 {"1.000000000000001", true},         {"0.30000000000000004", true},  {"0.3000000000000000", false},
+                 // Not a double: the file form of the number it reads as gives the double's digits.
+                 {"60474676770687500", false}};
   SheetCells cells;
   for (int i = 0; i < static_cast<int>(std::size(kFields)); ++i) cells.Set(i, 0, kFields[i].text);
   const Grid grid = cells.Build();
@@ -372,6 +381,22 @@ TEST_F(SheetFilesTest, AFieldIsKeptAsANumberOnlyWhenItsTextComesBack) {
     EXPECT_EQ(grid.Text(i, 0), kFields[i].text);
     EXPECT_EQ(grid.NumeralValue(i, 0).has_value(), kFields[i].number) << kFields[i].text;
   }
+  // Texts of numbers over many magnitudes in fixed notation with 0 to 7 decimals: kept as
+  // a number exactly when the number's file form gives the text back.
+  for (int e = -8; e <= 17; ++e)
+    for (const double m : {1.0, 1.5, -2.25, 3.0 / 7, 9.999, 123.456789}) {
+      const double x = m * std::pow(10.0, e);
+      for (int decimals = 0; decimals <= 7; ++decimals) {
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals).ptr;
+        const std::string field(text, end);
+        const std::optional<double> value = ParseNumber(field);
+        const bool number = value && FormatFileNumber(*value) == field;
+        SheetCells one;
+        one.Set(0, 0, field);
+        EXPECT_EQ(one.Build().NumeralValue(0, 0).has_value(), number) << field;
+      }
+    }
   // A Lotus INTEGER is kept as a number shown after a blank: its digits are its file form.
   for (int v = -32768; v <= 32767; ++v) ASSERT_EQ(FormatFileNumber(v), std::to_string(v));
 }
