@@ -269,7 +269,10 @@ struct SolverWorkArrays {
 struct RunState {
   std::string ModelFileName;
   std::string DataFileName;
-  double Tolerance = 0;  ///< saved in the model file's header
+  /// The model file's "Error Tolerance": set by a run to the tolerance requested before it
+  /// solves and to the tolerance reached before it saves. The solver takes its own from
+  /// `SolverOptions` and never reads this.
+  double Tolerance = 0;
   double CurrentTolerance = 0;
   int CountDown = 0;
   int CurrentPeriod = 0;
