@@ -39,7 +39,7 @@ ChartData ComparisonChart(const StaticComparison& comparison, int page, int col)
     if (f.base == 0 && f.alternative == 0) continue;
     const std::string label = ChartLabel(grid.Text(f.row, 0));
     levels.push_back({label, f.alternative - f.base});
-    if (f.base != 0) bars.push_back({label, 100 * RelativeChange(f.alternative, f.base)});
+    if (HasPercentage(f.alternative, f.base)) bars.push_back({label, 100 * RelativeChange(f.alternative, f.base)});
   }
   const int baseZero = static_cast<int>(levels.size() - bars.size());
   if (baseZero > 0)

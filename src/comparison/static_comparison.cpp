@@ -19,7 +19,7 @@ constexpr char kClickHereTo[] = "Click here to ";
 std::string ComparisonCellText(double alternative, double base, std::string_view pattern, bool percentages) {
   if (Uncomputable(alternative) || Uncomputable(base)) return kNotComputedMark;
   if (alternative == 0 && base == 0) return kBothZeroText;
-  if (!percentages || base == 0) return FigureText(alternative - base, pattern);
+  if (!percentages || !HasPercentage(alternative, base)) return FigureText(alternative - base, pattern);
   return FigureText(RelativeChange(alternative, base), kPercentPattern);
 }
 

@@ -7,6 +7,7 @@
 // The base case's figures are kept in a table of numbers per page rather than as text in
 // the grid cells: the texts shown are the same, and no figure is rounded on the way.
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,13 +36,21 @@ inline constexpr char kDimensionsDiffer[] =
     "industries, households, and personal consumption goods";
 
 /// The text of a value cell after a comparison: "...." when both figures are 0; else the
-/// change `alternative` - `base` in `pattern`, or, with `percentages` and a base that is not
-/// 0, the change over the base in "0.00%". A figure that is not a finite number in either
+/// change `alternative` - `base` in `pattern`, or, with `percentages` and a base that has a
+/// percentage (`HasPercentage`), the change over the base in "0.00%". A figure that is not a finite number in either
 /// file shows kNotComputedMark.
 std::string ComparisonCellText(double alternative, double base, std::string_view pattern, bool percentages);
 
+/// Whether the change from `base` to `alternative` can be given in percent: not from a base
+/// of 0, nor from one that is only round-off beside the alternative (a welfare change or a
+/// terms-of-trade gain of a base solved back to its benchmark is 0 up to the last bits, and
+/// a percentage of that is a number of 17 digits that means nothing).
+inline bool HasPercentage(double alternative, double base) {
+  return std::abs(base) > 1e-12 * std::abs(alternative);
+}
+
 /// The change of `alternative` over `base` as a ratio: what a cell shows in percent.
-/// Precondition: `base` is not 0.
+/// Precondition: `HasPercentage(alternative, base)`.
 inline double RelativeChange(double alternative, double base) { return (alternative - base) / base; }
 
 /// A figure of a compared page: both files' values behind one cell.

@@ -88,6 +88,8 @@ TEST(ComparisonCellText, FollowsTheCellRule) {
       {1.5, 1.0, true, "50.00%"},
       {0.75, 1.0, true, "-25.00%"},
       {2.0, 0.0, true, " 2.000 "},  // no percentage of a zero base: the level
+      {-0.45, 1e-16, true, " -0.450 "},  // nor of a base that is round-off beside the change
+      {1e-16, 2e-16, true, "-50.00%"},  // but of a small base beside a small alternative
       {0.0, 2.0, true, "-100.00%"},
       {1.0, 1.0, false, " 0.000 "},
       {1.0, 1.0, true, "0.00%"},
