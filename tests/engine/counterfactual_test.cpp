@@ -14,11 +14,8 @@
 namespace parvane {
 namespace {
 
-/// Each solution is checked at a few times the tolerance it was solved to, at a loose and at
-/// a tight tolerance: a residual that does not shrink with the tolerance is an accounting
-/// gap, not an unfinished iteration.
-constexpr double kTolerances[] = {1e-6, 1e-9};
-constexpr double kCheckFactor = 20;
+using testing::kCheckFactor;
+using testing::kTolerances;
 
 enum class Economy { Small, World, Large, Sample };
 

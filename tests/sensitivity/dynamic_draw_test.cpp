@@ -12,8 +12,8 @@ namespace parvane::sensitivity {
 namespace {
 
 const std::string kSample = PARVANE_SAMPLE_DATA;
-constexpr double kTolerances[] = {1e-6, 1e-9};
-constexpr double kCheckFactor = 20;
+using testing::kCheckFactor;
+using testing::kTolerances;
 
 /// The sample's labor-tax sweep as a dynamic run over periods 0..2, every figure reported.
 PreparedSweep DynamicSweep(const testing::TempFolder& folder) {

@@ -14,10 +14,8 @@ namespace {
 
 const std::string kSample = PARVANE_SAMPLE_DATA;
 
-/// A residual that does not shrink with the tolerance is an accounting gap, not an
-/// unfinished iteration: each draw is solved at two tolerances.
-constexpr double kTolerances[] = {1e-6, 1e-9};
-constexpr double kCheckFactor = 20;
+using testing::kCheckFactor;
+using testing::kTolerances;
 
 PreparedSweep Prepared(const std::string& path) {
   testing::FakeUi ui;

@@ -10,6 +10,12 @@
 
 namespace parvane::testing {
 
+/// Each solution is checked at a few times the tolerance it was solved to, at a loose and at
+/// a tight tolerance: a residual that does not shrink with the tolerance is an accounting
+/// gap, not an unfinished iteration.
+inline constexpr double kTolerances[] = {1e-6, 1e-9};
+inline constexpr double kCheckFactor = 20;
+
 std::vector<std::string> EquilibriumViolations(const ModelStore& store, double relative);
 
 /// The level of composite good (column) `c` counted from the agents that demand it:
