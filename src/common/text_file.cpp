@@ -255,10 +255,12 @@ std::int16_t ValueReader::Integer() {
   return static_cast<std::int16_t>(Count(-32768, 32767, "a 16-bit integer"));
 }
 
-std::string ValueReader::Line() {
+std::string ValueReader::Line() { return std::string(LineView()); }
+
+std::string_view ValueReader::LineView() {
   if (!haveLine_ && !LoadLine())
     throw FileError(LinePrefix(line_) + "the file ends where a line of text was expected.");
-  std::string text(current_.substr(col_));
+  const std::string_view text = current_.substr(col_);
   FinishLine();
   return text;
 }

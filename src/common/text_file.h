@@ -67,6 +67,9 @@ class ValueReader {
   std::int16_t Integer();
   /// The rest of the current line, without its line end, as stored (blanks kept).
   std::string Line();
+  /// Line() without the copy, for readers that take a line apart at once: the view stays
+  /// valid until the next read.
+  std::string_view LineView();
 
   /// True when nothing but blanks and line ends is left.
   bool AtEnd();

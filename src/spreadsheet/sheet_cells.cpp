@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/numbers.h"
+#include "common/shortest_digits.h"
 
 #include "common/text_file.h"
 
@@ -24,8 +25,9 @@ void SheetCells::Grow(int r, int c) {
 
 namespace {
 
-/// What the characters of a number's text say about it being its number's file form.
-enum class Shape { FileForm, NotFileForm, Unsure };
+/// What the characters of a number's text say about it being its number's file form:
+/// DigitsToCheck, that it is when its digits are the shortest that read back as its number.
+enum class Shape { FileForm, NotFileForm, DigitsToCheck, Unsure };
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -36,7 +38,8 @@ constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 /// unless scientific is shorter.
 /// It is the file form when it has no leading zero but the one before the point, no
 /// trailing zero after the point, and fixed notation is strictly shorter than scientific.
-/// Longer digit strings, exponents and ties are left to the full check.
+/// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
+/// are never a file form. Exponents and ties are left to the full check.
 Shape ShapeOf(std::string_view text) {
   const bool negative = text.front() == '-';
   std::size_t at = negative ? 1 : 0;
@@ -61,13 +64,29 @@ Shape ShapeOf(std::string_view text) {
   std::size_t last = at - 1;
   while (text[last] == '0' || text[last] == '.') --last;
   const std::size_t significant = last - first + 1 - (first < fracFirst && last >= fracFirst ? 1 : 0);
-  if (significant > 15) return Shape::Unsure;
+  if (significant > 17) return Shape::NotFileForm;
   const long exponent = first < fracFirst ? static_cast<long>(intDigits) - 1 - static_cast<long>(first - intFirst)
                                           : -static_cast<long>(first - fracFirst + 1);
   const std::size_t exponentDigits = std::labs(exponent) >= 100 ? 3 : 2;
   const std::size_t scientific = (negative ? 1 : 0) + significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
-  if (text.size() < scientific) return Shape::FileForm;
+  if (text.size() < scientific) return significant <= 15 ? Shape::FileForm : Shape::DigitsToCheck;
   return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
+}
+
+/// Whether the digits of plain decimal `text` (at most 19 significant, a point, no exponent)
+/// are the shortest that read back as `value`; empty when that cannot be told without
+/// formatting.
+std::optional<bool> AreShortestDigitsOf(std::string_view text, double value) {
+  std::uint64_t digits = 0;
+  int fractionDigits = 0;
+  bool afterPoint = false;
+  for (const char c : text) {
+    if (c == '.') afterPoint = true;
+    if (!IsDigit(c)) continue;
+    digits = digits * 10 + static_cast<unsigned>(c - '0');
+    if (afterPoint) ++fractionDigits;
+  }
+  return AreShortestRoundTripDigits(digits, fractionDigits, std::fabs(value));
 }
 
 /// The number whose file form (FormatFileNumber) `text` is, if it is one: only then does the
@@ -82,6 +101,10 @@ std::optional<double> FileFormNumber(std::string_view text) {
   switch (ShapeOf(text)) {
     case Shape::FileForm: return value;
     case Shape::NotFileForm: return std::nullopt;
+    case Shape::DigitsToCheck:
+      if (const std::optional<bool> shortest = AreShortestDigitsOf(text, value))
+        return *shortest ? std::optional<double>(value) : std::nullopt;
+      break;
     case Shape::Unsure: break;
   }
   char form[kFileNumberRoom];

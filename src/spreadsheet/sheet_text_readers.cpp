@@ -68,8 +68,7 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
   while (in.HasLine()) {
     const int line = in.LineNumber();
-    const std::string read = in.Line();
-    const std::string_view text = read;
+    const std::string_view text = in.LineView();
     if (TrimBlanks(text).empty()) continue;
     const std::size_t first = text.find(',');
     const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
@@ -84,8 +83,7 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
   std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
-    const std::string read = in.Line();
-    const std::string_view line = read;
+    const std::string_view line = in.LineView();
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
       const std::size_t start = line.find_first_not_of(' ', at);

@@ -1,0 +1,85 @@
+#include "common/shortest_digits.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace parvane {
+namespace {
+
+/// `v` in fixed notation with `significant` digits, trailing zeros of the fraction dropped.
+std::string FixedWithDigits(double v, int significant) {
+  const int decimals = std::max(0, significant - 1 - static_cast<int>(std::floor(std::log10(v))));
+  char text[64];
+  std::string s(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals).ptr);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
+/// Texts near `v`'s own: its shortest form, 16 and 17 digits, and the shortest with its last
+/// digit moved by one either way (which may or may not read back as v).
+std::vector<std::string> TextsNear(double v) {
+  char text[64];
+  const std::string shortest(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed).ptr);
+  std::vector<std::string> texts{shortest, FixedWithDigits(v, 16), FixedWithDigits(v, 17)};
+  const char last = shortest.back();
+  if (shortest.find('.') != std::string::npos && last > '1' && last < '9')
+    for (const int step : {-1, 1}) texts.push_back(shortest.substr(0, shortest.size() - 1) + char(last + step));
+  return texts;
+}
+
+// Against the definition itself, formatting back: wherever the decision is made it is the
+// one formatting gives, and it is made for nearly every text.
+TEST(ShortestRoundTripDigits, AgreeWithFormattingBackWhereverTheyDecide) {
+  std::mt19937_64 random(27);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> decade(-9, 14);
+  int asked = 0, decided = 0, shortest = 0;
+  for (int k = 0; k < 40000; ++k) {
+    const double v = mantissa(random) * std::pow(10.0, decade(random));
+    for (const std::string& text : TextsNear(v)) {
+      const std::size_t point = text.find('.');
+      if (point == std::string::npos) continue;
+      double read = 0;
+      std::from_chars(text.data(), text.data() + text.size(), read);
+      std::uint64_t digits = 0;
+      for (const char c : text)
+        if (c != '.') digits = digits * 10 + static_cast<unsigned>(c - '0');
+      const int fractionDigits = static_cast<int>(text.size() - point - 1);
+      char back[64];
+      const bool expected =
+          std::string(back, std::to_chars(back, back + sizeof back, read, std::chars_format::fixed).ptr) == text;
+      ++asked;
+      const std::optional<bool> got = AreShortestRoundTripDigits(digits, fractionDigits, read);
+      if (!got) continue;
+      ++decided;
+      shortest += *got;
+      ASSERT_EQ(*got, expected) << text << " reads as " << read;
+    }
+  }
+  EXPECT_GT(decided, asked * 0.98) << decided << " of " << asked;
+  EXPECT_GT(shortest, asked / 5);
+  EXPECT_LT(shortest, asked * 4 / 5);
+}
+
+TEST(ShortestRoundTripDigits, LeaveWhatTheyCannotTellToFormatting) {
+  // A power of two: the doubles below it are twice as close as those above.
+  EXPECT_FALSE(AreShortestRoundTripDigits(5, 1, 0.5).has_value());
+  // Beyond the exact powers of ten, and with no fraction.
+  EXPECT_FALSE(AreShortestRoundTripDigits(12345678901234567, 28, 1.2345678901234567e-12).has_value());
+  EXPECT_FALSE(AreShortestRoundTripDigits(3, 0, 3.0).has_value());
+  // Not positive, or subnormal.
+  EXPECT_FALSE(AreShortestRoundTripDigits(1, 1, -0.1).has_value());
+  EXPECT_FALSE(AreShortestRoundTripDigits(1, 1, 1e-310).has_value());
+  EXPECT_FALSE(AreShortestRoundTripDigits(1, 1, 1e-295).has_value());
+}
+
+}  // namespace
+}  // namespace parvane
