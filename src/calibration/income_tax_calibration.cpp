@@ -54,7 +54,8 @@ IncomeTaxOutcome CalibrateIncomeTax(Session& session, const std::optional<Edited
       CalibrateLinearIncomeTax(store, g);
       continue;
     }
-    if (!FitIncomeTaxPolynomial(session, kCalibrationMessageTitle, g, workingDegree)) return IncomeTaxOutcome::FitFailed;
+    if (!FitIncomeTaxPolynomial(session, kCalibrationMessageTitle, g, workingDegree))
+      return IncomeTaxOutcome::FitFailed;
     ApplyTaxPolynomial(store, g, workingDegree);
   }
   ComputeTransferShares(store);

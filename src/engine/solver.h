@@ -34,8 +34,8 @@ class SolverWork final : public StepWork {
 /// message has been shown under `title`; the store holds the last iterate and the model must not be saved
 /// as a result. Either way `summary` and `outcome`, when given, receive what the solve did
 /// and how it ended. The store's `Tolerance` is left as it was.
-bool SolveEquilibrium(Session& session, std::string_view title, const SolverOptions& options, SolverSummary* summary = nullptr,
-                      SolveOutcome* outcome = nullptr);
+bool SolveEquilibrium(Session& session, std::string_view title, const SolverOptions& options,
+                      SolverSummary* summary = nullptr, SolveOutcome* outcome = nullptr);
 
 /// Options that ask for the model's own error tolerance (`Tolerance`, as its file or
 /// calibration set it) by the automatic method.

@@ -213,7 +213,8 @@ void AddOutputCommands(GridView* view, Workbench& bench, std::string_view messag
   QAction* copy = add(QObject::tr("&Copy"), "gridCopy", [=] { CopyToClipboard(grid()); });
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
-  QAction* calculator = add(QObject::tr("C&alculator"), "gridCalculator", [=, &bench] { RunCalculator(bench, messages, &grid()); });
+  QAction* calculator =
+      add(QObject::tr("C&alculator"), "gridCalculator", [=, &bench] { RunCalculator(bench, messages, &grid()); });
   calculator->setShortcut(QKeySequence(Qt::Key_F9));
   calculator->setShortcutContext(Qt::WidgetShortcut);
   calculator->setVisible(bench.session.workspace.CalculatorFound);

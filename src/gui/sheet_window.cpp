@@ -143,7 +143,8 @@ SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
   connect(close, &QPushButton::clicked, this, [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
   });
-  connect(calculator_, &QPushButton::clicked, this, [this, &bench] { RunCalculator(bench, kSheetMessageTitle, &Model().Cells()); });
+  connect(calculator_, &QPushButton::clicked, this,
+          [this, &bench] { RunCalculator(bench, kSheetMessageTitle, &Model().Cells()); });
   calculator_->setVisible(bench.session.workspace.CalculatorFound);
   grid_->keyHandler = [this](QKeyEvent* event) { return KeyOnGrid(event); };
   grid_->onSelect = [this](GridSelection s) {

@@ -107,7 +107,8 @@ void SimulationResultsView::BuildMenus() {
        tr("&Select Printer..."),
        tr("Select &Font..."),
        [this] { PressPrint(); }});
-  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, kSimulationMessageTitle, &controller_.Table()); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); },
+                               [this] { RunCalculator(bench_, kSimulationMessageTitle, &controller_.Table()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
   for (const ResultsMenuItem& item : ResultsMenu()) {
@@ -200,7 +201,8 @@ bool OpenResultFile(MainWindow& main, const QString& path) {
 void RegisterResultWindows(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Results, [&main](Workbench& bench) -> WorkflowView* {
     // View Results: a stored result chosen in the open dialog; nothing opens when cancelled.
-    if (!LoadSolutionForViewing(bench.session, kSimulationMessageTitle, "", ResultFileChooser(bench, &main))) return nullptr;
+    if (!LoadSolutionForViewing(bench.session, kSimulationMessageTitle, "", ResultFileChooser(bench, &main)))
+      return nullptr;
     return new SimulationResultsView(main, bench.session.model.ModelFileName);
   });
   main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new StaticComparisonView(main); });

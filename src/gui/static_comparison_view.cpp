@@ -114,7 +114,8 @@ void StaticComparisonView::BuildMenus() {
        tr("Select &Printer..."),
        tr("Select &Font..."),
        [this] { PressPrint(); }});
-  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, kCompareCaption, &controller_.Current()); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); },
+                               [this] { RunCalculator(bench_, kCompareCaption, &controller_.Current()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
   auto* more = new QMenu(tr("&More"), this);

@@ -115,7 +115,9 @@ void SimulationResults::SetStatus(ResultsControl control) {
   }
 }
 
-bool SimulationResults::SaveGridAs(const std::string& path) { return SaveGrid(session_, kSimulationMessageTitle, grid_, path); }
+bool SimulationResults::SaveGridAs(const std::string& path) {
+  return SaveGrid(session_, kSimulationMessageTitle, grid_, path);
+}
 
 std::vector<TextPage> SimulationResults::PrintTable(const std::string& date, const PageMetrics& metrics) const {
   const ModelStore& m = session_.model;

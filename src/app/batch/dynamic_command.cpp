@@ -64,7 +64,8 @@ bool ReadBaseSettings(Session& session, const DynamicOptions& o, DynamicSettings
   double periods = 0, ratio = 0, growth = 0;
   // A growth rate of -1 or less would leave nothing to grow from.
   if (!ReadNumberOption(session, kSimulationMessageTitle, "--periods", o.periods, 0, kMaxPeriods, periods) ||
-      !ReadNumberOption(session, kSimulationMessageTitle, "--ratio", o.ratio, 0, 1, ratio, "The biological growth ratio must be between 0 and 1") ||
+      !ReadNumberOption(session, kSimulationMessageTitle, "--ratio", o.ratio, 0, 1, ratio,
+                        "The biological growth ratio must be between 0 and 1") ||
       (!o.growth.empty() && !ReadNumberOption(session, kSimulationMessageTitle, "--growth", o.growth, -1, 1e6, growth)))
     return false;
   if (growth <= -1) {
