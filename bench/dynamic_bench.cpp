@@ -32,7 +32,7 @@ constexpr int kSamplePeriods = 6;
 void LoadSample(Session& s) { ReadModelFile(s, std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM"); }
 
 void LoadLarge(Session& s) {
-  BuildBenchmark(s, ExampleEconomy(ExampleShape::Large));
+  BuildBenchmark(s, "Benchmark Generator", ExampleEconomy(ExampleShape::Large));
   CalibrateModel(s, ElasticityChoice());
 }
 

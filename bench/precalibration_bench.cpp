@@ -37,7 +37,7 @@ const std::string& LargeWorkspace() {
     s.workspace.DataFolder = path;
     const EconomyDesign economy = GeneratedEconomy(kCommodities, kGoods, kHouseholds, 2026);
     ReducedSizes sizes;
-    if (!WriteBenchmarkWorkspace(s, economy, SecondaryProducts(CommodityNames(economy), kIndustries, 1, 2026), path) ||
+    if (!WriteBenchmarkWorkspace(s, "Benchmark Generator", economy, SecondaryProducts(CommodityNames(economy), kIndustries, 1, 2026), path) ||
         !WriteReductionSchemes(s, kIndustries, 1, kGoods, kHouseholds, sizes))
       std::abort();
     return path;
@@ -52,7 +52,7 @@ bool PreCalibrateOnce(Session& s) {
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = LargeWorkspace();
   s.workspace.ScratchFolder = scratch;
-  return PreCalibrateWorkspace(s, true).built;
+  return PreCalibrateWorkspace(s, "Pre-Calibration", true).built;
 }
 
 /// Peak resident memory in MB of a child process that pre-calibrates once; 0 when it failed.

@@ -34,7 +34,7 @@ const ModelStore& Calibrated(bool large) {
                                        [] {
                                          NullUi ui;
                                          Session s(ui);
-                                         BuildBenchmark(s, ExampleEconomy(ExampleShape::Large));
+                                         BuildBenchmark(s, "Benchmark Generator", ExampleEconomy(ExampleShape::Large));
                                          CalibrateModel(s, ElasticityChoice());
                                          return s.model;
                                        }()};
@@ -51,11 +51,11 @@ double TimeSolve(bool large, const Shock& shock, SolveMethod method, bool& solve
   s.model = Calibrated(large);
   shock(s.model);
   BuildTaxFactors(s.model);
-  CheckModel(s);
+  CheckModel(s, "Simulation Error");
   SolverOptions options;
   options.tolerance = 1e-6;
   options.method = method;
-  return bench::CpuSecondsOf([&] { solved = SolveEquilibrium(s, options); });
+  return bench::CpuSecondsOf([&] { solved = SolveEquilibrium(s, "Simulation Error", options); });
 }
 
 void Compare(benchmark::State& state, bool large, Shock shock) {

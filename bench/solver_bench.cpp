@@ -31,11 +31,11 @@ const ModelStore& ShockedLargeModel() {
   static const ModelStore model = [] {
     NullUi ui;
     Session s(ui);
-    BuildBenchmark(s, ExampleEconomy(ExampleShape::Large));
+    BuildBenchmark(s, "Benchmark Generator", ExampleEconomy(ExampleShape::Large));
     CalibrateModel(s, ElasticityChoice());
     for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     BuildTaxFactors(s.model);
-    CheckModel(s);
+    CheckModel(s, "Simulation Error");
     s.model.Tolerance = 1e-6;
     return s.model;
   }();
@@ -88,7 +88,7 @@ void BM_StaticSolveLarge(benchmark::State& state) {
     for (int k = 0; k < kRepetitions; ++k) {
       s.model = ShockedLargeModel();
       const double solve = CpuSecondsOf([&] {
-        if (!SolveEquilibrium(s, AtModelTolerance(s.model), &statistics)) state.SkipWithError("the solve failed");
+        if (!SolveEquilibrium(s, "Simulation Error", AtModelTolerance(s.model), &statistics)) state.SkipWithError("the solve failed");
       });
       const int leontief = statistics.passes - statistics.priceRounds;
       const double floor = DecompositionSeconds(matrices.price, statistics.passes) +

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int count = 0;
   NameList names;
   if (!ReadHeadingFile(session, path, count, names)) return 0;
-  fuzz::Require(WriteNamesFile(session, "NAMES.SCR", count, names), "names read cannot be written");
+  fuzz::Require(WriteNamesFile(session, "Aggregation Error", "NAMES.SCR", count, names), "names read cannot be written");
   int again = 0;
   NameList reread;
   fuzz::Require(ReadHeadingFile(session, fuzz::Folder() + "NAMES.SCR", again, reread) && again == count,

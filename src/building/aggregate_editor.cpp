@@ -13,7 +13,6 @@
 namespace parvane {
 
 bool AggregateEditor::Init(AggregationList list) {
-  session_.workspace.MessageTitle = kAggregationTitle;
   list_ = list;
   caption_ = ListInfo(list).editorCaption;
   int count = 0;
@@ -98,7 +97,7 @@ void AggregateEditor::UpdateCounter() {
 
 AggregateEditor::Ok AggregateEditor::PressOk() {
   Ui& ui = session_.ui;
-  const std::string& title = session_.workspace.MessageTitle;
+  const char* title = kAggregationTitle;
   if (PlacedHeadCount() == 0) {
     ui.Show("You have not created any aggregates", title, MessageIcon::Warning);
     return Ok::Refused;

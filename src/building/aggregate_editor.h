@@ -35,9 +35,10 @@ class AggregateEditor {
 
   explicit AggregateEditor(Session& session) : session_(session) {}
 
-  /// Starts (or restarts) the editor for `list`: sets the message title, reads the heading
-  /// file and makes the scheme the identity with no item aggregated. A missing heading file
-  /// is reported, `DialogCancelled` is set and false returned: the window closes.
+  /// Starts (or restarts) the editor for `list`: reads the heading file and makes the
+  /// scheme the identity with no item aggregated. Messages carry kAggregationTitle. A
+  /// missing heading file is reported, `DialogCancelled` is set and false returned: the
+  /// window closes.
   bool Init(AggregationList list);
 
   const std::string& WindowCaption() const { return caption_; }

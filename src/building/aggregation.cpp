@@ -12,12 +12,10 @@ constexpr char kClickHere[] = "Click here to ";
 }  // namespace
 
 bool Aggregation::Activate() {
-  session_.workspace.MessageTitle = kAggregationTitle;
   return SelectList(display_.list);
 }
 
 bool Aggregation::SelectList(AggregationList list) {
-  session_.workspace.MessageTitle = kAggregationTitle;
   display_.list = list;
   if (list == AggregationList::Industries && !CheckIndustryTradeSector(session_)) {
     closed_ = true;
@@ -41,7 +39,7 @@ Aggregation::Continued Aggregation::Continue(bool killScratchFiles, const AskDat
     options.renamed[static_cast<std::size_t>(list)] =
         ReadAggregateNames(session_, session_.workspace.ScratchFolder, list);
 
-  PreCalibrationRun run(session_, killScratchFiles, options);
+  PreCalibrationRun run(session_, kAggregationTitle, killScratchFiles, options);
   {
     BusyCaption busy(session_.ui, session_.ui.Caption());
     Drive(drive, run, session_.ui);

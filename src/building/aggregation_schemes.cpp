@@ -43,7 +43,7 @@ std::vector<int> Heads(const LoadedScheme& scheme) {
 }
 
 void ShowNotFound(Session& session, const std::string& path) {
-  session.ui.Show("Can not find file \"" + path + "\"", session.workspace.MessageTitle,
+  session.ui.Show("Can not find file \"" + path + "\"", kAggregationTitle,
                   MessageIcon::Warning);
 }
 
@@ -206,8 +206,8 @@ bool CheckIndustryTradeSector(Session& session) {
   int count = 0;
   NameList names;
   if (!ReadListHeadings(session, AggregationList::Industries, count, names)) return false;
-  if (FindTradeAndRestOfWorld(session, names, count).trade > 0) return true;
-  session.ui.Show("Can not find a \"Trade\" commodity.", session.workspace.MessageTitle,
+  if (FindTradeAndRestOfWorld(session, kAggregationTitle, names, count).trade > 0) return true;
+  session.ui.Show("Can not find a \"Trade\" commodity.", kAggregationTitle,
                   MessageIcon::Warning);
   return false;
 }
@@ -216,7 +216,7 @@ bool WriteAggregateNames(Session& session, const SchemeDisplay& display) {
   NameList names(static_cast<int>(display.aggregates.size()));
   for (std::size_t k = 0; k < display.aggregates.size(); ++k)
     names(static_cast<int>(k) + 1) = display.aggregates[k];
-  return WriteNamesFile(session, ListInfo(display.list).namesFile,
+  return WriteNamesFile(session, kAggregationTitle, ListInfo(display.list).namesFile,
                         static_cast<int>(display.aggregates.size()), names);
 }
 
@@ -307,7 +307,7 @@ NameList AggregateNames(const LoadedScheme& resolved, const NameList& names, int
 /// aggregates; trade 0 (with the notice shown) when the headings have no trade sector.
 SpecialSectors RetainedSpecialSectors(Session& session, const LoadedScheme& scheme,
                                       const NameList& names, int count) {
-  SpecialSectors sectors = FindTradeAndRestOfWorld(session, names, count);
+  SpecialSectors sectors = FindTradeAndRestOfWorld(session, kAggregationTitle, names, count);
   if (sectors.trade == 0) {
     session.ui.Show("Can not find a \"Trade\" commodity.", kAggregationTitle,
                     MessageIcon::Warning);
@@ -322,7 +322,6 @@ SpecialSectors RetainedSpecialSectors(Session& session, const LoadedScheme& sche
 
 PreparedSchemes PrepareSchemesForPreCalibration(Session& session,
                                                 const SchemePreparationOptions& options) {
-  MessageTitleScope title(session.workspace, kAggregationTitle);
   PreparedSchemes result;
   std::array<NameList, 3> aggregateNames;
   SpecialSectors sectors;
@@ -348,7 +347,7 @@ PreparedSchemes PrepareSchemesForPreCalibration(Session& session,
 
   for (AggregationList list : kAggregationLists) {
     const NameList& names = aggregateNames[static_cast<std::size_t>(list)];
-    if (!WriteNamesFile(session, ListInfo(list).namesFile, names.Upper(), names))
+    if (!WriteNamesFile(session, kAggregationTitle, ListInfo(list).namesFile, names.Upper(), names))
       return Failed(result);
   }
   session.model.TradeIndustry = sectors.trade;

@@ -84,7 +84,7 @@ enum class SchemeCheck {
 SchemeCheck CheckScheme(Session& session, const std::string& fileName, int limit, LoadedScheme& scheme);
 
 /// Reads the list's heading file from the data folder. A missing file is reported as
-/// "Can not find file " with the path in double quotes (title `MessageTitle`); a read error
+/// "Can not find file " with the path in double quotes (title kAggregationTitle); a read error
 /// by the reader. False in both cases.
 bool ReadListHeadings(Session& session, AggregationList list, int& count, NameList& names);
 
@@ -122,7 +122,7 @@ bool ShowScheme(Session& session, AggregationList list, SchemeDisplay& display);
 bool CheckIndustryTradeSector(Session& session);
 
 /// Writes the display's aggregate names, in order, as the list's names file in the scratch
-/// folder. A write error is shown under `MessageTitle`.
+/// folder. A write error is shown under kAggregationTitle.
 bool WriteAggregateNames(Session& session, const SchemeDisplay& display);
 
 /// The names a list's names file in `folder` holds, in order; nothing when the file is

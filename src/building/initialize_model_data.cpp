@@ -58,7 +58,7 @@ bool ReadCommodityTables(Session& session, const std::string& data, CommodityTab
   int commodities = 0;
   NameList names;
   if (!ReadHeadingFile(session, data + "COMMODTY.HDG", commodities, names)) return false;
-  t.sectors = FindTradeAndRestOfWorld(session, names, commodities);
+  t.sectors = FindTradeAndRestOfWorld(session, kInitializingTitle, names, commodities);
   if (t.sectors.trade == 0) return Fail(session, "Can not find a\"Trade\" commodity.");
 
   // Margins: column 1 import duties and column 2 export taxes, both collected by the trade
@@ -157,7 +157,6 @@ bool WriteBaseCaseSaving(Session& session, const std::string& data, const std::s
 
 bool InitializeModelData(Session& session, Vector& importShares, Matrix& margins,
                          SpecialSectors& sectors) {
-  MessageTitleScope title(session.workspace, kInitializingTitle);
   // One hourglass over every file; the caption is put back at the end, also on failure.
   BusyCaption busy(session.ui, session.ui.Caption());
   const std::string data = session.workspace.DataFolder;

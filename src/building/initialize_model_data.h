@@ -22,8 +22,8 @@ inline constexpr char kInitializingTitle[] = "Initializing the model";
 /// been shown (title "Initializing the model", or the file titles for file errors), the
 /// three outputs are as they were, and files written before the failure stay.
 ///
-/// Messages use `kInitializingTitle` as the message title while it runs; the previous
-/// message title, window caption and pointer are restored afterwards.
+/// Its messages carry `kInitializingTitle`; the window caption and pointer are restored
+/// afterwards.
 bool InitializeModelData(Session& session, Vector& importShares, Matrix& margins,
                          SpecialSectors& sectors);
 

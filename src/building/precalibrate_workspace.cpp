@@ -23,8 +23,9 @@ constexpr char kBenchmarkCaption[] = "Pre-calibrating the benchmark";
 
 }  // namespace
 
-PreCalibrationRun::PreCalibrationRun(Session& session, bool killScratchFiles, const SchemePreparationOptions& options)
-    : session_(session), killScratchFiles_(killScratchFiles), options_(options) {}
+PreCalibrationRun::PreCalibrationRun(Session& session, std::string_view title, bool killScratchFiles,
+                                     const SchemePreparationOptions& options)
+    : session_(session), title_(title), killScratchFiles_(killScratchFiles), options_(options) {}
 
 PreCalibrationRun::~PreCalibrationRun() = default;
 
@@ -73,7 +74,7 @@ bool PreCalibrationRun::PrepareSchemes() {
     return prepared.schemes[static_cast<std::size_t>(list)].entries;
   };
   tables_ = std::make_unique<BenchmarkPreparation>(
-      session_,
+      session_, title_,
       AggregationSchemes{entries(AggregationList::Industries), entries(AggregationList::Goods),
                          entries(AggregationList::Households)},
       killScratchFiles_);
@@ -89,9 +90,9 @@ void PreCalibrationRun::Finish(bool built) {
   session_.model.RestOfWorldIndustry = restOfWorldIndustry_;
 }
 
-PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
+PreCalibrationOutcome PreCalibrateWorkspace(Session& session, std::string_view title, bool killScratchFiles,
                                             const SchemePreparationOptions& options) {
-  PreCalibrationRun run(session, killScratchFiles, options);
+  PreCalibrationRun run(session, title, killScratchFiles, options);
   RunToEnd(run, session.ui);
   return run.Outcome();
 }

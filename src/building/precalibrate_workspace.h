@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "building/aggregation_schemes.h"
 #include "common/step_work.h"
@@ -34,10 +35,12 @@ class BenchmarkPreparation;
 /// first step, the benchmark tables of the scratch folder one per step, then the benchmark
 /// built into the model in the last. A failure (after its messages) or an abort leaves the
 /// model as it was; files of the scratch folder are intermediate and made again by the next
-/// run. The session and the options must outlive the run.
+/// run. The failures of the benchmark tables carry `title` (the schemes' and the
+/// pre-calibration's have their own). The session and the options must outlive the run.
 class PreCalibrationRun final : public StepWork {
  public:
-  PreCalibrationRun(Session& session, bool killScratchFiles, const SchemePreparationOptions& options);
+  PreCalibrationRun(Session& session, std::string_view title, bool killScratchFiles,
+                    const SchemePreparationOptions& options);
   ~PreCalibrationRun() override;
 
   void Start() override;
@@ -54,6 +57,7 @@ class PreCalibrationRun final : public StepWork {
   void Finish(bool built);
 
   Session& session_;
+  const std::string title_;  ///< of the benchmark tables' failures
   const bool killScratchFiles_;
   const SchemePreparationOptions& options_;
   std::unique_ptr<BenchmarkPreparation> tables_;
@@ -66,8 +70,8 @@ class PreCalibrationRun final : public StepWork {
 
 /// Builds the benchmark of the session's data folder into its model, using its scratch
 /// folder (a PreCalibrationRun to its end). Not built after the messages of the step that
-/// failed; the model is then as it was.
-PreCalibrationOutcome PreCalibrateWorkspace(Session& session, bool killScratchFiles,
+/// failed (the benchmark tables' under `title`); the model is then as it was.
+PreCalibrationOutcome PreCalibrateWorkspace(Session& session, std::string_view title, bool killScratchFiles,
                                             const SchemePreparationOptions& options = {});
 
 /// Title, filter and proposed name of the save dialog of the aggregated data file.

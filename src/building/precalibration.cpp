@@ -42,7 +42,7 @@ double RoundingOf(double a, double b) {
   return std::max(unit * (1 + 1e-9), 1e-9 * std::max(std::fabs(a), std::fabs(b)));
 }
 
-constexpr char kTitle[] = "Pre-Calibration";
+constexpr const char* kTitle = kPreCalibrationTitle;
 const std::string kQuote = "\"";
 
 /// The working tables of one pre-calibration, in the column layout of the tax tables. The

@@ -13,6 +13,9 @@
 
 namespace parvane {
 
+/// Title of the pre-calibration's own messages and of the batch tool's pre-calibration.
+inline constexpr char kPreCalibrationTitle[] = "Pre-Calibration";
+
 /// Reads a scratch matrix dividing every value by 1000, and deletes the file afterwards
 /// when `killScratchFiles` is set.
 bool ReadScaledMatrix(Session& session, const std::string& path, int& rows, int& cols, Matrix& matrix,

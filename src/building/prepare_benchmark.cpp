@@ -42,7 +42,8 @@ bool MakeSymmetric(Session& s, const std::string& name, const Matrix& shares, in
 
 class BenchmarkPreparation::Preparer {
  public:
-  Preparer(Session& s, AggregationSchemes schemes, bool kill) : s_(s), schemes_(std::move(schemes)), kill_(kill) {}
+  Preparer(Session& s, std::string_view title, AggregationSchemes schemes, bool kill)
+      : s_(s), title_(title), schemes_(std::move(schemes)), kill_(kill) {}
 
   /// The stage's steps in order, each with its caption: the market shares, then one table
   /// (or pair of aggregated files) at a time.
@@ -90,7 +91,7 @@ class BenchmarkPreparation::Preparer {
   }
 
   bool Fail(const std::string& text) {
-    s_.ui.Show(text, s_.workspace.MessageTitle, MessageIcon::Warning);
+    s_.ui.Show(text, title_, MessageIcon::Warning);
     return false;
   }
 
@@ -191,14 +192,16 @@ class BenchmarkPreparation::Preparer {
   }
 
   Session& s_;
+  const std::string title_;  ///< of the caller's window: the stage's failures carry it
   const AggregationSchemes schemes_;
   const bool kill_;
   Matrix shares_;
   int commodities_ = 0, industries_ = 0, unaggregatedIndustries_ = 0;
 };
 
-BenchmarkPreparation::BenchmarkPreparation(Session& session, AggregationSchemes schemes, bool killScratchFiles)
-    : preparer_(std::make_unique<Preparer>(session, std::move(schemes), killScratchFiles)),
+BenchmarkPreparation::BenchmarkPreparation(Session& session, std::string_view title, AggregationSchemes schemes,
+                                           bool killScratchFiles)
+    : preparer_(std::make_unique<Preparer>(session, title, std::move(schemes), killScratchFiles)),
       stages_(preparer_->Stages()) {}
 
 BenchmarkPreparation::~BenchmarkPreparation() = default;
@@ -211,8 +214,9 @@ const std::string& BenchmarkPreparation::Caption(int step) const {
 
 bool BenchmarkPreparation::RunStep(int step) { return stages_.at(static_cast<std::size_t>(step)).run(); }
 
-bool PrepareBenchmark(Session& session, const AggregationSchemes& schemes, bool killScratchFiles) {
-  BenchmarkPreparation preparation(session, schemes, killScratchFiles);
+bool PrepareBenchmark(Session& session, std::string_view title, const AggregationSchemes& schemes,
+                      bool killScratchFiles) {
+  BenchmarkPreparation preparation(session, title, schemes, killScratchFiles);
   for (int step = 0; step < preparation.Steps(); ++step)
     if (!preparation.RunStep(step)) return false;
   return true;

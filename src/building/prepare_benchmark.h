@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/session.h"
@@ -29,10 +30,10 @@ bool MakeSymmetric(Session& session, const std::string& name, const Matrix& shar
                    int commodities, const Matrix& x, int rows, int cols);
 
 /// The stage as steps of long work: the market shares first, then one table at a time. A
-/// step that fails has shown its message; the steps must run in order.
+/// step that fails has shown its message (under `title`); the steps must run in order.
 class BenchmarkPreparation {
  public:
-  BenchmarkPreparation(Session& session, AggregationSchemes schemes, bool killScratchFiles);
+  BenchmarkPreparation(Session& session, std::string_view title, AggregationSchemes schemes, bool killScratchFiles);
   ~BenchmarkPreparation();
   BenchmarkPreparation(const BenchmarkPreparation&) = delete;
   BenchmarkPreparation& operator=(const BenchmarkPreparation&) = delete;
@@ -54,6 +55,7 @@ class BenchmarkPreparation {
 
 /// Runs the whole stage; runs InitializeModelData first when its files are missing. False
 /// after the message of the step that failed.
-bool PrepareBenchmark(Session& session, const AggregationSchemes& schemes, bool killScratchFiles);
+bool PrepareBenchmark(Session& session, std::string_view title, const AggregationSchemes& schemes,
+                      bool killScratchFiles);
 
 }  // namespace parvane

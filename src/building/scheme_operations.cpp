@@ -97,7 +97,7 @@ bool AggregateColumns(int rows, int& cols, Matrix& matrix, const IntVector& sche
   return true;
 }
 
-SpecialSectors FindTradeAndRestOfWorld(Session& session, const NameList& names, int count) {
+SpecialSectors FindTradeAndRestOfWorld(Session& session, std::string_view title, const NameList& names, int count) {
   static constexpr std::array<std::string_view, 4> kTradeWords{"TRADE", "HANDEL", "COMERCIO",
                                                                "COMMERCE"};
   static constexpr std::array<std::string_view, 7> kRestOfWorldWords{
@@ -121,7 +121,7 @@ SpecialSectors FindTradeAndRestOfWorld(Session& session, const NameList& names, 
                         "You will have to aggregate \"" + names(found.trade) + "\" to " +
                         names(k) + kCR +
                         "or avoid using the same words twice when naming industries",
-                    session.workspace.MessageTitle, MessageIcon::None);
+                    title, MessageIcon::None);
     break;
   }
   for (int k = 1; k <= last; ++k) {

@@ -8,6 +8,7 @@
 // chain is followed to the retained item at its end, whatever the order of the items.
 
 #include <string>
+#include <string_view>
 
 #include "common/matrix.h"
 #include "model/model_store.h"
@@ -36,7 +37,7 @@ struct SpecialSectors {
 };
 
 /// Finds the sectors by the words in their names; a second trade sector is reported in a
-/// plain message (title `MessageTitle`) and the first one kept.
-SpecialSectors FindTradeAndRestOfWorld(Session& session, const NameList& names, int count);
+/// plain message under `title` and the first one kept.
+SpecialSectors FindTradeAndRestOfWorld(Session& session, std::string_view title, const NameList& names, int count);
 
 }  // namespace parvane

@@ -60,7 +60,6 @@ TaxSystem::TaxSystem(Session& session) : session_(session) {}
 bool TaxSystem::Activate() {
   BusyCaption busy(session_.ui, session_.ui.Caption());
   ready_ = false;
-  session_.workspace.MessageTitle = kTaxMarginErrorTitle;
   // A bad code file has been reported; the options it did not reach keep their state.
   LoadTaxSystem(session_, inputs_.system);
   for (int k = 0; k < kExemptionListCount; ++k) {
@@ -129,7 +128,7 @@ PrintRows TaxSystem::PrintTable() const {
 }
 
 void TaxSystem::ReportPrintFailure() {
-  session_.ui.Show(kFormNotPrinted, session_.workspace.MessageTitle, MessageIcon::Warning);
+  session_.ui.Show(kFormNotPrinted, kTaxMarginErrorTitle, MessageIcon::Warning);
 }
 
 }  // namespace parvane

@@ -5,6 +5,7 @@
 #include "common/file_lookup.h"
 #include "common/text_file.h"
 #include "common/texts.h"
+#include "building/tax_margins.h"
 #include "model/benchmark_files.h"
 
 namespace parvane {
@@ -62,7 +63,7 @@ bool LoadTaxSystem(Session& session, IndirectTaxSystem& system) {
   if (!file || !ReadTaxSystemCode(session)) session.model.TaxSystemCode = kDefaultTaxSystemCode;
   if (ApplyTaxSystemCode(session.model.TaxSystemCode, system)) return true;
   session.ui.Show(kBadTaxFilePrefix + file.value_or(folder + kTaxSystemFileName),
-                  session.workspace.MessageTitle, MessageIcon::Warning);
+                  kTaxMarginErrorTitle, MessageIcon::Warning);
   return false;
 }
 

@@ -62,7 +62,6 @@ std::vector<std::string> PrintedCalibrationTable::Lines() const {
 
 Calibration::Calibration(Session& session)
     : session_(session), incomeTax_(session) {
-  session_.workspace.MessageTitle = kCalibrationMessageTitle;
   session_.model.RateOfReturn = 1;
   session_.model.WageRate = 1;
   for (int p = 0; p < kCalibrationPageCount; ++p)
@@ -108,7 +107,7 @@ bool Calibration::OpenAssumptions(const std::string& path) {
                        read.assumptions.numConsumerGoods};
   if (!read.differingCounts.empty()) {
     session_.ui.Show(WrongAssumptionsFileMessage(path, m.DataFileName, read.differingCounts),
-                     session_.workspace.MessageTitle, MessageIcon::Warning);
+                     kCalibrationMessageTitle, MessageIcon::Warning);
     return false;
   }
   UseAssumptions(read.assumptions, path);
@@ -171,7 +170,7 @@ bool Calibration::CheckCalibrationComplete() {
   for (int p = 0; p < kCalibrationPageCount; ++p)
     if (!PageDone(p)) missing += "Do Table" + Str(p + 1) + kCR;
   if (missing.empty()) return true;
-  session_.ui.Show(missing, session_.workspace.MessageTitle, MessageIcon::Warning);
+  session_.ui.Show(missing, kCalibrationMessageTitle, MessageIcon::Warning);
   return false;
 }
 
@@ -191,7 +190,7 @@ bool Calibration::RefuseDataFileTarget(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::equivalent(path, session_.model.DataFileName, error) || error) return false;
   session_.ui.Show("\"" + path + "\" is the data file of the calibration." + kCR + "Choose another name.",
-                   session_.workspace.MessageTitle, MessageIcon::Warning);
+                   kCalibrationMessageTitle, MessageIcon::Warning);
   return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "calibration/calibration_grid.h"
 #include "calibration/calibration_pages.h"
+#include "calibration/calibration_support.h"
 #include "calibration/calibration_table_text.h"
 #include "calibration/income_tax_page.h"
 #include "model/session.h"
@@ -26,7 +27,6 @@ namespace parvane {
 struct CalibrationAssumptions;
 
 inline constexpr char kCalibrationCaption[] = "Calibration";
-inline constexpr char kCalibrationMessageTitle[] = "Calibration Error";
 
 /// The grid an event is for. Only the grids of the page on top take events.
 enum class CalibrationGridId {
@@ -53,7 +53,7 @@ struct PrintedCalibrationTable {
 
 class Calibration {
  public:
-  /// Opens the window's logic over `session`: the message title, unit factor prices, empty
+  /// Opens the window's logic over `session`: unit factor prices, empty
   /// grids. No data are loaded yet.
   explicit Calibration(Session& session);
 

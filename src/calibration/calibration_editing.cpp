@@ -186,7 +186,7 @@ void Calibration::Paste(CalibrationGridId id, std::string_view clipboardText) {
     return;
   }
   const GridSelection area = PasteArea(grid, text);
-  const std::string& title = session_.workspace.MessageTitle;
+  const char* title = kCalibrationMessageTitle;
   if (id == CalibrationGridId::Page && page_ != kIncomeTaxPage && (area.left != 1 || area.right != 1)) {
     grid.SetCurrent({0, 1});
     session_.ui.Show("Can not edit other than " + grid.Text(0, 1), title, MessageIcon::Warning);

@@ -10,7 +10,7 @@ namespace parvane::calibration_detail {
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 void ShowWarning(Session& session, std::string_view text) {
-  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning, MessageButtons::Ok);
+  session.ui.Show(text, kCalibrationMessageTitle, MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void ShowPlain(Session& session, std::string_view text) {

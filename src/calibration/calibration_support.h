@@ -10,12 +10,15 @@ namespace parvane {
 struct Session;
 struct ModelStore;
 
+/// Title of the calibration's messages, in the window and wherever a model is calibrated.
+inline constexpr char kCalibrationMessageTitle[] = "Calibration Error";
+
 namespace calibration_detail {
 
 /// `name` in double-quote characters.
 std::string Quoted(std::string_view name);
 
-/// Warning box with the window's message title.
+/// Warning box titled kCalibrationMessageTitle.
 void ShowWarning(Session& session, std::string_view text);
 
 /// Plain box: no icon, no title.

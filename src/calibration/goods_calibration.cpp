@@ -71,7 +71,7 @@ bool StoreGoodsShares(Session& session, int a, double elasticity, const AgentGoo
   for (int k = 1; k <= goods.count; ++k) {
     PowerChain power;
     shares[k] = power(goods.price[k] / referencePrice, elasticity) * goods.quantity[k] / referenceQuantity;
-    if (ShowPowerError(session, power)) return false;
+    if (ShowPowerError(session, kCalibrationMessageTitle, power)) return false;
     total += shares[k];
   }
   if (total == 0 || !std::isfinite(total)) {
@@ -100,7 +100,7 @@ RowOutcome CalibrateGoodsDemand(Session& session, int a, double elasticity) {
   const double utility =
       CesGoodsUtility(power, goods.count, goods.firstAgent, a, elasticity, store.AgentUtilityShares, *goods.table);
   store.GoodsUtility(a) = utility;  // 0 after a failed power: the outer nests see it undone
-  if (ShowPowerError(session, power)) {
+  if (ShowPowerError(session, kCalibrationMessageTitle, power)) {
     calibration_detail::ShowPlain(session, SuspectGoodsElasticityText(store.AgentName(a)));
     return FailedRow();
   }

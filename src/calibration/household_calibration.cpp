@@ -56,7 +56,7 @@ bool CalibrateLeisureShare(Session& session, int h, double elasticity, double ne
   // Leisure against goods at the net wage and the goods price index E0 / GoodsUtility.
   PowerChain ratioPower;
   double ratio = ratioPower(netWage * goodsUtility / goodsSpending, elasticity);
-  if (ShowPowerError(session, ratioPower)) return false;
+  if (ShowPowerError(session, kCalibrationMessageTitle, ratioPower)) return false;
   ratio *= leisure / goodsUtility;
   const double share = ratio / (1 + ratio);
   if (!std::isfinite(share)) {
@@ -67,7 +67,7 @@ bool CalibrateLeisureShare(Session& session, int h, double elasticity, double ne
   store.AgentUtilityShares(k + 2, h) = share;
   PowerChain power;
   const double utility = CesNestUtility(power, share, elasticity, goodsUtility, leisure);
-  if (ShowPowerError(session, power)) {
+  if (ShowPowerError(session, kCalibrationMessageTitle, power)) {
     ShowPlain(session, "Suspect elasticity of labor substitution in " + store.AgentName(h));
     return false;
   }
@@ -85,7 +85,7 @@ bool CalibrateSavingShare(Session& session, int h, double elasticity, double net
   // Future consumption costs PERatio / r0 units of the goods-leisure composite.
   PowerChain ratioPower;
   double ratio = ratioPower(store.PERatio / netReturn, elasticity);
-  if (ShowPowerError(session, ratioPower)) return false;
+  if (ShowPowerError(session, kCalibrationMessageTitle, ratioPower)) return false;
   ratio *= future / goodsLeisureUtility;
   const double share = ratio / (1 + ratio);
   if (!std::isfinite(share)) {
@@ -95,7 +95,7 @@ bool CalibrateSavingShare(Session& session, int h, double elasticity, double net
   store.AgentUtilityShares(store.NumAgentGoods + 1, h) = share;
   PowerChain power;
   const double utility = CesNestUtility(power, share, elasticity, goodsLeisureUtility, future);
-  if (ShowPowerError(session, power)) {
+  if (ShowPowerError(session, kCalibrationMessageTitle, power)) {
     ShowPlain(session, "Suspect elasticity of saving substitution in " + store.AgentName(h));
     return false;
   }

@@ -33,7 +33,7 @@ bool GoodsPriceIndex(Session& session, int h, double& index) {
     if (power.Failed()) break;
   }
   index = power(sum, 1 / exponent);
-  return !ShowPowerError(session, power) && std::isfinite(index);
+  return !ShowPowerError(session, kCalibrationMessageTitle, power) && std::isfinite(index);
 }
 
 /// Marginal income-tax rates and disposable income at gross income `income`, capital income
@@ -93,7 +93,7 @@ bool RatiosAt(Session& session, int h, const Prices& prices, const double (&rate
       power(store.PERatio / ratios.netReturn, store.Beta(h) - 1) * (1 - savingShare) / savingShare;
   ratios.leisureToGoods =
       power(prices.goodsPrice / ratios.netWage, store.Omega(h) - 1) * leisureShare / (1 - leisureShare);
-  return !ShowPowerError(session, power);
+  return !ShowPowerError(session, kCalibrationMessageTitle, power);
 }
 
 /// The labor supply and saving (a value) chosen with disposable income `income`.

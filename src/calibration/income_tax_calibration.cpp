@@ -1,5 +1,6 @@
 #include "calibration/income_tax_calibration.h"
 
+#include "calibration/calibration_support.h"
 #include "calibration/transfer_shares.h"
 #include "engine/income_tax.h"
 #include "model/session.h"
@@ -53,7 +54,8 @@ IncomeTaxOutcome CalibrateIncomeTax(Session& session, const std::optional<Edited
       CalibrateLinearIncomeTax(store, g);
       continue;
     }
-    if (!FitIncomeTaxPolynomial(session, g, workingDegree)) return IncomeTaxOutcome::FitFailed;
+    if (!FitIncomeTaxPolynomial(session, kCalibrationMessageTitle, g, workingDegree))
+      return IncomeTaxOutcome::FitFailed;
     ApplyTaxPolynomial(store, g, workingDegree);
   }
   ComputeTransferShares(store);

@@ -5,6 +5,7 @@
 // two-row tables use g - 1.
 
 #include <optional>
+#include <string_view>
 
 namespace parvane {
 
@@ -29,8 +30,8 @@ void CalibrateLinearIncomeTax(ModelStore& store, int g);
 /// A fit that overflows is retried one degree lower; `degree` returns the degree that was
 /// fitted. False after "Too many terms in polynomial income tax function." (a power overflowed
 /// while the equations were built) or "Bad tax data" (no degree down to 1 could be fitted);
-/// the store is then unchanged.
-bool FitIncomeTaxPolynomial(Session& session, int g, int& degree);
+/// the store is then unchanged. The overflow and "Bad tax data" carry `title`.
+bool FitIncomeTaxPolynomial(Session& session, std::string_view title, int g, int& degree);
 
 /// Marginal rates typed in the workbench for one household row of the linear form.
 struct EditedTaxRates {

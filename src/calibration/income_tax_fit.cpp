@@ -54,14 +54,15 @@ TaxPoints CollectTaxPoints(const ModelStore& store, int g) {
 
 /// Normal equations of the least-squares polynomial with m coefficients: rows and columns
 /// 1..m, right side in column m + 1. False when a power overflowed (flag cleared).
-bool BuildNormalEquations(Session& session, const TaxPoints& points, int m, Matrix& system) {
+bool BuildNormalEquations(Session& session, std::string_view title, const TaxPoints& points, int m,
+                          Matrix& system) {
   system.Redim(m, m + 1);
   std::vector<double> powers(static_cast<std::size_t>(2 * m - 1));
   for (std::size_t h = 1; h < points.income.size(); ++h) {
     for (int k = 0; k <= 2 * m - 2; ++k) {
       PowerChain power;
       powers[k] = power(points.income[h], k);
-      if (ShowPowerError(session, power)) return false;  // one message is enough
+      if (ShowPowerError(session, title, power)) return false;  // one message is enough
     }
     for (int r = 1; r <= m; ++r) {
       for (int c = 1; c <= m; ++c) system(r, c) += powers[r + c - 2];
@@ -99,7 +100,7 @@ double Slope(const std::vector<double>& coefficients, double x) {
   return slope;
 }
 
-Fit TryFit(Session& session, const TaxPoints& points, int degree) {
+Fit TryFit(Session& session, std::string_view title, const TaxPoints& points, int degree) {
   const int households = static_cast<int>(points.income.size()) - 1;
   const int m = degree + 1;
   Fit fit;
@@ -107,7 +108,7 @@ Fit TryFit(Session& session, const TaxPoints& points, int degree) {
   bool solved = false;
   if (households > 1) {
     Matrix system;
-    if (!BuildNormalEquations(session, points, m, system)) {
+    if (!BuildNormalEquations(session, title, points, m, system)) {
       fit.status = FitStatus::TooManyTerms;
       return fit;
     }
@@ -144,13 +145,13 @@ void StoreFit(ModelStore& store, int g, const Fit& fit, const TaxPoints& points)
 
 }  // namespace
 
-bool FitIncomeTaxPolynomial(Session& session, int g, int& degree) {
+bool FitIncomeTaxPolynomial(Session& session, std::string_view title, int g, int& degree) {
   ModelStore& store = session.model;
   if (g == 1) degree = store.IncomeTaxDegree;
   degree = std::min(degree, kMaxIncomeTaxDegree);
   const TaxPoints points = CollectTaxPoints(store, g);
   for (; degree >= 1; --degree) {
-    const Fit fit = TryFit(session, points, degree);
+    const Fit fit = TryFit(session, title, points, degree);
     if (fit.status == FitStatus::TooManyTerms) {
       calibration_detail::ShowPlain(session, "Too many terms in polynomial income tax function.");
       return false;
@@ -162,7 +163,7 @@ bool FitIncomeTaxPolynomial(Session& session, int g, int& degree) {
   }
   degree = std::max(degree, 0);
   session.ui.Show(std::string("Bad tax data") + kCR + "Can't find polynomial tax function parameters.",
-                  session.workspace.MessageTitle, MessageIcon::Error, MessageButtons::Ok);
+                  title, MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 

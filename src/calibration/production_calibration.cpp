@@ -59,7 +59,7 @@ RowOutcome CalibrateProduction(Session& session, int i, double sigma) {
     // Cost minimisation: Delta / (1 - Delta) = (PL / PK) (L / K)^(1 / sigma).
     PowerChain power;
     const double ratio = (wage / priceOfCapital) * power(labor / capital, 1 / sigma);
-    if (ShowPowerError(session, power)) return FailedRow();
+    if (ShowPowerError(session, kCalibrationMessageTitle, power)) return FailedRow();
     const double delta = ratio / (1 + ratio);
     if (!std::isfinite(delta)) {
       ShowNotComputable(session, kWhat, store.IndustryName(i), "the factor shares overflow.");
@@ -67,7 +67,7 @@ RowOutcome CalibrateProduction(Session& session, int i, double sigma) {
     }
     store.Delta(i) = delta;
     valueAdded = CesValue(power, 1, delta, 1 - 1 / sigma, labor, capital);
-    if (ShowPowerError(session, power)) return FailedRow();
+    if (ShowPowerError(session, kCalibrationMessageTitle, power)) return FailedRow();
   } else if (labor == 0) {
     store.Delta(i) = 0;
     valueAdded = capital;

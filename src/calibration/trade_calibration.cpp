@@ -20,7 +20,7 @@ std::optional<double> ImportDemandElasticity(Session& session, double share, dou
                                              double absorption, double imports) {
   PowerChain power;
   double factor = power((share / 1.001) / (1 - share), elasticity);
-  if (ShowPowerError(session, power)) return std::nullopt;
+  if (ShowPowerError(session, kCalibrationMessageTitle, power)) return std::nullopt;
   factor /= 1 + factor;
   const double newImports = factor * absorption;
   // imports is stored negative, so newImports + imports is the change and
@@ -44,7 +44,7 @@ bool StoreShareParameter(Session& session, int i, double elasticity, double impo
   if (importShare < 1 && store.IndustryAccounts(i, account::kGrossOutput) > 0) {
     PowerChain power;
     const double ratio = power(importShare / (1 - importShare), 1 / elasticity);
-    if (ShowPowerError(session, power)) return false;
+    if (ShowPowerError(session, kCalibrationMessageTitle, power)) return false;
     store.ArmingtonParams(i, 1) = ratio / (1 + ratio);
   } else if (importShare >= 1 && i != store.RestOfWorldIndustry) {
     store.ArmingtonParams(i, 1) = 1;
@@ -68,7 +68,7 @@ RowOutcome CalibrateExportDemand(Session& session, int i, double elasticity) {
                                store.StateTaxRates(i, store.ExportTaxColumn) * store.BorderAdjustment(1);
   PowerChain power;
   const double factor = power(store.ExportPriceFactor(i) / store.WorldPrice(i), store.ExportElasticity(i));
-  if (ShowPowerError(session, power)) return FailedRow();
+  if (ShowPowerError(session, kCalibrationMessageTitle, power)) return FailedRow();
   if (!std::isfinite(factor) || factor == 0) {  // both price factors zero
     ShowNotComputable(session, "export demand", store.IndustryName(i),
                       "its world price and export price are zero.");

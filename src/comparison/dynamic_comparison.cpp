@@ -177,9 +177,9 @@ DynamicComparison::Outcome DynamicComparison::Click() {
 }
 
 bool DynamicComparison::LoadPeriod(const std::string& path, bool first) {
-  return solutions_.Load(session_, path, first, [this] {
+  return solutions_.Load(session_, kDynamicCompareCaption, path, first, [this] {
     session_.ui.SetBusy(false);
-    session_.ui.Show(kDynamicDimensionsDiffer, session_.workspace.MessageTitle, MessageIcon::None);
+    session_.ui.Show(kDynamicDimensionsDiffer, kDynamicCompareCaption, MessageIcon::None);
   });
 }
 
@@ -200,7 +200,7 @@ DynamicComparison::Outcome DynamicComparison::Run() {
   if (alternate.empty()) return tryAgain("Found no alternate case files");
   const std::size_t T = std::min(reference.size(), alternate.size());
   if (T <= 1) {
-    session_.ui.Show("Did not find solutions for more than one period", session_.workspace.MessageTitle, MessageIcon::None);
+    session_.ui.Show("Did not find solutions for more than one period", kDynamicCompareCaption, MessageIcon::None);
     closeCaption_ = kClose;
     return Outcome::Stopped;
   }
@@ -339,8 +339,9 @@ void DynamicComparison::FinishGrids() {
 bool DynamicComparison::SaveGrids(const std::string& details, const std::string& presentValues,
                                   const std::string& marginalCost) {
   if (!canSave_) return false;
-  return SaveGrid(session_, details_, details) && SaveGrid(session_, present_, presentValues) &&
-         SaveGrid(session_, cost_, marginalCost);
+  return SaveGrid(session_, kDynamicCompareCaption, details_, details) &&
+         SaveGrid(session_, kDynamicCompareCaption, present_, presentValues) &&
+         SaveGrid(session_, kDynamicCompareCaption, cost_, marginalCost);
 }
 
 std::vector<TextPage> DynamicComparison::PrintGrids(const std::string& date, const PageMetrics& metrics) const {

@@ -22,6 +22,7 @@
 
 namespace parvane {
 
+/// The window's caption, which its messages carry as their title.
 inline constexpr char kDynamicCompareCaption[] = "Compare Dynamic Simulation Results";
 inline constexpr char kDynamicDimensionsDiffer[] =
     "Solutions can  not be compared\rThe models do not have identical numbers of\r"

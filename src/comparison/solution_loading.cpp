@@ -5,7 +5,7 @@
 
 namespace parvane {
 
-bool ComparedSolutions::Load(Session& session, const std::string& path, bool first,
+bool ComparedSolutions::Load(Session& session, std::string_view title, const std::string& path, bool first,
                              const std::function<void()>& refuse) {
   const AfterReadCheck sameDimensions = [&](const ModelStore& m) {
     const std::array<int, 3> found = {m.NumIndustries, m.NumHouseholds, m.NumConsumerGoods};
@@ -13,8 +13,8 @@ bool ComparedSolutions::Load(Session& session, const std::string& path, bool fir
     else if (found != dimensions_) refuse();
     return first || found == dimensions_;
   };
-  if (!LoadSolutionForViewing(session, path, {}, sameDimensions)) return false;
-  PrepareResults(session);
+  if (!LoadSolutionForViewing(session, title, path, {}, sameDimensions)) return false;
+  PrepareResults(session, title);
   return true;
 }
 

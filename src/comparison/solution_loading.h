@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/session.h"
 
@@ -17,8 +18,10 @@ class ComparedSolutions {
  public:
   /// Loads the solution at `path` into the session's model and prepares its results. The
   /// first solution (`first`) sets the dimensions; a later one with others calls `refuse`
-  /// (which shows why) and is not taken. False when the solution was not taken.
-  bool Load(Session& session, const std::string& path, bool first, const std::function<void()>& refuse);
+  /// (which shows why) and is not taken. False when the solution was not taken. The accounts'
+  /// and the results' messages carry `title`.
+  bool Load(Session& session, std::string_view title, const std::string& path, bool first,
+            const std::function<void()>& refuse);
 
  private:
   std::array<int, 3> dimensions_{};

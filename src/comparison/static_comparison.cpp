@@ -126,7 +126,8 @@ bool StaticComparison::Load(const std::string& path, bool base) {
     session_.ui.Show("Enter a file name.", "", MessageIcon::None);
     return false;
   }
-  return solutions_.Load(session_, path, base, [this] { session_.ui.Show(kDimensionsDiffer, "", MessageIcon::None); });
+  return solutions_.Load(session_, kCompareCaption, path, base,
+                         [this] { session_.ui.Show(kDimensionsDiffer, "", MessageIcon::None); });
 }
 
 StaticComparison::Outcome StaticComparison::Run() {
@@ -204,7 +205,7 @@ void StaticComparison::ShowPage(int page) {
 
 bool StaticComparison::SaveGridAs(const std::string& path) {
   if (!compared_) return false;
-  return SaveGrid(session_, Current(), path);
+  return SaveGrid(session_, kCompareCaption, Current(), path);
 }
 
 std::vector<TextPage> StaticComparison::PrintPage(const std::string& date, const PageMetrics& metrics) const {

@@ -24,6 +24,7 @@
 
 namespace parvane {
 
+/// The window's caption, which its messages carry as their title.
 inline constexpr char kCompareCaption[] = "Compare Files";
 inline constexpr char kCompareOkCaption[] = "&OK";
 inline constexpr char kCompareCloseCaption[] = "&Close";

@@ -125,8 +125,8 @@ SolveOutcome UpdateImportShares(ModelStore& s) {
   return {};
 }
 
-bool UpdateImportShares(Session& session) {
-  return ReportSolveOutcome(session, UpdateImportShares(session.model));
+bool UpdateImportShares(Session& session, std::string_view title) {
+  return ReportSolveOutcome(session, title, UpdateImportShares(session.model));
 }
 
 void UpdateReplacementLevels(ModelStore& s) {
@@ -235,8 +235,8 @@ SolveOutcome ComputeDisposableIncomes(ModelStore& s) {
   return {};
 }
 
-bool ComputeDisposableIncomes(Session& session) {
-  return ReportSolveOutcome(session, ComputeDisposableIncomes(session.model));
+bool ComputeDisposableIncomes(Session& session, std::string_view title) {
+  return ReportSolveOutcome(session, title, ComputeDisposableIncomes(session.model));
 }
 
 void ComputeFactorSupplyTotals(ModelStore& s) {
@@ -307,10 +307,10 @@ SolveOutcome RefreshSalesTaxAccounts(ModelStore& s) {
   return {};
 }
 
-bool RebuildSolutionAccounts(Session& session) {
+bool RebuildSolutionAccounts(Session& session, std::string_view title) {
   ModelStore& s = session.model;
   if (s.NumConsumerGoods > s.NumIndustries) {
-    session.ui.Show(kTooManyConsumerGoodsText, session.workspace.MessageTitle, MessageIcon::Error);
+    session.ui.Show(kTooManyConsumerGoodsText, title, MessageIcon::Error);
     return false;
   }
   ComputeFactorSupplyTotals(s);
@@ -318,12 +318,12 @@ bool RebuildSolutionAccounts(Session& session) {
   UpdateReplacementLevels(s);
   UpdateFinalDemandLevels(s);
   BuildTaxFactors(s);
-  if (!ReportSolveOutcome(session, SetImportPrices(s))) return false;
+  if (!ReportSolveOutcome(session, title, SetImportPrices(s))) return false;
   RecoverImportShares(s);
   ComputeTaxRevenues(s);
   SumIndirectRevenue(s);
   ComputeIncomesAndIncomeTaxes(s);
-  return ComputeDisposableIncomes(session);
+  return ComputeDisposableIncomes(session, title);
 }
 
 }  // namespace parvane

@@ -10,6 +10,8 @@
 // price and composition of composite column c (`GoodCoefficients` rows n+1, 0 and i);
 // m(i), PM(i) the import share and import price; CC = RateOfReturn x SavingGoodPrice.
 
+#include <string_view>
+
 #include "engine/solve_status.h"
 #include "model/model_store.h"
 
@@ -47,7 +49,7 @@ double RestOfWorldImportsInOwnUnits(const ModelStore& store, double quantity);
 SolveOutcome UpdateImportShares(ModelStore& store);
 
 /// UpdateImportShares that shows the failure's message; false then.
-bool UpdateImportShares(Session& session);
+bool UpdateImportShares(Session& session, std::string_view title);
 
 /// Q(2n + i) = replacement per unit of capital x K(i): levels of the replacement goods.
 void UpdateReplacementLevels(ModelStore& store);
@@ -82,7 +84,7 @@ void ComputeIncomesAndIncomeTaxes(ModelStore& store);
 SolveOutcome ComputeDisposableIncomes(ModelStore& store);
 
 /// ComputeDisposableIncomes that shows the failure's message; false then.
-bool ComputeDisposableIncomes(Session& session);
+bool ComputeDisposableIncomes(Session& session, std::string_view title);
 
 /// Tax revenue columns 16..25 of IndustryAccounts (row 0 their sums) and the revenue of the
 /// sales-type taxes chosen as instruments (InstrumentRevenue restarts from 0).
@@ -130,6 +132,6 @@ SolveOutcome FindNegativeQuantity(const ModelStore& store);
 /// The whole account rebuild after a result file was read, which stores prices, quantities
 /// and parameters but not the derived accounts. False, after a message, when the accounts
 /// cannot be built (see ComputeDisposableIncomes).
-bool RebuildSolutionAccounts(Session& session);
+bool RebuildSolutionAccounts(Session& session, std::string_view title);
 
 }  // namespace parvane

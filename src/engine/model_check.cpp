@@ -155,7 +155,7 @@ void FindAvailableInstruments(ModelStore& s) {
   }
 }
 
-bool DeriveIndustryConstants(Session& session) {
+bool DeriveIndustryConstants(Session& session, std::string_view title) {
   ModelStore& s = session.model;
   for (int i = 1; i <= s.NumIndustries; ++i) {
     if (s.Delta(i) > 0) s.ProductionConstant(i) = (1 - s.Delta(i)) / s.Delta(i);
@@ -167,7 +167,7 @@ bool DeriveIndustryConstants(Session& session) {
     if (share < 1) {
       PowerChain power;
       s.ArmingtonConstant(i) = power(share / (1 - share), s.ArmingtonParams(i, 2));
-      if (ShowPowerError(session, power)) {
+      if (ShowPowerError(session, title, power)) {
         session.ui.Show(kSuspectArmingtonText + s.IndustryName(i), "", MessageIcon::None,
                         MessageButtons::Ok);
         return false;
@@ -189,13 +189,13 @@ void DeriveHouseholdConstants(ModelStore& s) {
   }
 }
 
-bool PrepareAccounts(Session& session) {
+bool PrepareAccounts(Session& session, std::string_view title) {
   ModelStore& s = session.model;
   s.CapitalCost = s.RateOfReturn * s.SavingGoodPrice;
   UpdateReplacementLevels(s);
   UpdateFinalDemandLevels(s);
   BuildTaxFactors(s);
-  if (!UpdateImportShares(session)) return false;
+  if (!UpdateImportShares(session, title)) return false;
   ComputeTaxRevenues(s);
   SumIndirectRevenue(s);
   return true;
@@ -219,11 +219,11 @@ std::optional<std::string> CompositeLabel(const ModelStore& s, int c) {
   }
 }
 
-bool CheckModel(Session& session) {
+bool CheckModel(Session& session, std::string_view title) {
   ModelStore& s = session.model;
   const std::string problems = FindProblems(s);
   if (!problems.empty()) {
-    session.ui.Show(problems, session.workspace.MessageTitle, MessageIcon::Warning,
+    session.ui.Show(problems, title, MessageIcon::Warning,
                     MessageButtons::Ok);
     return false;
   }
@@ -235,9 +235,9 @@ bool CheckModel(Session& session) {
   }
   PresetFreshSchedule(s);
   FindAvailableInstruments(s);
-  if (!DeriveIndustryConstants(session)) return false;
+  if (!DeriveIndustryConstants(session, title)) return false;
   DeriveHouseholdConstants(s);
-  return PrepareAccounts(session);
+  return PrepareAccounts(session, title);
 }
 
 }  // namespace parvane

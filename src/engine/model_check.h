@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/model_store.h"
 
@@ -17,7 +18,8 @@ struct Session;
 /// of their own (consumer goods beyond C, the export and import compositions).
 std::optional<std::string> CompositeLabel(const ModelStore& store, int c);
 
-/// Reports every parameter problem together in one warning box and returns false, deriving
+/// Reports every parameter problem together in one warning box under `title` (as every
+/// later message) and returns false, deriving
 /// nothing. Otherwise, for a static solve or the first period of a dynamic run
 /// (CurrentPeriod < 1): CountDown = 12, AvailableInstruments, the production, Armington,
 /// saving and leisure constants, and the levels, tax factors, import prices and shares and
@@ -25,6 +27,6 @@ std::optional<std::string> CompositeLabel(const ModelStore& store, int c);
 /// 2048 x Tolerance, CountDown = 11), so the first period's constants stay. False, after a
 /// message, also when an Armington constant or an import share cannot be computed.
 /// Always sets TotalLaborSupply, TotalCapitalSupply and Leisure.
-bool CheckModel(Session& session);
+bool CheckModel(Session& session, std::string_view title);
 
 }  // namespace parvane

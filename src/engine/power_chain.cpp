@@ -5,10 +5,10 @@
 
 namespace parvane {
 
-bool ShowPowerError(Session& session, const PowerChain& power) {
+bool ShowPowerError(Session& session, std::string_view title, const PowerChain& power) {
   if (!power.Failed()) return false;
   session.ui.SetBusy(false);
-  session.ui.Show(PowerErrorText(power.Error()), session.workspace.MessageTitle, MessageIcon::Error,
+  session.ui.Show(PowerErrorText(power.Error()), title, MessageIcon::Error,
                   MessageButtons::Ok);
   return true;
 }

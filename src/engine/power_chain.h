@@ -5,6 +5,8 @@
 // not one per term. Nothing is shown here: the caller, which knows the industry or agent the
 // figure is for, shows the error with ShowPowerError and then its own message.
 
+#include <string_view>
+
 #include "engine/kernels.h"
 
 namespace parvane {
@@ -27,8 +29,8 @@ class PowerChain {
   PowerError error_ = PowerError::kNone;
 };
 
-/// When `power` failed, shows why (PowerErrorText, with the error icon and the window's
-/// MessageTitle, the busy pointer off first) and returns true; else false.
-bool ShowPowerError(Session& session, const PowerChain& power);
+/// When `power` failed, shows why (PowerErrorText, with the error icon under `title`, the
+/// busy pointer off first) and returns true; else false.
+bool ShowPowerError(Session& session, std::string_view title, const PowerChain& power);
 
 }  // namespace parvane

@@ -80,15 +80,15 @@ SolveMessage MessageForOutcome(const ModelStore& m, const SolveOutcome& outcome,
   return {};
 }
 
-bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolverSummary& summary) {
+bool ReportSolveOutcome(Session& session, std::string_view title, const SolveOutcome& outcome,
+                        const SolverSummary& summary) {
   if (outcome.Ok() || outcome.status == SolveStatus::kAborted) return outcome.Ok();
-  const std::string& title = session.workspace.MessageTitle;
   if (outcome.powerError != PowerError::kNone) {
     session.ui.SetBusy(false);
     session.ui.Show(PowerErrorText(outcome.powerError), title, MessageIcon::Error);
   }
   const SolveMessage message = MessageForOutcome(session.model, outcome, summary);
-  session.ui.Show(message.text, message.titled ? title : std::string(), message.icon);
+  session.ui.Show(message.text, message.titled ? title : std::string_view(), message.icon);
   return false;
 }
 

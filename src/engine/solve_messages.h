@@ -3,6 +3,7 @@
 // the one place that shows them.
 
 #include <string>
+#include <string_view>
 
 #include "common/ui.h"
 #include "engine/solve_status.h"
@@ -12,7 +13,7 @@ namespace parvane {
 
 struct Session;
 
-/// A message as it is shown: text, icon, and whether it carries the window's MessageTitle
+/// A message as it is shown: text, icon, and whether it carries the caller's title
 /// (otherwise it has no title).
 struct SolveMessage {
   std::string text;
@@ -28,7 +29,9 @@ SolveMessage MessageForOutcome(const ModelStore& store, const SolveOutcome& outc
 
 /// Shows the message of a failed outcome: a failed power's own message first ("Illegal
 /// exponentiation." or "Overflow in exponentiation.", error icon, with the busy pointer off),
-/// then the outcome's. True when the outcome is not a failure (nothing shown).
-bool ReportSolveOutcome(Session& session, const SolveOutcome& outcome, const SolverSummary& summary = {});
+/// then the outcome's, both under `title` where titled. True when the outcome is not a failure
+/// (nothing shown).
+bool ReportSolveOutcome(Session& session, std::string_view title, const SolveOutcome& outcome,
+                        const SolverSummary& summary = {});
 
 }  // namespace parvane

@@ -11,12 +11,13 @@ WorkProgress SolverWork::Progress() const {
   return {solver_.Progress(), 100, "Count down No." + Str(solver_.CountDown())};
 }
 
-bool SolveEquilibrium(Session& session, const SolverOptions& options, SolverSummary* summary, SolveOutcome* outcome) {
+bool SolveEquilibrium(Session& session, std::string_view title, const SolverOptions& options, SolverSummary* summary,
+                      SolveOutcome* outcome) {
   SolverWork work(session.model, options);
   RunToEnd(work, session.ui);
   if (summary != nullptr) *summary = work.Solver().Summary();
   if (outcome != nullptr) *outcome = work.Solver().Outcome();
-  return ReportSolveOutcome(session, work.Solver().Outcome(), work.Solver().Summary());
+  return ReportSolveOutcome(session, title, work.Solver().Outcome(), work.Solver().Summary());
 }
 
 SolverOptions AtModelTolerance(const ModelStore& store) {
@@ -25,6 +26,8 @@ SolverOptions AtModelTolerance(const ModelStore& store) {
   return options;
 }
 
-bool SolveEquilibrium(Session& session) { return SolveEquilibrium(session, AtModelTolerance(session.model)); }
+bool SolveEquilibrium(Session& session, std::string_view title) {
+  return SolveEquilibrium(session, title, AtModelTolerance(session.model));
+}
 
 }  // namespace parvane

@@ -31,17 +31,17 @@ class SolverWork final : public StepWork {
 
 /// Solves the model in the session's store as `options` ask. True: converged at
 /// `options.tolerance`, the store holds the solution with current sales-tax bases. False: a
-/// message has been shown; the store holds the last iterate and the model must not be saved
+/// message has been shown under `title`; the store holds the last iterate and the model must not be saved
 /// as a result. Either way `summary` and `outcome`, when given, receive what the solve did
 /// and how it ended. The store's `Tolerance` is left as it was.
-bool SolveEquilibrium(Session& session, const SolverOptions& options, SolverSummary* summary = nullptr,
-                      SolveOutcome* outcome = nullptr);
+bool SolveEquilibrium(Session& session, std::string_view title, const SolverOptions& options,
+                      SolverSummary* summary = nullptr, SolveOutcome* outcome = nullptr);
 
 /// Options that ask for the model's own error tolerance (`Tolerance`, as its file or
 /// calibration set it) by the automatic method.
 SolverOptions AtModelTolerance(const ModelStore& store);
 
 /// SolveEquilibrium at the model's own error tolerance by the automatic method.
-bool SolveEquilibrium(Session& session);
+bool SolveEquilibrium(Session& session, std::string_view title);
 
 }  // namespace parvane

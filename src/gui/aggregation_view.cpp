@@ -54,7 +54,6 @@ AggregationView::AggregationView(MainWindow& main)
 
   menus_ = BuildFormMenus(this, main, [this] { PressPrint(); }, [this] { PressCancel(); });
   AddFormKeys(this, {}, [this] { PressCancel(); });
-  main.Bench().session.workspace.MessageTitle = kAggregationTitle;
   window_.Load();
   if (!CloseIfDone()) Refresh();
 }

@@ -396,7 +396,7 @@ void CalibrationView::Print() {
 
 void CalibrationView::StartCalculator() {
   const std::optional<CalibrationGridId> id = FocusedGrid();
-  RunCalculator(bench_, id ? &controller_->Grid(*id) : nullptr);
+  RunCalculator(bench_, kCalibrationMessageTitle, id ? &controller_->Grid(*id) : nullptr);
 }
 
 // ---- grids ----

@@ -110,8 +110,8 @@ void DynamicComparisonView::BuildMenus() {
   needComparisonActions_ << file.save << file.print;
   QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] {
     for (int k = 0; k < 3; ++k)
-      if (grids_[k]->hasFocus()) return static_cast<void>(RunCalculator(bench_, &GridOf(k)));
-    RunCalculator(bench_, nullptr);
+      if (grids_[k]->hasFocus()) return static_cast<void>(RunCalculator(bench_, kDynamicCompareCaption, &GridOf(k)));
+    RunCalculator(bench_, kDynamicCompareCaption, nullptr);
   });
   SetMenus({file.menu, edit}, [this] { PressPrint(); });
 }
@@ -157,7 +157,7 @@ void DynamicComparisonView::PressClose() {
 bool DynamicComparisonView::PressSave() {
   if (!controller_.CanSave()) return false;
   for (int k = 0; k < 3; ++k)
-    if (!SaveGridAs(bench_, this, GridOf(k), DynamicComparison::kSaveTitles[k])) return false;
+    if (!SaveGridAs(bench_, kDynamicCompareCaption, this, GridOf(k), DynamicComparison::kSaveTitles[k])) return false;
   return true;
 }
 

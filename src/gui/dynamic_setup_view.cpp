@@ -90,7 +90,7 @@ QHBoxLayout* DynamicSetupView::BuildButtons() {
       {"butPrint", "&Print",
        [this] {
          PrintFormAndTable(bench_, this, this, {}, "", [this] {
-           bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
+           bench_.ui.Show(kFormNotPrinted, kSimulationMessageTitle, MessageIcon::Warning);
          });
        }},
       {"butOK", "&OK", [this] { accept(); }},

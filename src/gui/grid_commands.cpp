@@ -22,8 +22,8 @@ QString GridSaveFilter() {
   return QtFilter(std::string(kGridSaveFilter) + "|" + kCsvSaveFilter);
 }
 
-bool SaveGridAs(Workbench& bench, QWidget* window, const Grid& grid, const QString& dialogTitle,
-                const std::string& proposed) {
+bool SaveGridAs(Workbench& bench, std::string_view messageTitle, QWidget* window, const Grid& grid,
+                const QString& dialogTitle, const std::string& proposed) {
   Workspace& ws = bench.session.workspace;
   if (!proposed.empty()) ws.GridFileName = proposed;
   const std::optional<QString> name =
@@ -37,7 +37,7 @@ bool SaveGridAs(Workbench& bench, QWidget* window, const Grid& grid, const QStri
   options.recovery.chooseOtherFolder = [window](const std::string& fileName, const std::string& fullFolder) {
     return AskOtherFolder(window, fileName, fullFolder);
   };
-  return SaveGrid(bench.session, grid, name->toStdString(), options);
+  return SaveGrid(bench.session, messageTitle, grid, name->toStdString(), options);
 }
 
 PageMetrics MeasurePage(QPrinter& printer, const QFont& font) {
@@ -176,7 +176,7 @@ QString CalculatorPath(const Workbench& bench) {
   return QString::fromStdString(bench.session.workspace.ProgramFolder + kCalculatorFileName);
 }
 
-bool RunCalculator(Workbench& bench, const Grid* grid) {
+bool RunCalculator(Workbench& bench, std::string_view messageTitle, const Grid* grid) {
   if (grid) {
     const GridCell cell = grid->Current();
     if (QClipboard* clipboard = QGuiApplication::clipboard())
@@ -184,12 +184,13 @@ bool RunCalculator(Workbench& bench, const Grid* grid) {
   }
   // The program's own folder, never a path from settings or a shell.
   if (bench.dialogs.startProgram(CalculatorPath(bench), {})) return true;
-  bench.ui.Show(kCalculatorFailedMessage, bench.session.workspace.MessageTitle, MessageIcon::Warning);
+  bench.ui.Show(kCalculatorFailedMessage, messageTitle, MessageIcon::Warning);
   return false;
 }
 
-void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::string()> title,
-                       bool clipboardAndCalculator) {
+void AddOutputCommands(GridView* view, Workbench& bench, std::string_view messageTitle,
+                       std::function<std::string()> title, bool clipboardAndCalculator) {
+  const std::string messages(messageTitle);  // outlives the call: the actions keep a copy
   view->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto add = [view](const QString& caption, const QString& name, const std::function<void()>& run) {
     auto* action = new QAction(caption, view);
@@ -200,7 +201,7 @@ void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::stri
   };
   auto grid = [view]() -> const Grid& { return *view->CurrentGrid(); };
   add(QObject::tr("Save &As..."), "gridSave", [=, &bench] {
-    SaveGridAs(bench, view->window(), grid(), QString::fromStdString("Save " + title() + " As..."));
+    SaveGridAs(bench, messages, view->window(), grid(), QString::fromStdString("Save " + title() + " As..."));
   });
   add(QObject::tr("&Print..."), "gridPrint",
       [=, &bench] { PrintGridWithDialog(bench, view->window(), grid(), title(), std::string()); });
@@ -212,7 +213,8 @@ void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::stri
   QAction* copy = add(QObject::tr("&Copy"), "gridCopy", [=] { CopyToClipboard(grid()); });
   copy->setShortcut(QKeySequence::Copy);
   copy->setShortcutContext(Qt::WidgetShortcut);
-  QAction* calculator = add(QObject::tr("C&alculator"), "gridCalculator", [=, &bench] { RunCalculator(bench, &grid()); });
+  QAction* calculator =
+      add(QObject::tr("C&alculator"), "gridCalculator", [=, &bench] { RunCalculator(bench, messages, &grid()); });
   calculator->setShortcut(QKeySequence(Qt::Key_F9));
   calculator->setShortcutContext(Qt::WidgetShortcut);
   calculator->setVisible(bench.session.workspace.CalculatorFound);

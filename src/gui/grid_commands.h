@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/grid.h"
 #include "results/text_pages.h"
@@ -24,9 +25,9 @@ QString GridSaveFilter();
 
 /// Asks for a file (dialog titled `dialogTitle`, proposing `proposed`) and saves the grid in
 /// the format of its extension. `window` supplies the font whose digit width sets the WK1
-/// column widths. True when a file was written.
-bool SaveGridAs(Workbench& bench, QWidget* window, const Grid& grid, const QString& dialogTitle,
-                const std::string& proposed = {});
+/// column widths. True when a file was written. The save's messages carry `messageTitle`.
+bool SaveGridAs(Workbench& bench, std::string_view messageTitle, QWidget* window, const Grid& grid,
+                const QString& dialogTitle, const std::string& proposed = {});
 
 /// The printer's page and the printing font measured in twips, for the page layout.
 PageMetrics MeasurePage(QPrinter& printer, const QFont& font);
@@ -68,16 +69,16 @@ QString ClipboardText();
 
 /// Puts the current cell's text (when a grid is given) on the clipboard and starts the
 /// calculator beside the program, without a shell. Shows "Could not open TALLIX.EXE." when
-/// it cannot start.
-bool RunCalculator(Workbench& bench, const Grid* grid);
+/// it cannot start, titled `messageTitle`.
+bool RunCalculator(Workbench& bench, std::string_view messageTitle, const Grid* grid);
 class GridView;
 /// Gives `view` a context menu with the output commands: Save As, Print, Print Preview,
 /// Select Printer, Select Font and, with `clipboardAndCalculator`, Copy (Ctrl+C on the grid)
 /// and Calculator (F9, when it was found). `title` names the table in the save dialog's and
-/// the printout's title. Windows whose own menus copy and start the calculator leave those
-/// two out.
-void AddOutputCommands(GridView* view, Workbench& bench, std::function<std::string()> title,
-                       bool clipboardAndCalculator = true);
+/// the printout's title; `messageTitle` titles the commands' messages. Windows whose own
+/// menus copy and start the calculator leave those two out.
+void AddOutputCommands(GridView* view, Workbench& bench, std::string_view messageTitle,
+                       std::function<std::string()> title, bool clipboardAndCalculator = true);
 
 /// Path of the calculator program beside this one.
 QString CalculatorPath(const Workbench& bench);

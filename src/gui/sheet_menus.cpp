@@ -65,7 +65,7 @@ const std::vector<SheetWindow::Command>& SheetWindow::OwnCommands() {
       {"mnuEdit", "mnuRedo", "&Redo", "Ctrl+Y", [](W& w) { w.Model().RedoLast(); }},
       {"mnuEdit", "mnuGoto", "&Go to", "Ctrl+G", [](W& w) { w.GoTo(); }},
       {"mnuEdit", "mnuCalculator", "C&alculator", "F9",
-       [](W& w) { RunCalculator(w.manager_.Main().Bench(), &w.Model().Cells()); }},
+       [](W& w) { RunCalculator(w.manager_.Main().Bench(), kSheetMessageTitle, &w.Model().Cells()); }},
       {"mnuFreeze", "mnuFreezeRows", "Column &Headings", "Ctrl+H", [](W& w) { w.Model().ToggleFrozenRows(); }, true},
       {"mnuFreeze", "mnuFreezeCols", "Row S&tubs", "Ctrl+T", [](W& w) { w.Model().ToggleFrozenCols(); }, true},
       {"mnuFreeze", "mnuFreezeBoth", "&Both", "Ctrl+B", [](W& w) { w.Model().ToggleFrozenBoth(); }, true},

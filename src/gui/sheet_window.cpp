@@ -143,7 +143,8 @@ SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
   connect(close, &QPushButton::clicked, this, [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
   });
-  connect(calculator_, &QPushButton::clicked, this, [this, &bench] { RunCalculator(bench, &Model().Cells()); });
+  connect(calculator_, &QPushButton::clicked, this,
+          [this, &bench] { RunCalculator(bench, kSheetMessageTitle, &Model().Cells()); });
   calculator_->setVisible(bench.session.workspace.CalculatorFound);
   grid_->keyHandler = [this](QKeyEvent* event) { return KeyOnGrid(event); };
   grid_->onSelect = [this](GridSelection s) {
@@ -163,7 +164,7 @@ SheetWindow::SheetWindow(SheetManager& manager, int index, QWidget* parent)
   });
   // The grid, not the edit box, takes the focus when the window comes up: focusing the
   // edit box saves an undo state.
-  AddOutputCommands(grid_, bench, [this] { return Model().Caption(); }, false);
+  AddOutputCommands(grid_, bench, kSheetMessageTitle, [this] { return Model().Caption(); }, false);
   setFocusProxy(grid_);
   setTabOrder(grid_, edit_);
   BuildMenus();

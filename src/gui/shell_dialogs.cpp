@@ -169,7 +169,7 @@ QString FilesDialog::ChosenFolder() const { return text_->text(); }
 
 FileLocationWindow::FileLocationWindow(Workbench& bench, QWidget* parent)
     : QDialog(parent), bench_(bench), logic_(bench.session.workspace, *bench.settings, bench.ui, [&bench] {
-        return CheckRequiredFiles(bench.session);
+        return CheckRequiredFiles(bench.session, kProgramTitle);
       }) {
   setObjectName("FileLocation");
   setWindowTitle(kFileLocationCaption);

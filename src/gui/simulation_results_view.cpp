@@ -107,7 +107,8 @@ void SimulationResultsView::BuildMenus() {
        tr("&Select Printer..."),
        tr("Select &Font..."),
        [this] { PressPrint(); }});
-  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Table()); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); },
+                               [this] { RunCalculator(bench_, kSimulationMessageTitle, &controller_.Table()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
   for (const ResultsMenuItem& item : ResultsMenu()) {
@@ -168,7 +169,7 @@ void SimulationResultsView::PressAhead() {
 }
 
 bool SimulationResultsView::PressSave() {
-  return SaveGridAs(bench_, this, controller_.Table(), Q(controller_.SaveGridTitle()));
+  return SaveGridAs(bench_, kSimulationMessageTitle, this, controller_.Table(), Q(controller_.SaveGridTitle()));
 }
 
 bool SimulationResultsView::PressPrint() {
@@ -193,14 +194,15 @@ bool ShowSimulationResultsView(MainWindow& main, const QString& outputFileName) 
 }
 
 bool OpenResultFile(MainWindow& main, const QString& path) {
-  if (!LoadSolutionForViewing(main.Bench().session, path.toStdString())) return false;
+  if (!LoadSolutionForViewing(main.Bench().session, kSimulationMessageTitle, path.toStdString())) return false;
   return ShowSimulationResultsView(main, path);
 }
 
 void RegisterResultWindows(MainWindow& main) {
   main.RegisterWorkflow(WorkflowWindow::Results, [&main](Workbench& bench) -> WorkflowView* {
     // View Results: a stored result chosen in the open dialog; nothing opens when cancelled.
-    if (!LoadSolutionForViewing(bench.session, "", ResultFileChooser(bench, &main))) return nullptr;
+    if (!LoadSolutionForViewing(bench.session, kSimulationMessageTitle, "", ResultFileChooser(bench, &main)))
+      return nullptr;
     return new SimulationResultsView(main, bench.session.model.ModelFileName);
   });
   main.RegisterWorkflow(WorkflowWindow::Compare, [&main](Workbench&) -> WorkflowView* { return new StaticComparisonView(main); });

@@ -381,7 +381,7 @@ void SimulationSetupView::ShowLastSolve() {
 
 void SimulationSetupView::Print() {
   PrintFormAndTable(bench_, this, this, {}, "", [this] {
-    bench_.ui.Show(kFormNotPrinted, bench_.session.workspace.MessageTitle, MessageIcon::Warning);
+    bench_.ui.Show(kFormNotPrinted, kSimulationMessageTitle, MessageIcon::Warning);
   });
 }
 

@@ -320,7 +320,7 @@ std::optional<std::string> SimulationView::AskSaveName(const QString& title, con
 }
 
 void SimulationView::SaveTable() {
-  SaveGridAs(bench_, this, controller_->TableGrid(), Q(controller_->SaveGridTitle()));
+  SaveGridAs(bench_, kSimulationMessageTitle, this, controller_->TableGrid(), Q(controller_->SaveGridTitle()));
 }
 
 void SimulationView::Print() {

@@ -114,7 +114,8 @@ void StaticComparisonView::BuildMenus() {
        tr("Select &Printer..."),
        tr("Select &Font..."),
        [this] { PressPrint(); }});
-  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); }, [this] { RunCalculator(bench_, &controller_.Current()); });
+  QMenu* edit = ResultEditMenu(this, bench_, [this] { Copy(); },
+                               [this] { RunCalculator(bench_, kCompareCaption, &controller_.Current()); });
   auto* results = new QMenu(tr("&Results"), this);
   results->setObjectName("mnuResults");
   auto* more = new QMenu(tr("&More"), this);
@@ -176,7 +177,7 @@ void StaticComparisonView::PressForward() {
 
 bool StaticComparisonView::PressSave() {
   if (!controller_.Compared()) return false;
-  return SaveGridAs(bench_, this, controller_.Current(), Q(controller_.SaveGridTitle()));
+  return SaveGridAs(bench_, kCompareCaption, this, controller_.Current(), Q(controller_.SaveGridTitle()));
 }
 
 bool StaticComparisonView::PressPrint() {

@@ -36,7 +36,7 @@ class CaptionScope {
 /// path itself when there is none, so that the error names what was asked for.
 std::string ExistingOrAsked(const std::string& path) { return FindPathNoCase(path).value_or(path); }
 
-void Report(Ui& ui, const std::string& path, const std::string& error, const std::string& title) {
+void Report(Ui& ui, const std::string& path, const std::string& error, std::string_view title) {
   ui.Show(path + kCR + error, title, MessageIcon::Warning);
 }
 
@@ -58,7 +58,7 @@ void CheckWriteCount(int count, int upper, const char* what) {
 
 /// Runs a write under "Writing <path>" and reports a failure under `title`.
 template <typename Body>
-bool WriteFile(Session& session, const std::string& path, const std::string& title, Body body) {
+bool WriteFile(Session& session, const std::string& path, std::string_view title, Body body) {
   const std::string target = ExistingOrAsked(path);
   try {
     CaptionScope caption(session.ui, "Writing " + target);
@@ -226,7 +226,7 @@ HeadingFiles HeadingFilesFor(const std::string& dataFileName) {
   return {};
 }
 
-bool CheckRequiredFiles(Session& session) {
+bool CheckRequiredFiles(Session& session, std::string_view title) {
   static constexpr std::array<const char*, 17> kRequired{
       "MAKE.DAT",     "USE.DAT",      "FD.DAT",       "PCE.DAT",      "CFT.DAT",
       "TAXES.DAT",    "MARGINS.DAT",  "ENDOW.DAT",    "FAMEX.DAT",    "COMMODTY.HDG",
@@ -242,11 +242,11 @@ bool CheckRequiredFiles(Session& session) {
     missing = true;
   }
   if (!missing) return true;
-  session.ui.Show(message, session.workspace.MessageTitle, MessageIcon::Warning);
+  session.ui.Show(message, title, MessageIcon::Warning);
   return false;
 }
 
-bool WriteNamesFile(Session& session, const std::string& fileName, int count,
+bool WriteNamesFile(Session& session, std::string_view title, const std::string& fileName, int count,
                     const NameList& names) {
   const auto body = [&](SafeFileWriter& out) {
     CheckWriteCount(count, names.Upper(), "names");
@@ -254,8 +254,6 @@ bool WriteNamesFile(Session& session, const std::string& fileName, int count,
     out.Value(count);
     for (int k = 1; k <= count; ++k) out.Line(OneLine(names(k)));
   };
-  // The names are written from the aggregation window, whose title its write errors carry.
-  const std::string title = session.workspace.MessageTitle;
   return WriteFile(session, session.workspace.ScratchFolder + fileName, title, body);
 }
 

@@ -66,11 +66,12 @@ struct HeadingFiles {
 HeadingFiles HeadingFilesFor(const std::string& dataFileName);
 
 /// True when every required benchmark and heading file is in the data folder; otherwise
-/// lists the missing paths in one warning (title `MessageTitle`) and returns false.
-bool CheckRequiredFiles(Session& session);
+/// lists the missing paths in one warning under `title` and returns false.
+bool CheckRequiredFiles(Session& session, std::string_view title);
 
 /// Writes names 1..count to `fileName` in the scratch folder, heading layout with an empty
-/// description line. A failure is shown under the current `MessageTitle`.
-bool WriteNamesFile(Session& session, const std::string& fileName, int count, const NameList& names);
+/// description line. A failure is shown under `title`.
+bool WriteNamesFile(Session& session, std::string_view title, const std::string& fileName, int count,
+                    const NameList& names);
 
 }  // namespace parvane

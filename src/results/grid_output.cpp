@@ -9,8 +9,8 @@ namespace parvane {
 
 namespace {
 
-void WriteGridFile(Session& session, const Grid& grid, GridFileFormat format, const std::string& path,
-                   const GridSaveOptions& options) {
+void WriteGridFile(Session& session, std::string_view title, const Grid& grid, GridFileFormat format,
+                   const std::string& path, const GridSaveOptions& options) {
   switch (format) {
     case GridFileFormat::Txt:
     case GridFileFormat::Dif:
@@ -21,7 +21,7 @@ void WriteGridFile(Session& session, const Grid& grid, GridFileFormat format, co
       break;
     }
     case GridFileFormat::Wk1:
-      WriteWk1Files(grid, path, options.wk1, session.ui, session.workspace.MessageTitle);
+      WriteWk1Files(grid, path, options.wk1, session.ui, title);
       break;
     case GridFileFormat::None: break;
   }
@@ -29,7 +29,8 @@ void WriteGridFile(Session& session, const Grid& grid, GridFileFormat format, co
 
 }  // namespace
 
-bool SaveGrid(Session& session, const Grid& grid, const std::string& fileName, const GridSaveOptions& options) {
+bool SaveGrid(Session& session, std::string_view title, const Grid& grid, const std::string& fileName,
+              const GridSaveOptions& options) {
   if (fileName.empty()) {
     ReportDialogError(session.ui, kSaveFileDialog, 0, fileName);
     return false;
@@ -43,14 +44,14 @@ bool SaveGrid(Session& session, const Grid& grid, const std::string& fileName, c
     const std::string path = workspace.GridFileName;
     try {
       BusyCaption busy(session.ui, "Saving " + path + "...");
-      WriteGridFile(session, grid, format, path, options);
+      WriteGridFile(session, title, grid, format, path, options);
       return true;
     } catch (const FileError& e) {
       if (!e.Code()) {  // not the system's failure: nothing to retry
         session.ui.Show(path + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
         return false;
       }
-      if (!RecoverFromSaveError(e.Code(), workspace, session.ui, options.recovery)) return false;
+      if (!RecoverFromSaveError(e.Code(), workspace, session.ui, title, options.recovery)) return false;
     }
   }
 }

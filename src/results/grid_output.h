@@ -39,7 +39,9 @@ struct GridSaveOptions {
 /// window's caption reads "Saving <name>..." while writing. After a write error
 /// RecoverFromSaveError may ask for another attempt, which writes the same format again from
 /// the beginning under the (possibly changed) GridFileName. True when the file was written.
-bool SaveGrid(Session& session, const Grid& grid, const std::string& fileName, const GridSaveOptions& options = {});
+/// The WK1 writer's notice and the retry questions carry `title`.
+bool SaveGrid(Session& session, std::string_view title, const Grid& grid, const std::string& fileName,
+              const GridSaveOptions& options = {});
 
 /// The grid as printed: each column as wide as its longest text (at most 20 characters),
 /// every cell padded or cut to it, left-justified in row 0 and column 0, right-justified

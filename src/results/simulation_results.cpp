@@ -5,6 +5,7 @@
 #include "results/grid_output.h"
 #include "results/results_tables.h"
 #include "results/welfare.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
@@ -14,8 +15,8 @@ constexpr char kClickHereTo[] = "Click here to ";
 
 }  // namespace
 
-bool LoadSolutionForViewing(Session& session, const std::string& fileName, const OpenFileChooser& open,
-                            const AfterReadCheck& afterRead) {
+bool LoadSolutionForViewing(Session& session, std::string_view title, const std::string& fileName,
+                            const OpenFileChooser& open, const AfterReadCheck& afterRead) {
   std::string path = fileName;
   if (path.empty()) {
     const std::optional<std::string> chosen = open ? open(session.model.ModelFileName) : std::nullopt;
@@ -24,11 +25,12 @@ bool LoadSolutionForViewing(Session& session, const std::string& fileName, const
   }
   if (!ReadModelFile(session, path)) return false;
   if (afterRead && !afterRead(session.model)) return false;
-  return RebuildSolutionAccounts(session);
+  return RebuildSolutionAccounts(session, title);
 }
 
-bool ViewResults(Session& session, const OpenFileChooser& open, const std::function<void()>& closeWorkflowWindows) {
-  if (!LoadSolutionForViewing(session, "", open)) return false;
+bool ViewResults(Session& session, std::string_view title, const OpenFileChooser& open,
+                 const std::function<void()>& closeWorkflowWindows) {
+  if (!LoadSolutionForViewing(session, title, "", open)) return false;
   if (closeWorkflowWindows) closeWorkflowWindows();
   return true;
 }
@@ -62,12 +64,12 @@ void SimulationResults::Activate() {
   label1_ = "Input: " + m.ModelFileName;
   label2_ = "Output: " + outputFileName_;
   label3_ = m.ModelDescription;
-  PrepareResults(session_);
+  PrepareResults(session_, kSimulationMessageTitle);
   ShowPage(0);
 }
 
 bool SimulationResults::OpenFile(const OpenFileChooser& open) {
-  if (!LoadSolutionForViewing(session_, "", open)) return false;
+  if (!LoadSolutionForViewing(session_, kSimulationMessageTitle, "", open)) return false;
   Activate();
   return true;
 }
@@ -113,7 +115,9 @@ void SimulationResults::SetStatus(ResultsControl control) {
   }
 }
 
-bool SimulationResults::SaveGridAs(const std::string& path) { return SaveGrid(session_, grid_, path); }
+bool SimulationResults::SaveGridAs(const std::string& path) {
+  return SaveGrid(session_, kSimulationMessageTitle, grid_, path);
+}
 
 std::vector<TextPage> SimulationResults::PrintTable(const std::string& date, const PageMetrics& metrics) const {
   const ModelStore& m = session_.model;

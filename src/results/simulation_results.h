@@ -28,13 +28,14 @@ using AfterReadCheck = std::function<bool(const ModelStore& store)>;
 
 /// Reads a result file into the store and rebuilds its accounts. An empty name asks for a
 /// file with `open` (proposing the model's name); a cancelled dialog returns false quietly.
-/// False after the reader's, the check's or the accounts' message.
-bool LoadSolutionForViewing(Session& session, const std::string& fileName, const OpenFileChooser& open = {},
-                            const AfterReadCheck& afterRead = {});
+/// False after the reader's, the check's or the accounts' message (the accounts' under `title`).
+bool LoadSolutionForViewing(Session& session, std::string_view title, const std::string& fileName,
+                            const OpenFileChooser& open = {}, const AfterReadCheck& afterRead = {});
 
 /// Model > View Results: asks for a result file and loads it; when it loaded,
 /// `closeWorkflowWindows` runs and true says the results window opens.
-bool ViewResults(Session& session, const OpenFileChooser& open, const std::function<void()>& closeWorkflowWindows);
+bool ViewResults(Session& session, std::string_view title, const OpenFileChooser& open,
+                 const std::function<void()>& closeWorkflowWindows);
 
 /// The controls whose status-line text the window shows.
 enum class ResultsControl { Grid, Back, Ahead, Save, Print, Close, Calculator, InputLabel, OutputLabel, DescriptionLabel, Background };
@@ -46,6 +47,8 @@ struct ResultsMenuItem {
 };
 const std::vector<ResultsMenuItem>& ResultsMenu();
 
+/// The results window. Its messages carry kSimulationMessageTitle, the title of the
+/// simulation whose results it shows.
 class SimulationResults {
  public:
   /// Load; `outputFileName` is the simulation's output file (empty when none was named).

@@ -42,29 +42,30 @@ void FinalDemandTotals(ModelStore& m) {
 
 /// An agent's CES index of goods; after a failed power, shown with the agent whose elasticity
 /// is suspect, the level is not measurable (0).
-double MeasuredGoodsUtility(Session& s, int count, int firstAgent, int agent, const Matrix& quantities) {
+double MeasuredGoodsUtility(Session& s, std::string_view title, int count, int firstAgent, int agent,
+                            const Matrix& quantities) {
   ModelStore& m = s.model;
   PowerChain power;
   const double level = CesGoodsUtility(power, count, firstAgent, agent, m.SubBeta(agent), m.AgentUtilityShares, quantities);
-  if (!ShowPowerError(s, power)) return level;
+  if (!ShowPowerError(s, title, power)) return level;
   s.ui.Show(SuspectGoodsElasticityText(m.AgentName(agent)), "", MessageIcon::None, MessageButtons::Ok);
   return 0;
 }
 
 /// A two-input CES index; after a failed power, shown, the level is not measurable (0).
-double MeasuredNestUtility(Session& s, double share, double elasticity, double u, double v) {
+double MeasuredNestUtility(Session& s, std::string_view title, double share, double elasticity, double u, double v) {
   PowerChain power;
   const double level = CesNestUtility(power, share, elasticity, u, v);
-  return ShowPowerError(s, power) ? 0 : level;
+  return ShowPowerError(s, title, power) ? 0 : level;
 }
 
-void HouseholdUtilities(Session& s) {
+void HouseholdUtilities(Session& s, std::string_view title) {
   ModelStore& m = s.model;
   const int c = m.NumConsumerGoods, k = m.NumAgentGoods;
   for (int h = 1; h <= m.NumHouseholds; ++h) {
-    m.GoodsUtility(h) = MeasuredGoodsUtility(s, c, 1, h, m.ConsumerDemand);
+    m.GoodsUtility(h) = MeasuredGoodsUtility(s, title, c, 1, h, m.ConsumerDemand);
     m.GoodsLeisureUtility(h) =
-        MeasuredNestUtility(s, m.AgentUtilityShares(k + 2, h), m.Omega(h), m.GoodsUtility(h), m.Leisure(h));
+        MeasuredNestUtility(s, title, m.AgentUtilityShares(k + 2, h), m.Omega(h), m.GoodsUtility(h), m.Leisure(h));
     const double savingValue = m.ConsumerDemand(c + 1, h) * m.SavingGoodPrice;
     const double goodsLeisurePrice = m.GoodsLeisureUtility(h) > 0
         ? (m.DisposableIncome(h) - savingValue + NetWage(m, h) * m.Leisure(h)) / m.GoodsLeisureUtility(h)
@@ -72,7 +73,8 @@ void HouseholdUtilities(Session& s) {
     const double netReturn = NetReturn(m, h);
     const double futureConsumption = goodsLeisurePrice > 0 ? netReturn * savingValue / goodsLeisurePrice / m.PERatio : 0;
     m.AgentUtility(h) =
-        MeasuredNestUtility(s, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h), futureConsumption);
+        MeasuredNestUtility(s, title, m.AgentUtilityShares(k + 1, h), m.Beta(h), m.GoodsLeisureUtility(h),
+                            futureConsumption);
   }
 }
 
@@ -84,14 +86,14 @@ double Variation(double current, double base, double income, double divisor) {
 
 }  // namespace
 
-void PrepareResults(Session& s) {
+void PrepareResults(Session& s, std::string_view title) {
   ModelStore& m = s.model;
   const int h = m.NumHouseholds, c = m.NumConsumerGoods;
   TermsOfTrade(m);
   FinalDemandTotals(m);
-  HouseholdUtilities(s);
+  HouseholdUtilities(s, title);
   for (int a = h + 1; a <= h + 2; ++a)
-    m.AgentUtility(a) = MeasuredGoodsUtility(s, 4, h + 1, a, m.GovernmentDemand);
+    m.AgentUtility(a) = MeasuredGoodsUtility(s, title, 4, h + 1, a, m.GovernmentDemand);
   m.DisposableIncome(0) = m.RateOfReturn * m.SavingGoodPrice * m.CapitalEndowment(0);
   m.AgentUtility(0) = m.GoodCoefficients(m.TotalRow, m.InventoryChangeColumn);
 

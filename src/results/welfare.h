@@ -2,14 +2,17 @@
 // Welfare of a solution against the benchmark: utility levels of every agent's nests, the
 // static and dynamic compensating and equivalent variations, and the terms-of-trade gain.
 
+#include <string_view>
+
 #include "model/session.h"
 
 namespace parvane {
 
 /// Computes the final-demand totals, `TermsOfTradeGain`, the utility levels and the four
 /// variation vectors of the solution in the session's model. An agent whose utility level
-/// cannot be measured (a failed aggregate, a zero benchmark level) gets variations of 0.
-void PrepareResults(Session& session);
+/// cannot be measured (a failed aggregate, a zero benchmark level) gets variations of 0; a
+/// failed power is shown under `title`.
+void PrepareResults(Session& session, std::string_view title);
 
 /// One line of the static welfare table.
 struct WelfareLine {

@@ -11,6 +11,7 @@
 #include "comparison/dynamic_comparison.h"
 #include "results/simulation_results.h"
 #include "results/welfare.h"
+#include "shell/workflow.h"
 #include "simulation/dynamic_run.h"
 #include "simulation/period_advance.h"
 #include "simulation/simulation_controls.h"
@@ -73,8 +74,9 @@ bool ReadPath(Session& session, const std::string& prefix, int last, const std::
               std::vector<PathPeriod>& periods, ModelStore* first, ModelStore* final) {
   periods.clear();
   for (int p = 0; p <= last; ++p) {
-    if (!LoadSolutionForViewing(session, SequenceFileName(session.workspace.DynamicFolder, prefix, p))) return false;
-    PrepareResults(session);
+    const std::string path = SequenceFileName(session.workspace.DynamicFolder, prefix, p);
+    if (!LoadSolutionForViewing(session, kSimulationMessageTitle, path)) return false;
+    PrepareResults(session, kSimulationMessageTitle);
     PathPeriod period{PathFiguresOf(session.model), {}};
     for (const FigureColumn& column : figures) period.values.push_back(PeriodValue(column, session.model, period.path));
     periods.push_back(std::move(period));

@@ -10,6 +10,7 @@
 #include "results/welfare.h"
 #include "sensitivity/dynamic_draw.h"
 #include "sensitivity/message_log_ui.h"
+#include "shell/workflow.h"
 #include "simulation/static_run.h"
 
 namespace parvane::sensitivity {
@@ -49,13 +50,13 @@ std::string SolveStaticDraw(Session& session, const SweepModel& model, DrawOutco
                             ModelStore* policySolution) {
   const ModelStore calibrated = session.model;
   if (!Solve(session, model.base, outcome.base)) return "base case";
-  PrepareResults(session);
+  PrepareResults(session, kSimulationMessageTitle);
   if (const std::string problem = ReplicationProblem(session.model); !problem.empty())
     return "the base case does not replicate the benchmark: " + problem;
   if (baseSolution != nullptr) *baseSolution = session.model;
   session.model = calibrated;
   if (!Solve(session, model.policy, outcome.policy)) return "policy";
-  PrepareResults(session);
+  PrepareResults(session, kSimulationMessageTitle);
   for (const FigureColumn& column : model.figures) outcome.figures.push_back(FigureValue(column, session.model));
   if (policySolution != nullptr) *policySolution = session.model;
   return {};

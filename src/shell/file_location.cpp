@@ -25,8 +25,7 @@ int FileLocationDialog::Ok() {
   for (int i = 0; i < 2; ++i) {
     paths[i] = EnsureTrailingBackslash(text[i]);
     if (!ValidatePath(paths[i])) {
-      const std::string title = workspace_.MessageTitle.empty() ? kProgramTitle : workspace_.MessageTitle;
-      ui_.Show("Invalid path in \"" + paths[i] + "\"", title, MessageIcon::Warning);
+      ui_.Show("Invalid path in \"" + paths[i] + "\"", kProgramTitle, MessageIcon::Warning);
       return i;
     }
   }

@@ -35,7 +35,7 @@ class FileLocationDialog {
   static const char* BrowsePattern(int index) { return index == 0 ? "*.DAT" : "*.*"; }
 
   /// OK: both boxes get a trailing '/' and are validated; an invalid path shows "Invalid
-  /// path in "<path>"" (warning) and returns the box to select and focus. Otherwise the
+  /// path in "<path>"" (warning, the program's title: the dialog belongs to no window) and returns the box to select and focus. Otherwise the
   /// rewritten paths go back into the boxes and the workspace, the scratch folder is created
   /// (a failure is reported, not fatal), the required data files are checked (missing ones
   /// end the dialog as cancelled), both values are stored in the settings and -1 is

@@ -46,7 +46,7 @@ int SaveErrorNumber(const std::error_code& error) {
 }
 
 bool RecoverFromSaveError(const std::error_code& error, Workspace& workspace, Ui& ui,
-                          const SaveErrorRecovery& recovery) {
+                          std::string_view title, const SaveErrorRecovery& recovery) {
   const std::string oldName = workspace.GridFileName;
   std::string driveText;
   if (oldName.size() >= 2 && oldName[1] == ':') {
@@ -66,10 +66,10 @@ bool RecoverFromSaveError(const std::error_code& error, Workspace& workspace, Ui
                  kCR + "Try Again?";
       break;
     default:
-      ui.Show(errorText, workspace.MessageTitle, MessageIcon::Error);
+      ui.Show(errorText, title, MessageIcon::Error);
       return false;
   }
-  if (ui.Show(question, workspace.MessageTitle, MessageIcon::Question, MessageButtons::YesNo) !=
+  if (ui.Show(question, title, MessageIcon::Question, MessageButtons::YesNo) !=
       MessageAnswer::Yes) {
     return false;
   }

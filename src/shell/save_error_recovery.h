@@ -44,9 +44,10 @@ struct SaveErrorRecovery {
 ///  - disk not ready: "<error text>" CR "Close the drive door on a formatted diskette." CR
 ///    "Try Again?"; Yes retries the same name;
 ///  - anything else: shows the error text (error icon), no retry.
+/// Every message carries `title`.
 /// The error text is followed by " in drive X:" when GridFileName starts with a drive.
 /// When no retry follows, GridFileName is left as it was.
 bool RecoverFromSaveError(const std::error_code& error, Workspace& workspace, Ui& ui,
-                          const SaveErrorRecovery& recovery = {});
+                          std::string_view title, const SaveErrorRecovery& recovery = {});
 
 }  // namespace parvane

@@ -1,6 +1,6 @@
 #pragma once
-// Process-wide workspace values that every window and operation reads: the folders, the
-// limits and the title of the message boxes of the window in front.
+// Process-wide workspace values that every window and operation reads: the folders and the
+// limits. The title of a message is not among them: whoever shows one names it.
 
 #include <string>
 
@@ -28,27 +28,9 @@ struct Workspace {
   int SpreadsheetMaxRows = 128;
   int SpreadsheetMaxCols = 128;
 
-  std::string MessageTitle;  ///< title of the message boxes of the window in front
   bool DialogCancelled = false;
   std::string SelectedFolder;
   std::string GridFileName;
-};
-
-/// Makes an operation's title the message title for the scope and puts the caller's back
-/// afterwards, also when the operation fails early.
-class MessageTitleScope {
- public:
-  MessageTitleScope(Workspace& workspace, const char* title)
-      : workspace_(workspace), previous_(workspace.MessageTitle) {
-    workspace_.MessageTitle = title;
-  }
-  ~MessageTitleScope() { workspace_.MessageTitle = previous_; }
-  MessageTitleScope(const MessageTitleScope&) = delete;
-  MessageTitleScope& operator=(const MessageTitleScope&) = delete;
-
- private:
-  Workspace& workspace_;
-  std::string previous_;
 };
 
 /// Sets the start-up value of every workspace value except HelpFound and CalculatorFound

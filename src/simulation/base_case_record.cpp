@@ -18,6 +18,7 @@
 #include "common/texts.h"
 #include "model/session.h"
 #include "shell/paths.h"
+#include "shell/workflow.h"
 #include "simulation/dynamic_run.h"
 #include "simulation/dynamic_run_files.h"
 
@@ -84,7 +85,7 @@ bool SaveBaseCaseRecord(Session& session, const DynamicSettings& d, const std::s
 bool LoadBaseCaseRecord(Session& session, DynamicSettings& settings, const std::string& folder) {
   const std::string path = folder + kBaseCaseRecordName;
   if (!FileExists(path)) {
-    session.ui.Show("No base case in " + folder, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show("No base case in " + folder, kSimulationMessageTitle, MessageIcon::Warning);
     return false;
   }
   try {

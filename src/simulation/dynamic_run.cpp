@@ -9,6 +9,7 @@
 #include "engine/solve_messages.h"
 #include "model/model_file.h"
 #include "model/session.h"
+#include "shell/workflow.h"
 #include "simulation/dynamic_run_files.h"
 #include "simulation/period_advance.h"
 
@@ -76,7 +77,7 @@ void DynamicRun::Start() {
 bool DynamicRun::StartPeriod() {
   if (observer_.periodStarted) observer_.periodStarted(period_, last_);
   session_.model.CurrentPeriod = period_;
-  if (!CheckModel(session_)) return false;
+  if (!CheckModel(session_, kSimulationMessageTitle)) return false;
   solver_ = std::make_unique<EquilibriumSolver>(session_.model, settings_.solver);
   solver_->Start();
   return true;
@@ -103,14 +104,14 @@ void DynamicRun::EndPeriod() {
   const SequenceKind& kind = KindOf(kind_);
   const SolveOutcome& outcome = solver_->Outcome();
   const SolverSummary& summary = solver_->Summary();
-  if (!ReportSolveOutcome(session_, outcome, summary)) {
+  if (!ReportSolveOutcome(session_, kSimulationMessageTitle, outcome, summary)) {
     if (outcome.status == SolveStatus::kAborted) {
       session_.ui.Show(kind.abortedByUser, "", MessageIcon::None);
     } else {
       const std::string text = kind.namesFailedPeriod ? "Could not solve the base case for year " +
                                                             std::to_string(period_) + kCR + kind.aborted
                                                       : std::string(kind.aborted);
-      session_.ui.Show(text, session_.workspace.MessageTitle, MessageIcon::Error);
+      session_.ui.Show(text, kSimulationMessageTitle, MessageIcon::Error);
     }
     ShowFile(observer_, session_.workspace.DynamicFolder + "NoName.Vzm");
     return Finish(false);
@@ -139,7 +140,7 @@ void DynamicRun::EndPeriod() {
 }
 
 void DynamicRun::ShowSaveFailure(const std::string& what) {
-  session_.ui.Show("Could not save " + what + kCR + KindOf(kind_).aborted, session_.workspace.MessageTitle,
+  session_.ui.Show("Could not save " + what + kCR + KindOf(kind_).aborted, kSimulationMessageTitle,
                    MessageIcon::Error);
 }
 

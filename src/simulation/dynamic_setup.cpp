@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "model/session.h"
 #include "shell/paths.h"
+#include "shell/workflow.h"
 #include "simulation/dynamic_run_files.h"
 #include "simulation/period_advance.h"
 #include "tools/expression_evaluator.h"
@@ -97,7 +98,7 @@ void DynamicSetup::SpinChanged(int value) {
 
 bool DynamicSetup::AcceptFolder() {
   Ui& ui = session_.ui;
-  const std::string& title = session_.workspace.MessageTitle;
+  const char* title = kSimulationMessageTitle;
   std::string folder = fields.folder;
   if (!ValidatePath(folder)) {
     ui.Show("Invalid path for" + fields.folder, title, MessageIcon::Warning);
@@ -135,7 +136,7 @@ bool DynamicSetup::Accept() {
   d.NumPeriods = std::clamp(static_cast<int>(ParseNumber(fields.periods).value_or(0)), 0, kMaxPeriods);
   double ratio = 0;
   if (!EvaluateField(fields.ratio, d.BiologicalRatio, ratio) || ratio < 0 || ratio > 1) {
-    session_.ui.Show("The biological growth ratio must be between 0 and 1", session_.workspace.MessageTitle,
+    session_.ui.Show("The biological growth ratio must be between 0 and 1", kSimulationMessageTitle,
                      MessageIcon::Warning);
     refused = DynamicSetupField::Ratio;
     return false;

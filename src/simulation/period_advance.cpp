@@ -5,6 +5,7 @@
 #include "engine/income_tax.h"
 #include "engine/power_chain.h"
 #include "model/session.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
@@ -50,7 +51,7 @@ bool RescaleForeignAssets(Session& session) {
   const double quantity = m.ForeignSaving / m.PERatio + ImportQuantity(m, r);
   PowerChain power;
   const double scale = power(m.ImportPrice(r) / price, m.ArmingtonParams(r, 2));
-  if (ShowPowerError(session, power)) return false;
+  if (ShowPowerError(session, kSimulationMessageTitle, power)) return false;
   m.ArmingtonParams(r, 1) = scale * quantity;
   return true;
 }
@@ -66,7 +67,7 @@ bool RefitIncomeTax(Session& session, int g, int& degree) {
     CalibrateLinearIncomeTax(m, g + 1);
     return true;
   }
-  return FitIncomeTaxPolynomial(session, g + 1, degree);
+  return FitIncomeTaxPolynomial(session, kSimulationMessageTitle, g + 1, degree);
 }
 
 bool KeepIncomeTaxRates(Session& session, const DynamicSettings& settings) {
@@ -74,7 +75,7 @@ bool KeepIncomeTaxRates(Session& session, const DynamicSettings& settings) {
   for (const int g : government::kBoth) {
     if (!settings.ConstantTaxRates[g]) continue;
     if (!RefitIncomeTax(session, g, degree)) {
-      session.ui.Show("Error while updating tax rates", session.workspace.MessageTitle, MessageIcon::Error);
+      session.ui.Show("Error while updating tax rates", kSimulationMessageTitle, MessageIcon::Error);
       return false;
     }
   }

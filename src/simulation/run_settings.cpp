@@ -5,12 +5,13 @@
 
 #include "common/numbers.h"
 #include "model/session.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
 namespace {
 void RefuseTolerance(Session& session) {
-  session.ui.Show("The error tolerance must be a positive number", session.workspace.MessageTitle,
+  session.ui.Show("The error tolerance must be a positive number", kSimulationMessageTitle,
                   MessageIcon::Warning);
 }
 }  // namespace

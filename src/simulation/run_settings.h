@@ -28,8 +28,8 @@ const char* SolveMethodName(SolveMethod method);
 std::optional<SolveMethod> SolveMethodNamed(std::string_view name);
 
 /// The tolerance in `text`. A text that is not a positive number cannot end a solve, so it
-/// is refused with "The error tolerance must be a positive number" (warning, under the
-/// message title) and false is returned, `tolerance` unchanged.
+/// is refused with "The error tolerance must be a positive number" (warning, titled
+/// kSimulationMessageTitle) and false is returned, `tolerance` unchanged.
 bool ReadTolerance(Session& session, std::string_view text, double& tolerance);
 
 /// Takes the settings into the store before a run: the description, the instrument choices

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "shell/workflow.h"
 #include "shell/workspace.h"
 #include "simulation/simulation.h"
 #include "simulation/shock_tables.h"
@@ -60,7 +61,7 @@ std::optional<GridSelection> ShockedCells(Session& session, const ShockTableData
   const int firstEditable = data.grid.FixedRows();
   const int lastEditable = TotalRowOf(data) > 0 ? TotalRowOf(data) - 1 : lastRow;
   const auto refuse = [&](const std::string& why) {
-    session.ui.Show(TableSize(data) + "; " + why, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show(TableSize(data) + "; " + why, kSimulationMessageTitle, MessageIcon::Warning);
     return std::nullopt;
   };
   GridSelection cells{firstEditable, 1, lastEditable, lastCol};
@@ -114,10 +115,9 @@ std::optional<ShockRequest> ParseShock(std::string_view text, std::string& error
 }
 
 bool ApplyShock(Session& session, SimulationState& state, const ShockRequest& shock) {
-  MessageTitleScope title(session.workspace, kSimulationMessageTitle);
   if (shock.table < 0 || shock.table >= kNumShockTables) {
     session.ui.Show("There is no shock table " + std::to_string(shock.table) + "; the tables are 0 to 31.",
-                    session.workspace.MessageTitle, MessageIcon::Warning);
+                    kSimulationMessageTitle, MessageIcon::Warning);
     return false;
   }
   ShockTableData data = BuildShockTable(session.model, shock.table);
@@ -135,7 +135,7 @@ bool ApplyShock(Session& session, SimulationState& state, const ShockRequest& sh
       ++changed;
     }
   if (changed == 0) {
-    session.ui.Show(TableSize(data) + "; none of the cells chosen holds a value.", session.workspace.MessageTitle,
+    session.ui.Show(TableSize(data) + "; none of the cells chosen holds a value.", kSimulationMessageTitle,
                     MessageIcon::Warning);
     return false;
   }

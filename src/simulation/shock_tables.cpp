@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "engine/accounts.h"
 #include "engine/solve_messages.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
@@ -80,7 +81,7 @@ bool StoreBorderAdjustment(Session& session, int g, bool origin) {
   // principle or of edited rates: both are brought up to date, on a copy so that storing
   // a table changes no account, before they are divided.
   ModelStore current = m;
-  if (!ReportSolveOutcome(session, RefreshSalesTaxAccounts(current))) return false;
+  if (!ReportSolveOutcome(session, kSimulationMessageTitle, RefreshSalesTaxAccounts(current))) return false;
   m.BorderAdjustment(g) = origin ? 1 : 0;
   constexpr std::size_t kBorderField[2] = {4, 13};  // characters 5-6 and 14-15
   constexpr std::size_t kCodeLength = 18;
@@ -201,7 +202,7 @@ ShockTableData BuildShockTable(ModelStore& m, int table) {
 bool StoreShockTable(Session& session, ShockTableData& d) {
   ModelStore& m = session.model;
   if (const std::string refusal = Refusal(m, d); !refusal.empty()) {
-    session.ui.Show(refusal, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show(refusal, kSimulationMessageTitle, MessageIcon::Warning);
     d = BuildShockTable(m, d.table);
     return false;
   }

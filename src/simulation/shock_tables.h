@@ -41,7 +41,7 @@ struct ShockTableData {
 ShockTableData BuildShockTable(ModelStore& store, int table);
 
 /// StoreShockTable: copies the values back into the model with the table's rules. Refused
-/// revenue targets or P/E ratio are reported (warning, `MessageTitle`), the table is
+/// revenue targets or P/E ratio are reported (warning, kSimulationMessageTitle), the table is
 /// rebuilt from the model and false returned. TOTAL rows are never stored.
 bool StoreShockTable(Session& session, ShockTableData& data);
 

@@ -8,6 +8,7 @@
 #include "engine/model_check.h"
 #include "model/model_file.h"
 #include "results/grid_output.h"
+#include "shell/workflow.h"
 
 namespace parvane {
 
@@ -30,7 +31,6 @@ constexpr std::array<const char*, 7> kButtonHelp = {
 Simulation::Simulation(Session& session, SimulationState& state, SettingsStore& settings,
                                    ShockFileDialogs dialogs)
     : session_(session), state_(state), settings_(settings), dialogs_(std::move(dialogs)) {
-  session_.workspace.MessageTitle = kSimulationMessageTitle;
   session_.model.ExchangeRateRegime = 0;
   session_.model.CurrentPeriod = 0;
   label2_ = kCalibratedFileLabel + session_.model.ModelFileName;
@@ -62,7 +62,8 @@ void Simulation::Activate() {
 
 void Simulation::Deactivate() {
   StoreTable();
-  CheckModel(session_);  // prepares the model for whatever runs next; its verdict matters at "&Solve..."
+  // Prepares the model for whatever runs next; its verdict matters at "&Solve...".
+  CheckModel(session_, kSimulationMessageTitle);
   recent_.SaveRecentFiles(settings_, kRecentModelsSection);
 }
 
@@ -132,12 +133,14 @@ std::string Simulation::ProposedSavePath() const {
 
 bool Simulation::Solve() {
   StoreTable();
-  return CheckModel(session_);
+  return CheckModel(session_, kSimulationMessageTitle);
 }
 
 std::string Simulation::SaveGridTitle() const { return "Save " + data_.title + " As..."; }
 
-bool Simulation::SaveGridAs(const std::string& path) { return SaveGrid(session_, data_.grid, path); }
+bool Simulation::SaveGridAs(const std::string& path) {
+  return SaveGrid(session_, kSimulationMessageTitle, data_.grid, path);
+}
 
 std::vector<TextPage> Simulation::PrintTable(const PageMetrics& page) const {
   return PrintGrid(data_.grid, data_.title, session_.model.ModelFileName + " " + TodayForFiles(), page);

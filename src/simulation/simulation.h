@@ -75,8 +75,8 @@ struct ShockOptionPanel {
 
 class Simulation {
  public:
-  /// Load, over the model just read: the message title, a flexible exchange rate, period 0
-  /// and table 0.
+  /// Load, over the model just read: a flexible exchange rate, period 0 and table 0. The
+  /// window's messages carry kSimulationMessageTitle.
   Simulation(Session& session, SimulationState& state, SettingsStore& settings, ShockFileDialogs dialogs = {});
 
   // ---- tables ----

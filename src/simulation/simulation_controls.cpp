@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "engine/model_check.h"
 #include "model/session.h"
+#include "shell/workflow.h"
 #include "simulation/shock_tables.h"
 #include "tools/expression_evaluator.h"
 
@@ -130,7 +131,7 @@ bool CheckInstruments(Session& session, const SimulationControls& controls, RunS
                           InstrumentRowFor(session.model, request.row).label + "\" (row " +
                           std::to_string(request.row) +
                           ") is not available: the government needs a revenue target and a nonzero rate of that tax",
-                      session.workspace.MessageTitle, MessageIcon::Warning);
+                      kSimulationMessageTitle, MessageIcon::Warning);
       return false;
     }
     box.checked = true;
@@ -286,7 +287,7 @@ bool ApplyControls(Session& session, SimulationState& state, const SimulationCon
     if (!StoreTableOption(session, table, border.origin)) return false;
   }
   if (controls.regime && !StoreTableOption(session, kClosureTable, *controls.regime == 1)) return false;
-  if (!CheckModel(session)) return false;
+  if (!CheckModel(session, kSimulationMessageTitle)) return false;
   settings.instruments = ShowInstrumentChoices(session.model);
   if (!CheckInstruments(session, controls, settings)) return false;
   settings.description = controls.description.value_or(session.model.ModelDescription);

@@ -187,7 +187,7 @@ SetupRunEnd SimulationSetup::RunBaseCase(const DynamicSetupRunner& dynamicDialog
       end = SetupRunEnd::ShowSimulation;
     } else {
       session_.ui.Show("Could not read file " + startedFrom + kCR + "Dynamic simulation is aborted",
-                       session_.workspace.MessageTitle, MessageIcon::Error);
+                       kSimulationMessageTitle, MessageIcon::Error);
       state_.BaseCaseDone = false;
     }
   }

@@ -25,10 +25,10 @@ bool IsVzm(std::string_view extension) {
 bool AcceptOutputName(Session& session, const std::string& path) {
   std::string folder = FolderOf(path);
   if (!ValidatePath(folder)) {
-    session.ui.Show("Invalid path for file " + path, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show("Invalid path for file " + path, kSimulationMessageTitle, MessageIcon::Warning);
     return false;
   }
-  if (!CreateFolders(folder, session.ui, session.workspace.MessageTitle)) return false;
+  if (!CreateFolders(folder, session.ui, kSimulationMessageTitle)) return false;
   if (!FileExists(path)) return true;
   return session.ui.Show(path + " already exists." + kCR + "Do you want to replace it?", "Confirm action",
                          MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
@@ -96,7 +96,7 @@ void StaticRun::Finish() {
   summary_ = solver_->Summary();
   const SolveOutcome& outcome = solver_->Outcome();
   end_ = StaticRunEnd::NotSolved;
-  if (ReportSolveOutcome(session_, outcome, summary_)) {
+  if (ReportSolveOutcome(session_, kSimulationMessageTitle, outcome, summary_)) {
     end_ = StaticRunEnd::Solved;
     session_.model.Tolerance = summary_.toleranceReached;
     if (!settings_.outputFileName.empty() && SaveModelFile(session_, settings_.outputFileName))

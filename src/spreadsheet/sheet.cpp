@@ -27,7 +27,6 @@ int Sheet::MaxRows() const { return session_.workspace.SpreadsheetMaxRows - 2; }
 int Sheet::MaxCols() const { return session_.workspace.SpreadsheetMaxCols - 2; }
 
 void Sheet::Activate() {
-  session_.workspace.MessageTitle = kSheetMessageTitle;
   data_.cells.SetCurrent({std::min(1, R()), std::min(1, C())});
   editText_ = ValueText(data_.cells.Current().row, data_.cells.Current().col);
   data_.cells.freshEntry = true;

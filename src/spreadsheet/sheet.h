@@ -25,7 +25,6 @@
 namespace parvane {
 
 inline constexpr char kSheetCaption[] = "Spreadsheet ";
-inline constexpr char kSheetMessageTitle[] = "Spreadsheet Error";
 inline constexpr char kSaveQuestion[] = "Save it now?";
 inline constexpr char kConfirmActionTitle[] = "Confirm action";
 inline constexpr char kExitConfirmTitle[] = "Exit Confirm";
@@ -115,8 +114,7 @@ class Sheet {
   /// The cell "Go to" last brought to the top-left of the view.
   GridCell ScrollTarget() const { return scrollTarget_; }
 
-  /// The window comes to the front: the message title becomes "Spreadsheet Error" and the
-  /// first data cell is selected.
+  /// The window comes to the front: the first data cell is selected.
   void Activate();
 
   // Files.

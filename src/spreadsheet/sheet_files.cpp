@@ -93,7 +93,7 @@ bool NonNumbersMaySaveAsZero(Session& session, const Grid& cells, const std::vec
   const std::string question = (count == 1 ? "This cell is not a number and would be saved as 0:"
                                            : "These cells are not numbers and would be saved as 0:") +
                                named + kCRCR + "Save anyway?";
-  return session.ui.Show(question, session.workspace.MessageTitle, MessageIcon::Question, MessageButtons::YesNo) ==
+  return session.ui.Show(question, kSheetMessageTitle, MessageIcon::Question, MessageButtons::YesNo) ==
          MessageAnswer::Yes;
 }
 
@@ -152,7 +152,7 @@ bool HeadingCountsAgreed(Session& session, const std::string& path, const std::v
     const MessageAnswer answer = session.ui.Show(
         target + " holds" + Str(*held) + " names, which other matrix files read too; this save would leave" +
             Str(static_cast<double>(list.names.size())) + "." + kCR + "Replace it?",
-        session.workspace.MessageTitle, MessageIcon::Question, MessageButtons::YesNo);
+        kSheetMessageTitle, MessageIcon::Question, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) return false;
   }
   return true;
@@ -221,7 +221,7 @@ bool WriteWorkbook(Session& session, const Grid& grid, const std::string& path, 
         session.ui.Show(target + kCR + e.what(), kFileErrorTitle, MessageIcon::Warning);
         return false;
       }
-      if (!RecoverFromSaveError(e.Code(), workspace, session.ui, options.recovery)) return false;
+      if (!RecoverFromSaveError(e.Code(), workspace, session.ui, kSheetMessageTitle, options.recovery)) return false;
     }
   }
 }
@@ -285,11 +285,11 @@ bool ReadSheetFile(Session& session, const std::string& asked, SheetData& sheet)
   if (!SheetReadable(format)) {
     session.ui.Show("File: \"" + asked +
                         "\" is not a sheet this program reads (.DAT, .SQR, .AGG, .TXT, .PRN, .DIF, .WK1 or .CSV).",
-                    session.workspace.MessageTitle, MessageIcon::Warning);
+                    kSheetMessageTitle, MessageIcon::Warning);
     return false;
   }
   const std::string path = FindPathNoCase(asked).value_or(asked);
-  const std::string& title = session.workspace.MessageTitle;
+  const std::string title = kSheetMessageTitle;
   SheetCells cells;
   bool read = true;
   {
@@ -382,7 +382,7 @@ bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet,
         GridSaveOptions save;
         save.wk1 = {options.digitWidthTwips, options.numberFormat, options.wk1KeepsEveryColumn};
         save.recovery = options.recovery;
-        return SaveGrid(session, grid, path, save);
+        return SaveGrid(session, kSheetMessageTitle, grid, path, save);
       }
       default: break;
     }
@@ -392,7 +392,7 @@ bool WriteSheetFile(Session& session, const std::string& path, SheetData& sheet,
   }
   // Writing nothing would look like a save that worked.
   session.ui.Show("File: \"" + path + "\" cannot be saved: use .TXT, .DIF, .WK1, .DAT, .CSV or .XLSX.",
-                  session.workspace.MessageTitle, MessageIcon::Warning);
+                  kSheetMessageTitle, MessageIcon::Warning);
   return false;
 }
 

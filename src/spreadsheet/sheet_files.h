@@ -22,6 +22,9 @@
 
 namespace parvane {
 
+/// Title of the spreadsheet's messages, those of its files included.
+inline constexpr char kSheetMessageTitle[] = "Spreadsheet Error";
+
 enum class SheetFormat { None, Dat, Sqr, Agg, Txt, Prn, Dif, Wk1, Csv, Xlsx };
 
 /// The layout a file name asks for, from its extension in any case.

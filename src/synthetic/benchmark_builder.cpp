@@ -41,8 +41,8 @@ struct Flows {
 
 class Builder {
  public:
-  Builder(Session& session, const EconomyDesign& economy)
-      : s_(session), e_(economy), n_(static_cast<int>(economy.industries.size())),
+  Builder(Session& session, std::string_view title, const EconomyDesign& economy)
+      : s_(session), title_(title), e_(economy), n_(static_cast<int>(economy.industries.size())),
         c_(static_cast<int>(economy.consumerGoods.size())),
         h_(static_cast<int>(economy.households.size())) {}
 
@@ -58,7 +58,7 @@ class Builder {
 
  private:
   bool Fail(const std::string& text) {
-    s_.ui.Show(text, s_.workspace.MessageTitle, MessageIcon::Warning);
+    s_.ui.Show(text, title_, MessageIcon::Warning);
     return false;
   }
 
@@ -420,6 +420,7 @@ class Builder {
   }
 
   Session& s_;
+  const std::string title_;  ///< of the caller: the tool that builds the economy
   const EconomyDesign& e_;
   const int n_, c_, h_;
   double savingGoodPrice_ = 1;
@@ -429,8 +430,8 @@ class Builder {
 
 }  // namespace
 
-bool BuildBenchmark(Session& session, const EconomyDesign& economy) {
-  return Builder(session, economy).Run();
+bool BuildBenchmark(Session& session, std::string_view title, const EconomyDesign& economy) {
+  return Builder(session, title, economy).Run();
 }
 
 }  // namespace parvane

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/session.h"
@@ -73,7 +74,7 @@ struct EconomyDesign {
 
 /// Fills the session's model with the benchmark of `economy`. False, with a message through
 /// the session's Ui, when the description cannot give a benchmark (negative value added,
-/// household saving or capital, more consumer goods than industries...).
-bool BuildBenchmark(Session& session, const EconomyDesign& economy);
+/// household saving or capital, more consumer goods than industries...), titled `title`.
+bool BuildBenchmark(Session& session, std::string_view title, const EconomyDesign& economy);
 
 }  // namespace parvane

@@ -247,13 +247,13 @@ class WorkspaceWriter {
 
 }  // namespace
 
-bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const MakeStructure& make,
-                             const std::string& dataFolder) {
+bool WriteBenchmarkWorkspace(Session& session, std::string_view title, const EconomyDesign& economy,
+                             const MakeStructure& make, const std::string& dataFolder) {
   // The default tax system is a retail sales tax: it does not reach intermediate inputs, so
   // input taxes would come back as taxes on final uses and leave industry costs short.
   EconomyDesign finalUseTaxes = economy;
   for (IndustryDesign& industry : finalUseTaxes.industries) industry.federalInputTax = industry.stateInputTax = 0;
-  if (!BuildBenchmark(session, finalUseTaxes)) return false;
+  if (!BuildBenchmark(session, title, finalUseTaxes)) return false;
   return WorkspaceWriter(session, make, dataFolder).Run();
 }
 
@@ -263,8 +263,9 @@ std::vector<std::string> CommodityNames(const EconomyDesign& economy) {
   return names;
 }
 
-bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const std::string& dataFolder) {
-  return WriteBenchmarkWorkspace(session, economy, OneIndustryPerCommodity(CommodityNames(economy)), dataFolder);
+bool WriteBenchmarkWorkspace(Session& session, std::string_view title, const EconomyDesign& economy,
+                             const std::string& dataFolder) {
+  return WriteBenchmarkWorkspace(session, title, economy, OneIndustryPerCommodity(CommodityNames(economy)), dataFolder);
 }
 
 }  // namespace parvane

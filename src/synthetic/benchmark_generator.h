@@ -5,6 +5,7 @@
 // the files' units (thousands of the model's).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "synthetic/benchmark_builder.h"
@@ -17,14 +18,16 @@ namespace parvane {
 /// `make` making them; computes the tax margin files there with the default tax system and
 /// folds the taxes they place into the use table's indirect business taxes. That tax system
 /// does not reach intermediate inputs, so the economy is built without input taxes. The
-/// session's model holds the built benchmark afterwards. False after a message.
-bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const MakeStructure& make,
-                             const std::string& dataFolder);
+/// session's model holds the built benchmark afterwards. False after a message (the
+/// builder's titled `title`).
+bool WriteBenchmarkWorkspace(Session& session, std::string_view title, const EconomyDesign& economy,
+                             const MakeStructure& make, const std::string& dataFolder);
 
 /// The names of the economy's industries, which a written workspace takes as its commodities.
 std::vector<std::string> CommodityNames(const EconomyDesign& economy);
 
 /// The same with one industry per commodity: pre-calibration gives the built benchmark back.
-bool WriteBenchmarkWorkspace(Session& session, const EconomyDesign& economy, const std::string& dataFolder);
+bool WriteBenchmarkWorkspace(Session& session, std::string_view title, const EconomyDesign& economy,
+                             const std::string& dataFolder);
 
 }  // namespace parvane

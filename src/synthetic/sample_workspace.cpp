@@ -229,10 +229,10 @@ IntVector Entries(std::initializer_list<int> values) {
   return v;
 }
 
-bool WriteNames(Session& s, const char* file, const std::vector<std::string>& names) {
+bool WriteNames(Session& s, std::string_view title, const char* file, const std::vector<std::string>& names) {
   NameList list(static_cast<int>(names.size()));
   for (std::size_t k = 0; k < names.size(); ++k) list(static_cast<int>(k) + 1) = names[k];
-  return WriteNamesFile(s, file, static_cast<int>(names.size()), list);
+  return WriteNamesFile(s, title, file, static_cast<int>(names.size()), list);
 }
 
 /// State/Local sales taxes exempt food at home, housing, health care and financial services,
@@ -245,30 +245,31 @@ bool WriteExemptions(Session& s) {
 
 /// Mining with utilities, food with other nondurables, information with business services,
 /// finance with real estate; deciles into quintiles; twelve consumption categories into eight.
-bool WriteSchemesAndNames(Session& s) {
+bool WriteSchemesAndNames(Session& s, std::string_view title) {
   return WriteSchemeFile(s, "INDUSTRY.AGG", 15, Entries({1, 2, 2, 4, 5, 5, 7, 8, 9, 10, 11, 11, 10, 14, 15})) &&
          WriteSchemeFile(s, "PCE.AGG", 15, Entries({1, 1, 1, 4, 5, 5, 7, 8, 9, 9, 11, 12, 13, 14, 15})) &&
          WriteSchemeFile(s, "HH.AGG", 10, Entries({1, 1, 3, 3, 5, 5, 7, 7, 9, 9})) &&
-         WriteNames(s, kSampleNamesFiles[0],
+         WriteNames(s, title, kSampleNamesFiles[0],
                     {"Agriculture, forestry and fishing", "Mining and utilities", "Construction",
                      "Nondurable manufacturing", "Durable manufacturing", "Wholesale and retail trade",
                      "Transportation and warehousing", "Information and business services",
                      "Finance, insurance and real estate", "Health, education and personal services",
                      "Rest of the world"}) &&
-         WriteNames(s, kSampleNamesFiles[1],
+         WriteNames(s, title, kSampleNamesFiles[1],
                     {"Food, alcohol and tobacco", "Clothing and footwear", "Housing and utilities",
                      "Furnishings and equipment", "Health care", "Transportation and communication",
                      "Recreation and education", "Financial services and insurance"}) &&
-         WriteNames(s, kSampleNamesFiles[2],
+         WriteNames(s, title, kSampleNamesFiles[2],
                     {"First quintile", "Second quintile", "Third quintile", "Fourth quintile", "Fifth quintile"});
 }
 
 }  // namespace
 
-bool WriteSampleWorkspace(Session& session, const std::string& dataFolder) {
+bool WriteSampleWorkspace(Session& session, std::string_view title, const std::string& dataFolder) {
   session.workspace.DataFolder = session.workspace.ScratchFolder = dataFolder;
-  return WriteExemptions(session) && WriteBenchmarkWorkspace(session, SampleEconomy(), SampleMake(), dataFolder) &&
-         WriteSchemesAndNames(session);
+  return WriteExemptions(session) &&
+         WriteBenchmarkWorkspace(session, title, SampleEconomy(), SampleMake(), dataFolder) &&
+         WriteSchemesAndNames(session, title);
 }
 
 }  // namespace parvane

@@ -7,6 +7,7 @@
 // WriteSampleWorkspace writes; a test keeps the two the same.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "synthetic/benchmark_builder.h"
@@ -22,8 +23,9 @@ MakeStructure SampleMake();
 
 /// Writes the whole sample into `dataFolder` (ending with '/'): benchmark and heading files,
 /// INDIRECT.TAX, the six exemption lists, the tax margin files, INDUSTRY.AGG, PCE.AGG,
-/// HH.AGG and the aggregates' names files. False after a message.
-bool WriteSampleWorkspace(Session& session, const std::string& dataFolder);
+/// HH.AGG and the aggregates' names files. False after a message (the builder's and the
+/// names files' titled `title`).
+bool WriteSampleWorkspace(Session& session, std::string_view title, const std::string& dataFolder);
 
 /// The names files of the sample's aggregates, in the order of the aggregation lists.
 inline constexpr const char* kSampleNamesFiles[] = {"INDNAMES.SCR", "PCENAMES.SCR", "HHNAMES.SCR"};

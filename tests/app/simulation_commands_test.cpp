@@ -39,7 +39,7 @@ TEST(SimulationCommands, AShockedSolutionIsAnEquilibriumThatMeetsTheTarget) {
     testing::FakeUi ui;
     Session s(ui);
     ASSERT_TRUE(ReadModelFile(s, folder / "OUT.VZM"));
-    ASSERT_TRUE(RebuildSolutionAccounts(s));
+    ASSERT_TRUE(RebuildSolutionAccounts(s, "Simulation Error"));
     const ModelStore& m = s.model;
     Session benchmark(ui);
     ASSERT_TRUE(ReadModelFile(benchmark, std::string(PARVANE_SAMPLE_DATA) + "/SAMPLE.VZM"));

@@ -36,7 +36,6 @@ struct EditorFixture : AggregationFixture {
 TEST(AggregateEditor, StartsWithEveryItemFreeAndTheLeftListActive) {
   EditorFixture f;
   ASSERT_TRUE(f.editor.Init(AggregationList::Goods));
-  EXPECT_EQ(f.session.workspace.MessageTitle, "Aggregation Error");
   EXPECT_EQ(f.editor.WindowCaption(), "Aggregate personal consumption goods");
   EXPECT_EQ(f.editor.LeftItems(), (Strings{"Food", "Clothing", "Housing"}));
   EXPECT_EQ(f.editor.RightItems(), f.editor.LeftItems());
@@ -107,6 +106,7 @@ TEST(AggregateEditor, ItemsAggregatedBeforeAreNotCountedAgain) {
   EXPECT_EQ(f.editor.RightItems(), (Strings{"(Farms)", "MINES", "TRADE", "Banks"}));
   EXPECT_EQ(f.editor.PressOk(), Ok::Refused);
   EXPECT_EQ(f.ui.OnlyMessage(), "You have not aggregated all");
+  EXPECT_EQ(f.ui.messages[0].title, "Aggregation Error");
 }
 
 TEST(AggregateEditor, OkRefusesIncompleteSchemesAndWritesCompleteOnes) {

@@ -174,7 +174,6 @@ TEST(ShowScheme, FallsBackToTheIdentityWhenTheSchemeDoesNotFitTheHeadings) {
 
 TEST(ShowScheme, AMissingHeadingFileIsReportedAndLeavesTheDisplay) {
   AggregationFixture f;
-  f.session.workspace.MessageTitle = kAggregationTitle;
   SchemeDisplay display;
   display.aggregates = {"kept"};
   EXPECT_FALSE(ShowScheme(f.session, AggregationList::Households, display));
@@ -214,7 +213,6 @@ TEST(SchemeDisplay, RenamedAggregatesAreWrittenAsTheNamesFile) {
 
 TEST(CheckIndustryTradeSector, RefusesIndustriesWithoutATradeSector) {
   AggregationFixture f;
-  f.session.workspace.MessageTitle = kAggregationTitle;
   f.Headings("INDUSTRY.HDG", {"Farming", "Mining"});
   EXPECT_FALSE(CheckIndustryTradeSector(f.session));
   EXPECT_EQ(f.ui.OnlyMessage(), "Can not find a \"Trade\" commodity.");
@@ -259,7 +257,6 @@ TEST(PrepareSchemesForPreCalibration, SetsTheSectorPositionsAndWritesTheNamesFil
   EXPECT_EQ(Entries(prepared.schemes[0]), (std::vector<int>{2, 2, 2, 5, 5, 5, 7, 8}));
   EXPECT_EQ(Entries(prepared.schemes[1]), (std::vector<int>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(Entries(prepared.schemes[2]), (std::vector<int>{2, 2, 3}));
-  EXPECT_EQ(f.session.workspace.MessageTitle, "");
 }
 
 TEST(PrepareSchemesForPreCalibration, ResolvesChainsAndIgnoresSchemesAndNamesThatNoLongerFit) {

@@ -68,7 +68,7 @@ TEST(Aggregation, ContinueBuildsAndSavesWhatThePipelineBuilds) {
   batch.workspace.ScratchFolder = scratch.Path();
   SchemePreparationOptions options;
   options.renamed = NamesFromWorkspace(batch);
-  ASSERT_TRUE(PreCalibrateWorkspace(batch, true, options).built) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateWorkspace(batch, "Pre-Calibration", true, options).built) << ui.messages.back().text;
 
   batch.model.DataFileName = w.out / "BATCH.CFF";
   ASSERT_TRUE(WriteDataFile(batch));

@@ -73,7 +73,6 @@ class InitializeModelDataTest : public ::testing::Test {
   InitializeModelDataTest() {
     session.workspace.DataFolder = data.Path();
     session.workspace.ScratchFolder = scratch.Path();
-    session.workspace.MessageTitle = "Tax Margin Error";
   }
 
   /// The scratch matrix `name` as read back, with its description line.
@@ -137,7 +136,7 @@ TEST_F(InitializeModelDataTest, WritesImportsCapitalReplacementAndNetFinalDemand
   EXPECT_EQ(std::count(captions.begin(), captions.end(), "Writing " + scratch / "FD.SCR"), 1);
 }
 
-TEST_F(InitializeModelDataTest, RestoresTitleCaptionAndPointer) {
+TEST_F(InitializeModelDataTest, RestoresCaptionAndPointer) {
   for (const bool good : {true, false}) {
     BenchmarkSet set;
     if (!good) set.fd[1][1] = 10;  // no net saving
@@ -146,7 +145,9 @@ TEST_F(InitializeModelDataTest, RestoresTitleCaptionAndPointer) {
     Matrix margins;
     SpecialSectors sectors;
     EXPECT_EQ(InitializeModelData(session, shares, margins, sectors), good);
-    EXPECT_EQ(session.workspace.MessageTitle, "Tax Margin Error");
+    if (!good) {
+      EXPECT_EQ(ui.messages.back().title, "Initializing the model");
+    }
     EXPECT_EQ(ui.caption, "Window");
     EXPECT_FALSE(ui.busy);
   }

@@ -49,7 +49,7 @@ struct SampleCopy {
 
 TEST(PreCalibrationRun, AnAbortKeepsTheModelAndTheNextRunBuildsWhatTheBatchToolBuilds) {
   SampleCopy batch;
-  ASSERT_TRUE(PreCalibrateWorkspace(batch.session, true).built) << batch.ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateWorkspace(batch.session, "Pre-Calibration", true).built) << batch.ui.messages.back().text;
   const std::string expected = batch.SavedDataFile("BATCH.CFF");
 
   SampleCopy window;
@@ -57,7 +57,7 @@ TEST(PreCalibrationRun, AnAbortKeepsTheModelAndTheNextRunBuildsWhatTheBatchToolB
   const SchemePreparationOptions options;
   int steps = 0;
   for (int abortAfter = 0;; ++abortAfter) {
-    PreCalibrationRun run(window.session, true, options);
+    PreCalibrationRun run(window.session, "Pre-Calibration", true, options);
     run.Start();
     for (int k = 0; k < abortAfter && !run.Finished(); ++k) run.Step();
     if (run.Finished()) {

@@ -29,7 +29,7 @@ TEST(PreCalibration, ReproducesTheBenchmarkItsTablesCameFrom) {
     testing::TempFolder folder;
     Session built(ui);
     built.workspace.DataFolder = built.workspace.ScratchFolder = folder.Path();
-    ASSERT_TRUE(BuildBenchmark(built, ExampleEconomy(shape)));
+    ASSERT_TRUE(BuildBenchmark(built, "Benchmark Generator", ExampleEconomy(shape)));
     testing::WriteScratchFilesFor(built);
 
     Session s(ui);
@@ -75,7 +75,7 @@ namespace {
 struct ScratchSet {
   ScratchSet() : session(ui) {
     session.workspace.DataFolder = session.workspace.ScratchFolder = folder.Path();
-    EXPECT_TRUE(BuildBenchmark(session, ExampleEconomy(ExampleShape::Small)));
+    EXPECT_TRUE(BuildBenchmark(session, "Benchmark Generator", ExampleEconomy(ExampleShape::Small)));
     testing::WriteScratchFilesFor(session);
     trade = session.model.TradeIndustry;
   }

@@ -197,7 +197,7 @@ TEST(FindTradeAndRestOfWorld, RecognisesTheSectorsByWordsInTheirNames) {
     FakeUi ui;
     Session session(ui);
     const SpecialSectors found =
-        FindTradeAndRestOfWorld(session, Names(c.names), static_cast<int>(c.names.size()));
+        FindTradeAndRestOfWorld(session, "Aggregation Error", Names(c.names), static_cast<int>(c.names.size()));
     EXPECT_EQ(found.trade, c.trade);
     EXPECT_EQ(found.restOfWorld, c.restOfWorld);
     EXPECT_TRUE(ui.messages.empty());
@@ -207,10 +207,9 @@ TEST(FindTradeAndRestOfWorld, RecognisesTheSectorsByWordsInTheirNames) {
 TEST(FindTradeAndRestOfWorld, ASecondTradeSectorIsNoticedAndTheFirstKept) {
   FakeUi ui;
   Session session(ui);
-  session.workspace.MessageTitle = "Aggregation Error";
   const NameList names =
       Names({"Farms", "Wholesale trade", "Retail trade", "Foreign trade", "Rest of world"});
-  const SpecialSectors found = FindTradeAndRestOfWorld(session, names, 5);
+  const SpecialSectors found = FindTradeAndRestOfWorld(session, "Aggregation Error", names, 5);
   EXPECT_EQ(found.trade, 2);
   EXPECT_EQ(found.restOfWorld, 5);
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -225,12 +224,12 @@ TEST(FindTradeAndRestOfWorld, LooksOnlyAtTheCountedNames) {
   FakeUi ui;
   Session session(ui);
   const NameList names = Names({"Farms", "Trade", "Retail trade", "Rest of world"});
-  const SpecialSectors found = FindTradeAndRestOfWorld(session, names, 2);
+  const SpecialSectors found = FindTradeAndRestOfWorld(session, "Aggregation Error", names, 2);
   EXPECT_EQ(found.trade, 2);
   EXPECT_EQ(found.restOfWorld, 0);
   EXPECT_TRUE(ui.messages.empty());
   // A count beyond the list is held to the list.
-  EXPECT_EQ(FindTradeAndRestOfWorld(session, names, 9).restOfWorld, 4);
+  EXPECT_EQ(FindTradeAndRestOfWorld(session, "Aggregation Error", names, 9).restOfWorld, 4);
 }
 
 }  // namespace

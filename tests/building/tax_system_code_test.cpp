@@ -91,7 +91,6 @@ struct CodeFolder {
   Session session{ui};
   CodeFolder() {
     session.workspace.DataFolder = folder.Path();
-    session.workspace.MessageTitle = "Tax Margin Error";
   }
 };
 

@@ -57,7 +57,7 @@ void MakeWorkspace(Workspace kind, const std::string& data, testing::FakeUi& ui)
   }
   fs::create_directories(data);
   Session built(ui);
-  ASSERT_TRUE(WriteBenchmarkWorkspace(built, ExampleEconomy(ExampleShape::World), data)) << ui.OnlyMessage();
+  ASSERT_TRUE(WriteBenchmarkWorkspace(built, "Benchmark Generator", ExampleEconomy(ExampleShape::World), data)) << ui.OnlyMessage();
 }
 
 /// Calibrates the pre-calibrated model in `s`: the sample with its own assumptions file
@@ -82,7 +82,7 @@ void ExpectUnchangedEquilibrium(Session& s) {
   EXPECT_NEAR(m.ExchangeRate, 1, kPriceTolerance);
   for (const std::string& violation : testing::EquilibriumViolations(m, 10 * kSolveTolerance))
     ADD_FAILURE() << violation;
-  PrepareResults(s);
+  PrepareResults(s, "Simulation Error");
   for (const EquationErrorRow& row : EquationErrors(m))
     EXPECT_NEAR(row.excessDemand, 0, 10 * kSolveTolerance * m.BenchmarkGNP) << row.name;
   for (int a = 0; a <= m.NumAgents; ++a) {
@@ -108,13 +108,13 @@ TEST(TaxSystems, EveryTaxSystemGivesABenchmarkTheCalibratedModelReproduces) {
       s.workspace.DataFolder = data;
       s.workspace.ScratchFolder = scratch;
       ASSERT_TRUE(ComputeTaxMarginFiles(s)) << ui.messages.back().text;
-      ASSERT_TRUE(PreCalibrateWorkspace(s, true).built) << ui.messages.back().text;
+      ASSERT_TRUE(PreCalibrateWorkspace(s, "Pre-Calibration", true).built) << ui.messages.back().text;
       ASSERT_EQ(s.model.TaxSystemCode, code);
       Calibrate(kind, s, folder.Path(), ui);
       if (HasFatalFailure()) return;
-      ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+      ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.messages.back().text;
       s.model.Tolerance = kSolveTolerance;
-      ASSERT_TRUE(SolveEquilibrium(s)) << (ui.messages.empty() ? "aborted" : ui.messages.back().text);
+      ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << (ui.messages.empty() ? "aborted" : ui.messages.back().text);
       ExpectUnchangedEquilibrium(s);
     }
   }

@@ -50,7 +50,6 @@ TEST(TaxSystem, OpensWithTheDefaultSystemAndNothingExempt) {
   EXPECT_EQ(w.List(kStateGovernmentList).names.size(), 4u);
   for (int k = 0; k < kExemptionListCount; ++k)
     for (bool exempt : w.List(k).exempt) EXPECT_FALSE(exempt) << k;
-  EXPECT_EQ(b.session.workspace.MessageTitle, "Tax Margin Error");
   EXPECT_EQ(b.ui.caption, kTaxWindowCaption);
   EXPECT_FALSE(b.ui.busy);
   EXPECT_FALSE(w.IsClosed());
@@ -199,6 +198,7 @@ TEST(TaxSystem, PrintedSummaryListsEachExemptItemOnce) {
 
   w.ReportPrintFailure();
   EXPECT_EQ(b.ui.OnlyMessage(), "The form could not be printed");
+  EXPECT_EQ(b.ui.messages[0].title, "Tax Margin Error");
 }
 
 // ---- the batch command ----

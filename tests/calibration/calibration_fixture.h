@@ -30,7 +30,6 @@ class CalibrationTest : public ::testing::Test {
     store.NumConsumerGoods = consumerGoods;
     store.NumHouseholds = households;
     ASSERT_TRUE(AllocateModel(store, ui));
-    session.workspace.MessageTitle = kTitle;
     store.WageRate = 1;
     store.RateOfReturn = 1;
     store.AgentName(0) = "Inventories";

@@ -24,7 +24,6 @@ TEST_F(WorkbenchTest, OpeningTheDataShowsTableOneWithARowPerIndustry) {
   EXPECT_EQ(workbench.CalibrationPage(), 0);
   EXPECT_EQ(workbench.WindowCaption(), "Calibration Table  1");
   EXPECT_EQ(workbench.DataLabel(), "Data: " + dataPath);
-  EXPECT_EQ(session.workspace.MessageTitle, "Calibration Error");
   const CalibrationGrid& grid = workbench.PageGrid(0);
   ASSERT_EQ(grid.Rows(), store.NumIndustries + 1);
   EXPECT_EQ(grid.Text(0, 1), "Sigma");
@@ -278,10 +277,10 @@ TEST_F(WorkbenchTest, SavedModelSolvesBackToItsBenchmark) {
   ASSERT_TRUE(ReadModelFile(reader, model)) << readerUi.OnlyMessage();
   EXPECT_EQ(reader.model.DataFileName, dataPath);
   EXPECT_EQ(reader.model.ModelDescription, "typical elasticities");
-  ASSERT_TRUE(CheckModel(reader)) << readerUi.OnlyMessage();
+  ASSERT_TRUE(CheckModel(reader, "Simulation Error")) << readerUi.OnlyMessage();
   reader.model.Tolerance = 1e-6;
   SolverSummary statistics;
-  ASSERT_TRUE(SolveEquilibrium(reader, AtModelTolerance(reader.model), &statistics)) << readerUi.OnlyMessage();
+  ASSERT_TRUE(SolveEquilibrium(reader, "Simulation Error", AtModelTolerance(reader.model), &statistics)) << readerUi.OnlyMessage();
   testing::ExpectBenchmarkPrices(reader.model, 1e-5);  // a few solver tolerances
 }
 

@@ -67,7 +67,7 @@ TEST_F(IncomeTaxTest, SingleHouseholdGetsItsAverageTaxRate) {
   store.IncomeTaxDegree = 3;
   FillCoefficients(0, 9);
   int degree = 0;
-  ASSERT_TRUE(FitIncomeTaxPolynomial(session, 1, degree));
+  ASSERT_TRUE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
   EXPECT_EQ(degree, 3);
   const double rate = BenchmarkTax(1, 0) / Taxable(1, 0);
   for (int k = 0; k <= kMaxIncomeTaxDegree; ++k) {
@@ -102,7 +102,7 @@ TEST_F(IncomeTaxTest, FitRecoversTaxesLyingOnAPolynomial) {
       store.ConsumerDemand(C() + 2, h) = tax;
     }
     int degree = 0;
-    ASSERT_TRUE(FitIncomeTaxPolynomial(session, 1, degree));
+    ASSERT_TRUE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
     EXPECT_EQ(degree, c.degree);
     for (int k = 0; k <= kMaxIncomeTaxDegree; ++k) {
       const double expected = k < static_cast<int>(c.truth.size()) ? c.truth[k] : 0.0;
@@ -121,7 +121,7 @@ TEST_F(IncomeTaxTest, FitResidualsAreOrthogonalToThePowersOfIncome) {
   FillHouseholdBenchmark(6);
   store.IncomeTaxDegree = 2;
   int degree = 0;
-  ASSERT_TRUE(FitIncomeTaxPolynomial(session, 1, degree));
+  ASSERT_TRUE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
   for (int power = 0; power <= 2; ++power) {
     double product = 0, scale = 0;
     for (int h = 1; h <= H(); ++h) {
@@ -139,7 +139,7 @@ TEST_F(IncomeTaxTest, StateLocalFitStartsFromTheDegreeItIsGiven) {
   store.IncomeTaxDegree = 3;
   FillCoefficients(1, 9);
   int degree = 1;
-  ASSERT_TRUE(FitIncomeTaxPolynomial(session, 2, degree));
+  ASSERT_TRUE(FitIncomeTaxPolynomial(session, kTitle, 2, degree));
   EXPECT_EQ(degree, 1);
   EXPECT_EQ(store.IncomeTaxFunction(1, 2), 0);
   EXPECT_EQ(store.IncomeTaxFunction(1, 3), 0);
@@ -160,7 +160,7 @@ TEST_F(IncomeTaxTest, FitThatCannotBeComputedIsRetriedOneDegreeLower) {
   store.IncomeTaxDegree = 2;
   FillCoefficients(0, 9);
   int degree = 0;
-  ASSERT_TRUE(FitIncomeTaxPolynomial(session, 1, degree));
+  ASSERT_TRUE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
   EXPECT_EQ(degree, 1);
   EXPECT_EQ(store.IncomeTaxDegree, 2);
   EXPECT_DOUBLE_EQ(store.IncomeTaxFunction(0, 0), 0.2);
@@ -178,7 +178,7 @@ TEST_F(IncomeTaxTest, NoDegreeFitsGivesBadTaxDataAndChangesNothing) {
   FillCoefficients(0, 9);
   store.MarginalTaxRate(0, 1) = 0.25;
   int degree = 0;
-  EXPECT_FALSE(FitIncomeTaxPolynomial(session, 1, degree));
+  EXPECT_FALSE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
   EXPECT_EQ(degree, 0);
   EXPECT_EQ(store.IncomeTaxDegree, 2);
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(IncomeTaxTest, OverflowingPowersGiveTooManyTermsWithoutRetry) {
   store.IncomeTaxDegree = 2;
   FillCoefficients(0, 9);
   int degree = 0;
-  EXPECT_FALSE(FitIncomeTaxPolynomial(session, 1, degree));
+  EXPECT_FALSE(FitIncomeTaxPolynomial(session, kTitle, 1, degree));
   EXPECT_EQ(degree, 2);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "Overflow in exponentiation.");

@@ -89,9 +89,9 @@ TEST(SampleModel, OpensFromACopyAndSolvesBackToItsBenchmark) {
   Session s(ui);
   ASSERT_TRUE(ReadModelFile(s, folder / "sample/SAMPLE.VZM")) << ui.messages.back().text;
   EXPECT_EQ(s.model.DataFileName, folder / "sample/SAMPLE.CFF");
-  ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+  ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
-  ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << ui.messages.back().text;
   testing::ExpectBenchmarkPrices(s.model, 1e-5);
 }
 

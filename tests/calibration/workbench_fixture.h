@@ -20,7 +20,7 @@ namespace parvane::testing {
 inline void WritePrecalibratedData(const EconomyDesign& economy, const std::string& folder, const std::string& path) {
   FakeUi ui;
   Session builder(ui);
-  ASSERT_TRUE(BuildBenchmark(builder, economy)) << ui.OnlyMessage();
+  ASSERT_TRUE(BuildBenchmark(builder, "Benchmark Generator", economy)) << ui.OnlyMessage();
   builder.workspace.DataFolder = folder;
   builder.workspace.ScratchFolder = folder;
   builder.model.DataFileName = path;

@@ -124,6 +124,7 @@ TEST(DynamicComparison, AskWhatShortOrUnevenSequencesCallFor) {
   c.SetFolder(folder.Path());
   c.Click();
   EXPECT_EQ(ui.messages.back().text, "Did not find solutions for more than one period");
+  EXPECT_EQ(ui.messages.back().title, kDynamicCompareCaption);  // the window's own, whatever was in front
   EXPECT_EQ(c.CloseCaption(), "&Close");
 
   for (int k = 1; k < 5; ++k) fs::copy_file(folder / "BASE_000.VZM", folder / ("BASE_00" + std::to_string(k) + ".VZM"));
@@ -234,6 +235,7 @@ TEST_F(DynamicRunComparison, AFileOfOtherDimensionsStopsTheComparison) {
   DynamicComparison c(s);
   EXPECT_EQ(c.Click(), DynamicComparison::Outcome::Stopped);
   EXPECT_EQ(ui.OnlyMessage(), kDynamicDimensionsDiffer);
+  EXPECT_EQ(ui.messages[0].title, kDynamicCompareCaption);
   EXPECT_FALSE(c.CanSave());
 
   // The batch tool refuses the mixed folder sooner: the scenario's record does not vouch

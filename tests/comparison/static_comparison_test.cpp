@@ -47,8 +47,8 @@ class StaticComparisonTest : public ::testing::Test {
   ModelStore Loaded(const std::string& path) {
     testing::FakeUi quiet;
     Session s(quiet);
-    EXPECT_TRUE(ReadModelFile(s, path) && RebuildSolutionAccounts(s));
-    PrepareResults(s);
+    EXPECT_TRUE(ReadModelFile(s, path) && RebuildSolutionAccounts(s, "Simulation Error"));
+    PrepareResults(s, "Simulation Error");
     return std::move(s.model);
   }
 

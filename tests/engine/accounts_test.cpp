@@ -88,7 +88,7 @@ TEST_F(AccountsTest, ImportSharesFollowTheArmingtonFunction) {
   m.ArmingtonConstant(kFarms) = 0.5;
   m.ArmingtonConstant(kFactories) = 0.8;
   m.ExchangeRate = 1.1;  // UpdateImportShares applies the new rate itself
-  ASSERT_TRUE(UpdateImportShares(session));
+  ASSERT_TRUE(UpdateImportShares(session, "Simulation"));
   EXPECT_TRUE(ui.messages.empty());
   for (int i = 1; i <= 2; ++i) {
     EXPECT_DOUBLE_EQ(m.ImportPrice(i), 1.1 * m.WorldImportCost(i));
@@ -103,7 +103,7 @@ TEST_F(AccountsTest, NoOutputMeansEverythingIsImportedAndRestOfWorldHasNoShare) 
   m.ArmingtonConstant(kFarms) = m.ArmingtonConstant(kFactories) = 0.5;
   m.IndustryAccounts(kFarms, account::kGrossOutput) = 0;
   m.RestOfWorldIndustry = kFactories;
-  ASSERT_TRUE(UpdateImportShares(session));
+  ASSERT_TRUE(UpdateImportShares(session, "Simulation"));
   EXPECT_EQ(m.ImportShare(kFarms), 1);
   EXPECT_EQ(m.ImportShare(kFactories), 0);
 }
@@ -112,7 +112,7 @@ TEST_F(AccountsTest, ArmingtonFailureReportsTheIndustryAndClearsTheFlag) {
   m.ArmingtonConstant(kFactories) = 0.5;
   m.IndustryAccounts(kFactories, account::kBasicPrice) = -1;  // negative base, power 2 is fine
   m.ArmingtonParams(kFactories, 2) = 1.5;
-  EXPECT_FALSE(UpdateImportShares(session));
+  EXPECT_FALSE(UpdateImportShares(session, "Simulation"));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "Illegal exponentiation.");
   EXPECT_EQ(ui.messages[1].text, "Suspect Armington elasticity for Factories");
@@ -123,14 +123,14 @@ TEST_F(AccountsTest, AnImportDutyOfOneOrMoreStopsInsteadOfAnInfinitePrice) {
   m.FederalTaxRates(kFactories, tax_item::kImport) = 1.0;  // e.g. raised by a revenue target
   BuildTaxFactors(m);
   EXPECT_TRUE(std::isfinite(m.WorldImportCost(kFactories)));
-  EXPECT_FALSE(UpdateImportShares(session));
+  EXPECT_FALSE(UpdateImportShares(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), "Excessive import duty Factories");
   EXPECT_EQ(ui.messages[0].title, "Simulation");
 }
 
 TEST_F(AccountsTest, ANonPositiveExchangeRateStopsTheImportShares) {
   m.ExchangeRate = 0;
-  EXPECT_FALSE(UpdateImportShares(session));
+  EXPECT_FALSE(UpdateImportShares(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), "Unrealistic exchange rate =  0");
   EXPECT_TRUE(std::isfinite(m.ImportShare(kFarms)));
 }
@@ -290,7 +290,7 @@ class BudgetTest : public AccountsTest {
 };
 
 TEST_F(BudgetTest, EachGovernmentGetsItsOwnRevenuePlusTheOthersPayment) {
-  ASSERT_TRUE(ComputeDisposableIncomes(session));
+  ASSERT_TRUE(ComputeDisposableIncomes(session, "Simulation"));
   const double sSF = m.TransferShares(1, kFederal), sFS = m.TransferShares(0, kState);
   const double federalDistributable = FederalTotal() - m.ForeignTransfers;
   EXPECT_NEAR(FederalTotal(), m.AchievedRevenue(0) + sSF * StateTotal(), 1e-12);
@@ -300,7 +300,7 @@ TEST_F(BudgetTest, EachGovernmentGetsItsOwnRevenuePlusTheOthersPayment) {
 }
 
 TEST_F(BudgetTest, TransfersAndOwnUseDistributeAllRevenueExceptThePaymentAbroad) {
-  ASSERT_TRUE(ComputeDisposableIncomes(session));
+  ASSERT_TRUE(ComputeDisposableIncomes(session, "Simulation"));
   double distributed = m.TransferShares(0, kFederal) * m.TaxableIncome(0, 0) +
                        m.TransferShares(1, kState) * m.TaxableIncome(1, 0);
   for (int h = 1; h <= 2; ++h) {
@@ -315,7 +315,7 @@ TEST_F(BudgetTest, TransfersAndOwnUseDistributeAllRevenueExceptThePaymentAbroad)
 TEST_F(BudgetTest, WithoutMutualTransfersEachTotalIsItsOwnRevenue) {
   m.TransferShares(0, kState) = 0;
   m.TransferShares(1, kFederal) = 0;
-  ASSERT_TRUE(ComputeDisposableIncomes(session));
+  ASSERT_TRUE(ComputeDisposableIncomes(session, "Simulation"));
   EXPECT_DOUBLE_EQ(FederalTotal(), m.AchievedRevenue(0));
   EXPECT_DOUBLE_EQ(StateTotal(), m.AchievedRevenue(1));
 }
@@ -323,7 +323,7 @@ TEST_F(BudgetTest, WithoutMutualTransfersEachTotalIsItsOwnRevenue) {
 TEST_F(BudgetTest, AHouseholdWhoseIncomeDoesNotCoverItsTaxesStopsTheComputation) {
   m.DisposableIncome(kOwners) = -99;
   m.IncomeTaxPaid(0, kOwners) = 1000;
-  EXPECT_FALSE(ComputeDisposableIncomes(session));
+  EXPECT_FALSE(ComputeDisposableIncomes(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), "\"Owners\" has no disposable income");
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(ui.messages[0].title, "Simulation");
@@ -333,7 +333,7 @@ TEST_F(BudgetTest, AHouseholdWhoseIncomeDoesNotCoverItsTaxesStopsTheComputation)
 TEST_F(BudgetTest, GovernmentsPassingEverythingToEachOtherIsRefusedNotDividedByZero) {
   m.TransferShares(0, kState) = 1;
   m.TransferShares(1, kFederal) = 1;
-  EXPECT_FALSE(ComputeDisposableIncomes(session));
+  EXPECT_FALSE(ComputeDisposableIncomes(session, "Simulation"));
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(std::isfinite(FederalTotal()));
 }
@@ -504,7 +504,7 @@ void MakeSolution(Session& session) {
   ComputeTaxRevenues(m);
   SumIndirectRevenue(m);
   ComputeIncomesAndIncomeTaxes(m);
-  ASSERT_TRUE(ComputeDisposableIncomes(session));
+  ASSERT_TRUE(ComputeDisposableIncomes(session, "Simulation"));
 }
 
 // What a result file does not hold.
@@ -526,7 +526,7 @@ TEST_F(AccountsTest, RebuildAfterReadingReproducesTheSolutionsAccounts) {
   const ModelStore solved = m;
   ForgetDerivedValues(m);
 
-  ASSERT_TRUE(RebuildSolutionAccounts(session));
+  ASSERT_TRUE(RebuildSolutionAccounts(session, "Simulation"));
   EXPECT_TRUE(ui.messages.empty());
   for (int i = 0; i <= 2; ++i) {
     for (int column = account::kFederalImportDuties; column <= account::kStateOutputTaxes; ++column) {
@@ -551,13 +551,13 @@ TEST_F(AccountsTest, RebuildAfterReadingReproducesTheSolutionsAccounts) {
 
 TEST_F(AccountsTest, RebuildStopsWithTheHouseholdMessage) {
   m.TaxIntercept(0, kRenters) = 500;
-  EXPECT_FALSE(RebuildSolutionAccounts(session));
+  EXPECT_FALSE(RebuildSolutionAccounts(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), "\"Renters\" has no disposable income");
 }
 
 TEST_F(AccountsTest, RebuildRefusesMoreConsumerGoodsThanTheLayoutHolds) {
   m.NumConsumerGoods = 3;
-  EXPECT_FALSE(RebuildSolutionAccounts(session));
+  EXPECT_FALSE(RebuildSolutionAccounts(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), "More consumer goods than industries");
 }
 

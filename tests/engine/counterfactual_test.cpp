@@ -101,10 +101,10 @@ TEST(Counterfactual, SolutionsAreEquilibriaAtEveryTolerance) {
         ModelStore& m = s.model;
         shock.apply(m);
         BuildTaxFactors(m);
-        ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
+        ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.OnlyMessage();
         m.Tolerance = tolerance;
         SolverSummary statistics;
-        ASSERT_TRUE(SolveEquilibrium(s, AtModelTolerance(m), &statistics)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+        ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error", AtModelTolerance(m), &statistics)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
         for (const std::string& violation : testing::EquilibriumViolations(m, kCheckFactor * tolerance))
           ADD_FAILURE() << violation;
         for (int g = 0; g <= 1; ++g) {
@@ -124,7 +124,7 @@ TEST(Counterfactual, BenchmarkItselfPassesTheIndependentCheck) {
   Session s(ui);
   testing::MakeCalibratedModel(s, ExampleShape::World);
   s.model.Tolerance = 1e-6;
-  ASSERT_TRUE(SolveEquilibrium(s));
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
   for (const std::string& violation : testing::EquilibriumViolations(s.model, kCheckFactor * 1e-6)) ADD_FAILURE() << violation;
 }
 
@@ -150,9 +150,9 @@ TEST(Counterfactual, RealAllocationDoesNotDependOnTheNumeraire) {
     for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     m.EndogenousTaxFlags(1, 4) = 1;  // State/Local output tax keeps its revenue
     BuildTaxFactors(m);
-    ASSERT_TRUE(CheckModel(s));
+    ASSERT_TRUE(CheckModel(s, "Simulation Error"));
     m.Tolerance = 1e-8;
-    ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+    ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << ui.messages.back().text;
     solved[scaled] = m;
   }
   const ModelStore &a = solved[0], &b = solved[1];

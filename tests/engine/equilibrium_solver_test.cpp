@@ -21,7 +21,7 @@ void ShockedModel(Session& s, double tolerance) {
   testing::MakeCalibratedModel(s, ExampleShape::World);
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   s.model.Tolerance = tolerance;
 }
 
@@ -31,7 +31,7 @@ TEST(EquilibriumSolver, StepByStepReachesTheSameEquilibriumAsOneCall) {
   ShockedModel(stepped, 1e-8);
   ShockedModel(oneCall, 1e-8);
   SolverSummary oneCallStatistics;
-  ASSERT_TRUE(SolveEquilibrium(oneCall, AtModelTolerance(oneCall.model), &oneCallStatistics));
+  ASSERT_TRUE(SolveEquilibrium(oneCall, "Simulation Error", AtModelTolerance(oneCall.model), &oneCallStatistics));
 
   EquilibriumSolver solver(stepped.model, AtModelTolerance(stepped.model));
   solver.Start();
@@ -71,10 +71,10 @@ TEST(EquilibriumSolver, AnAbortBetweenStepsEndsTheSolveAndAFreshStartSolves) {
   EXPECT_EQ(s.model.Tolerance, 1e-8);  // the requested tolerance stays
   solver.Step();                       // nothing happens once finished
   EXPECT_EQ(solver.Summary().passes, passes);
-  EXPECT_FALSE(ReportSolveOutcome(s, solver.Outcome()));
+  EXPECT_FALSE(ReportSolveOutcome(s, "Simulation Error", solver.Outcome()));
   EXPECT_TRUE(ui.messages.empty()) << "an abort says nothing";
 
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   solver.Start();
   while (!solver.Finished()) solver.Step();
   EXPECT_EQ(solver.Outcome().status, SolveStatus::kConverged);
@@ -125,7 +125,7 @@ TEST(EquilibriumSolver, TheOptionsGivenSetTheToleranceAndTheMethod) {
       options.tolerance = tolerances[k];
       options.method = c.method;
       SolverSummary summary;
-      ASSERT_TRUE(SolveEquilibrium(s, options, &summary)) << ui.messages.back().text;
+      ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error", options, &summary)) << ui.messages.back().text;
       EXPECT_EQ(summary.method, c.solvedBy);
       EXPECT_EQ(summary.toleranceReached, options.tolerance);
       EXPECT_EQ(summary.newtonEvaluations > 0, c.method != SolveMethod::kStandard);
@@ -160,12 +160,12 @@ TEST(EquilibriumSolver, ASolveThatFailsFillsItsSummaryAndKeepsTheLimitsGiven) {
   EXPECT_GT(summary.passes, 0);
   EXPECT_TRUE(summary.toleranceReached == 0 || summary.toleranceReached > options.tolerance) << summary.toleranceReached;
 
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   options.method = SolveMethod::kNewton;
   options.newtonEvaluationLimit = 3;
   SolverSummary limited;
   SolveOutcome outcome;
-  EXPECT_FALSE(SolveEquilibrium(s, options, &limited, &outcome));
+  EXPECT_FALSE(SolveEquilibrium(s, "Simulation Error", options, &limited, &outcome));
   EXPECT_EQ(outcome.status, SolveStatus::kNewtonStalled);
   EXPECT_EQ(limited.method, SolveMethod::kNewton);
   EXPECT_EQ(limited.newtonEvaluations, 3);

@@ -328,12 +328,11 @@ TEST(PowerChain, ReportsIllegalAndOverflowingPowers) {
   for (const PowerCase& c : cases) {
     testing::FakeUi ui;
     Session session(ui);
-    session.workspace.MessageTitle = "Simulation";
     ui.busy = true;
     PowerChain power;
     const double result = power(c.a, c.b);
     const std::string what = std::to_string(c.a) + " ^ " + std::to_string(c.b);
-    const bool shown = ShowPowerError(session, power);
+    const bool shown = ShowPowerError(session, "Simulation", power);
     if (c.error == nullptr) {
       EXPECT_EQ(result, c.value) << what;
       EXPECT_FALSE(shown) << what;
@@ -361,7 +360,7 @@ TEST(PowerChain, KeepsTheFirstErrorAndTakesNoPowerAfterIt) {
   EXPECT_EQ(power.Error(), PowerError::kIllegal) << "the first error stays";
   testing::FakeUi ui;
   Session session(ui);
-  EXPECT_TRUE(ShowPowerError(session, power));
+  EXPECT_TRUE(ShowPowerError(session, "Simulation", power));
   EXPECT_EQ(ui.OnlyMessage(), "Illegal exponentiation.");
 }
 

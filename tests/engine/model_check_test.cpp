@@ -28,7 +28,7 @@ class ModelCheckTest : public ::testing::Test {
 
 TEST_F(ModelCheckTest, ASoundModelPassesAndIsPreparedForTheSolver) {
   m.CountDown = 3;
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(m.CountDown, 12);
   for (int i = 1; i <= 2; ++i) {
@@ -72,7 +72,7 @@ TEST_F(ModelCheckTest, EveryProblemIsOneLineOfOneWarningInTheOrderOfTheChecks) {
   m.CapitalEndowment(0) = m.CapitalEndowment(kRenters) = m.CapitalEndowment(kOwners) = 0;
   m.CountDown = 3;
 
-  EXPECT_FALSE(CheckModel(session));
+  EXPECT_FALSE(CheckModel(session, "Simulation"));
   const std::string expected =
       "Food: sum of input coefficients = 0.9\r"
       "Phi Farms\r"
@@ -99,7 +99,7 @@ class SingleProblemTest : public ModelCheckTest,
 
 TEST_P(SingleProblemTest, ReportsExactlyThisLine) {
   GetParam().change(m);
-  EXPECT_FALSE(CheckModel(session));
+  EXPECT_FALSE(CheckModel(session, "Simulation"));
   EXPECT_EQ(ui.OnlyMessage(), std::string(GetParam().line) + "\r");
 }
 
@@ -166,7 +166,7 @@ TEST_F(ModelCheckTest, ColumnsThatNothingUsesOrThatAreNoGoodsAreNotReported) {
   m.GoodCoefficients(1, kWares) = m.GoodCoefficients(2, kWares) = 0;  // sums to 0
   m.GoodCoefficients(1, kExportMix) = 0.5;                          // compositions of trade
   m.GoodCoefficients(1, kImportMix) = 3;
-  EXPECT_TRUE(CheckModel(session));
+  EXPECT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -175,7 +175,7 @@ TEST_F(ModelCheckTest, ConsumerColumnsBeyondTheConsumerGoodsAreNotReported) {
   s.NumConsumerGoods = 1;  // column 4 is now an unused consumer-good column
   s.AgentUtilityShares(1, kRenters) = s.AgentUtilityShares(1, kOwners) = 1;
   s.GoodCoefficients(1, kWares) = 0.3;
-  EXPECT_TRUE(CheckModel(session));
+  EXPECT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -184,7 +184,7 @@ TEST_F(ModelCheckTest, AGovernmentWithoutRevenueTargetGetsNoInstruments) {
   m.TransferShares(1, 0) = 0;   // none for State/Local
   m.FederalTaxRates(kFarms, 9) = m.FederalTaxRates(kFactories, 9) = 0;  // no tax on Food
   m.FederalTaxRates(kFactories, 10) = 0;  // one industry still taxes Wares
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   const int incomeTax = kTaxItems + 1;
   EXPECT_EQ(m.AvailableInstruments.UpperCol(), incomeTax);
   EXPECT_EQ(m.AvailableInstruments(0, 9), 0);
@@ -201,14 +201,14 @@ TEST_F(ModelCheckTest, IncomeTaxIsAnInstrumentOnlyWhenItsFunctionIsNotZero) {
   m.IncomeTaxDegree = 2;
   m.IncomeTaxFunction(0, 2) = 0.001;  // Federal quadratic tax; State/Local all zero
   m.IncomeTaxFunction(1, 3) = 0.5;    // beyond the degree: no tax
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_EQ(m.AvailableInstruments(0, kTaxItems + 1), 1);
   EXPECT_EQ(m.AvailableInstruments(1, kTaxItems + 1), 0);
 }
 
 TEST_F(ModelCheckTest, UnitSigmaSelectsCobbDouglas) {
   m.Sigma(kFarms) = 1;
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_EQ(m.ProductionExponent(kFarms), 0);
 }
 
@@ -217,12 +217,12 @@ TEST_F(ModelCheckTest, AnIndustryWithoutProductionFunctionGetsAFiniteExponent) {
   m.Sigma(kFactories) = 0;
   m.Delta(kFactories) = 0;
   m.Phi(kFactories) = 0;
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_EQ(m.ProductionExponent(kFactories), 0);
 }
 
 TEST_F(ModelCheckTest, LaterPeriodsOfADynamicRunKeepTheFirstPeriodsConstants) {
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   const ModelStore first = m;
 
   m.CurrentPeriod = 1;
@@ -232,7 +232,7 @@ TEST_F(ModelCheckTest, LaterPeriodsOfADynamicRunKeepTheFirstPeriodsConstants) {
   m.AgentUtilityShares(kAlphaSaving, kOwners) = 0.4;
   m.TransferShares(0, 0) = 90;
   m.Tolerance = 0.0005;
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation"));
   EXPECT_EQ(m.CountDown, 11);
   EXPECT_DOUBLE_EQ(m.CurrentTolerance, 2048 * 0.0005);
   EXPECT_EQ(m.ProductionConstant, first.ProductionConstant);
@@ -245,7 +245,7 @@ TEST_F(ModelCheckTest, LaterPeriodsOfADynamicRunKeepTheFirstPeriodsConstants) {
 
 TEST_F(ModelCheckTest, AnArmingtonConstantThatCannotBeComputedEndsTheCheck) {
   m.ArmingtonParams(kFarms, 1) = -0.5;  // negative ratio to a fractional power
-  EXPECT_FALSE(CheckModel(session));
+  EXPECT_FALSE(CheckModel(session, "Simulation"));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "Illegal exponentiation.");
   EXPECT_EQ(ui.messages[1].text, "Suspect Armington elasticity for Farms");
@@ -253,7 +253,7 @@ TEST_F(ModelCheckTest, AnArmingtonConstantThatCannotBeComputedEndsTheCheck) {
 
 TEST_F(ModelCheckTest, AnImportShareThatCannotBeComputedEndsTheCheck) {
   m.IndustryAccounts(kFarms, account::kBasicPrice) = -1;  // elasticity 1.5
-  EXPECT_FALSE(CheckModel(session));
+  EXPECT_FALSE(CheckModel(session, "Simulation"));
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_EQ(ui.messages.back().text, "Suspect Armington elasticity for Farms");
 }

@@ -59,14 +59,14 @@ TEST(Replication, UnchangedModelSolvesBackToItsBenchmark) {
     ModelStore& m = s.model;
     m.Tolerance = 1e-6;
     SolverSummary stats;
-    ASSERT_TRUE(SolveEquilibrium(s, AtModelTolerance(m), &stats)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
+    ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error", AtModelTolerance(m), &stats)) << (ui.messages.empty() ? "aborted" : ui.messages[0].text);
     EXPECT_LE(stats.toleranceReached, 1e-6);
 
     const double tol = 1e-5;  // a few solver tolerances: prices move by at most that much
     testing::ExpectBenchmarkPrices(m, tol);
     EXPECT_NEAR(m.ExchangeRate, 1, tol);
 
-    PrepareResults(s);
+    PrepareResults(s, "Simulation Error");
     for (int i = 1; i <= m.NumIndustries; ++i) {
       const double supply = m.IndustryAccounts(i, account::kGrossOutput) - m.IndustryAccounts(i, account::kIntermediateUse);
       EXPECT_NEAR(m.IndustryAccounts(i, account::kTotalFinalDemand), supply, tol * m.IndustryAccounts(i, account::kGrossOutput))
@@ -95,9 +95,9 @@ TEST(Replication, ArmingtonElasticityZeroIsRefusedByTheCheck) {
   Session s(ui);
   ElasticityChoice choice;
   choice.armington = 0;
-  ASSERT_TRUE(BuildBenchmark(s, ExampleEconomy(ExampleShape::Small)));
+  ASSERT_TRUE(BuildBenchmark(s, "Benchmark Generator", ExampleEconomy(ExampleShape::Small)));
   ASSERT_TRUE(CalibrateModel(s, choice));
-  EXPECT_FALSE(CheckModel(s));
+  EXPECT_FALSE(CheckModel(s, "Simulation Error"));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("Armington elasticity: There is domestic output but no import demand elasticity"),
             std::string::npos);

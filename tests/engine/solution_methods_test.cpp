@@ -122,7 +122,7 @@ Solved SolveWith(Economy economy, const Case& c, SolveMethod method) {
   ModelStore& m = s.model;
   c.apply(m);
   BuildTaxFactors(m);
-  if (!CheckModel(s)) {
+  if (!CheckModel(s, "Simulation Error")) {
     out.message = ui.messages.empty() ? "check failed" : ui.messages.back().text;
     return out;
   }
@@ -130,7 +130,7 @@ Solved SolveWith(Economy economy, const Case& c, SolveMethod method) {
   options.tolerance = kTolerance;
   options.method = method;
   out.ok = method == SolveMethod::kStandard ? SolveWithin(s, options, out.statistics)
-                                            : SolveEquilibrium(s, options, &out.statistics);
+                                            : SolveEquilibrium(s, "Simulation Error", options, &out.statistics);
   if (!ui.messages.empty()) out.message = ui.messages.back().text;
   out.model = m;
   return out;

@@ -37,7 +37,7 @@ TEST(SalesTaxTerms, ARevenueRoundGivesTheFullComputationsFigures) {
   LoadSample(s);
   ModelStore& m = s.model;
   SalesTaxInstruments(m);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   SalesTaxTerms terms;
   terms.Prepare(m);
   // A revenue round changes quantities only: composite levels, outputs, exports.
@@ -85,7 +85,7 @@ TEST(SolveStartingPoint, RestoresEveryValueASolveReads) {
     Session s(ui);
     c.load(s);
     BuildTaxFactors(s.model);
-    ASSERT_TRUE(CheckModel(s));
+    ASSERT_TRUE(CheckModel(s, "Simulation Error"));
     s.model.Tolerance = 1e-6;
     const ModelStore original = s.model;
 
@@ -103,10 +103,10 @@ TEST(SolveStartingPoint, RestoresEveryValueASolveReads) {
     testing::ExpectSameModel(original, s.model);
 
     options.method = SolveMethod::kStandard;
-    ASSERT_TRUE(SolveEquilibrium(s, options));
+    ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error", options));
     Session fresh(ui);
     fresh.model = original;
-    ASSERT_TRUE(SolveEquilibrium(fresh, options));
+    ASSERT_TRUE(SolveEquilibrium(fresh, "Simulation Error", options));
     testing::ExpectSameModel(fresh.model, s.model);
   }
 }

@@ -53,12 +53,11 @@ TEST(SolverFailures, EachShowsItsMessageAndReturnsFalse) {
     SCOPED_TRACE(c.name);
     testing::FakeUi ui;
     Session s(ui);
-    s.workspace.MessageTitle = "Simulation Error";
     testing::MakeCalibratedModel(s, ExampleShape::Small);
     ui.messages.clear();
     c.spoil(s.model);
     const double requested = s.model.Tolerance;
-    EXPECT_FALSE(SolveEquilibrium(s));
+    EXPECT_FALSE(SolveEquilibrium(s, "Simulation Error"));
     ASSERT_FALSE(ui.messages.empty());
     const testing::ShownMessage& last = ui.messages.back();
     EXPECT_EQ(last.text.rfind(c.message, 0), 0u) << last.text;
@@ -76,7 +75,7 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   ui.messages.clear();
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   const double requested = s.model.Tolerance;
   EquilibriumSolver solver(s.model, AtModelTolerance(s.model));
   solver.Start();
@@ -85,14 +84,14 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
   solver.Abort();
   EXPECT_TRUE(solver.Finished());
   EXPECT_EQ(solver.Outcome().status, SolveStatus::kAborted);
-  EXPECT_FALSE(ReportSolveOutcome(s, solver.Outcome()));
+  EXPECT_FALSE(ReportSolveOutcome(s, "Simulation Error", solver.Outcome()));
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(s.model.Tolerance, requested);
 
   // The abort ended that solve only: solving again (as a user does after an abort) gets there.
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   s.model.Tolerance = 1e-6;
-  EXPECT_TRUE(SolveEquilibrium(s)) << (ui.messages.empty() ? "aborted again" : ui.messages.back().text);
+  EXPECT_TRUE(SolveEquilibrium(s, "Simulation Error")) << (ui.messages.empty() ? "aborted again" : ui.messages.back().text);
 }
 
 /// A solution that leaves the labor market (which the iteration never tests) or Walras' law
@@ -101,13 +100,12 @@ TEST(SolverFailures, AbortReturnsFalseWithoutAMessage) {
 TEST(SolverFailures, AnAccountingGapIsNotReportedAsASolution) {
   testing::FakeUi ui;
   Session s(ui);
-  s.workspace.MessageTitle = "Simulation Error";
   testing::MakeCalibratedModel(s, ExampleShape::Small);
   ui.messages.clear();
   s.model.TransferShares(0, 1) += 0.01;
   s.model.Tolerance = 1e-6;
   SolverSummary statistics;
-  EXPECT_FALSE(SolveEquilibrium(s, AtModelTolerance(s.model), &statistics));
+  EXPECT_FALSE(SolveEquilibrium(s, "Simulation Error", AtModelTolerance(s.model), &statistics));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text.rfind("The solution does not clear every market at this tolerance:\r"
                                       "Excess demand for labor =", 0), 0u) << ui.messages[0].text;
@@ -132,7 +130,6 @@ TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
   for (const Case& c : cases) {
     testing::FakeUi ui;
     Session s(ui);
-    s.workspace.MessageTitle = "Simulation Error";
     testing::MakeCalibratedModel(s, ExampleShape::Small);
     ui.messages.clear();
     ModelStore& m = s.model;
@@ -142,7 +139,7 @@ TEST(SolverFailures, UnreachableRevenueTargetEndsWithItsMessage) {
     m.EndogenousTaxFlags(0, 5) = 1;
     m.TransferShares(0, 0) *= 1.1;
     SolverSummary statistics;
-    EXPECT_FALSE(SolveEquilibrium(s, options, &statistics));
+    EXPECT_FALSE(SolveEquilibrium(s, "Simulation Error", options, &statistics));
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text.rfind(c.message, 0), 0u) << ui.messages.back().text;
     EXPECT_EQ(statistics.method, c.method == SolveMethod::kNewton ? SolveMethod::kNewton : SolveMethod::kStandard);

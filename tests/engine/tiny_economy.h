@@ -51,7 +51,6 @@ inline void FillTinyEconomy(Session& session) {
   m.NumConsumerGoods = 2;
   m.NumHouseholds = 2;
   ASSERT_TRUE(AllocateModel(m, session.ui));
-  session.workspace.MessageTitle = "Simulation";
 
   m.IndustryName(kFarms) = "Farms";
   m.IndustryName(kFactories) = "Factories";

@@ -352,7 +352,7 @@ void BuildWindowsTest::continueBuildsTheDataFileTheBatchToolBuilds() {
   batch.workspace.ScratchFolder = b.t.bench.session.workspace.ScratchFolder;
   SchemePreparationOptions options;
   options.renamed = names;
-  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  QVERIFY(PreCalibrateWorkspace(batch, "Pre-Calibration", true, options).built);
   batch.model.DataFileName = (b.dir.path() + "/BATCH.CFF").toStdString();
   QVERIFY(WriteDataFile(batch));
   QVERIFY(!Bytes(saved).isEmpty());
@@ -415,7 +415,7 @@ void BuildWindowsTest::anAbortedContinueKeepsTheWindowAndTheNextContinueSaves() 
   batch.workspace.ScratchFolder = b.t.bench.session.workspace.ScratchFolder;
   SchemePreparationOptions options;
   options.renamed = NamesFromWorkspace(batch);
-  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  QVERIFY(PreCalibrateWorkspace(batch, "Pre-Calibration", true, options).built);
   batch.model.DataFileName = (b.dir.path() + "/BATCH.CFF").toStdString();
   QVERIFY(WriteDataFile(batch));
   QVERIFY(!Bytes(saved).isEmpty());
@@ -510,7 +510,7 @@ void BuildWindowsTest::theSampleFromBenchmarkFilesToACalibratedModel() {
   QVERIFY(ComputeTaxMarginFiles(batch));
   SchemePreparationOptions options;
   options.renamed = NamesFromWorkspace(batch);
-  QVERIFY(PreCalibrateWorkspace(batch, true, options).built);
+  QVERIFY(PreCalibrateWorkspace(batch, "Pre-Calibration", true, options).built);
   batch.model.DataFileName = data + "PRECALIB.CFF";
   QVERIFY(WriteDataFile(batch));
   Session calibrating(ui);

@@ -72,7 +72,7 @@ struct SampleWorkspace {
     Point(precalibration);
     SchemePreparationOptions options;
     options.renamed = NamesFromWorkspace(precalibration);
-    if (!PreCalibrateWorkspace(precalibration, true, options).built) return "pre-calibration: " + Messages(ui);
+    if (!PreCalibrateWorkspace(precalibration, "Pre-Calibration", true, options).built) return "pre-calibration: " + Messages(ui);
     precalibration.model.DataFileName = precalibrated;
     if (!WriteDataFile(precalibration)) return "data file: " + Messages(ui);
     return {};

@@ -85,7 +85,7 @@ void GridOutputTest::savesEveryFormatTheCoreWrites() {
   for (const char* ext : {"txt", "dif", "wk1", "csv"}) {
     const QString name = dir.filePath(QString("table.") + ext);
     t.saveNames.push_back(name);
-    QVERIFY2(SaveGridAs(t.bench, nullptr, grid, "Save Factor Prices As..."), ext);
+    QVERIFY2(SaveGridAs(t.bench, "Simulation Error", nullptr, grid, "Save Factor Prices As..."), ext);
     QVERIFY2(QFile(name).size() > 0, ext);
   }
   QCOMPARE(t.lastDialogTitle, QString("Save Factor Prices As..."));
@@ -96,10 +96,10 @@ void GridOutputTest::savesEveryFormatTheCoreWrites() {
 
   // Another extension writes nothing; a cancelled dialog says nothing.
   t.saveNames.push_back(dir.filePath("table.xyz"));
-  QVERIFY(!SaveGridAs(t.bench, nullptr, grid, "Save"));
+  QVERIFY(!SaveGridAs(t.bench, "Simulation Error", nullptr, grid, "Save"));
   QVERIFY(!QFile::exists(dir.filePath("table.xyz")));
   t.shown.clear();
-  QVERIFY(!SaveGridAs(t.bench, nullptr, grid, "Save"));
+  QVERIFY(!SaveGridAs(t.bench, "Simulation Error", nullptr, grid, "Save"));
   QVERIFY(t.shown.isEmpty());
 }
 
@@ -161,12 +161,11 @@ void GridOutputTest::calculatorGetsTheCurrentCell() {
   t.bench.session.workspace.ProgramFolder = "/opt/parvane/bin/";
   Grid grid = SampleGrid();
   grid.SetCurrent({2, 1});
-  QVERIFY(RunCalculator(t.bench, &grid));
+  QVERIFY(RunCalculator(t.bench, "Simulation Error", &grid));
   QCOMPARE(ClipboardText(), QString("21.5"));
   QCOMPARE(t.started, QStringList{"/opt/parvane/bin/tallix"});
   t.startSucceeds = false;
-  t.bench.session.workspace.MessageTitle = "Simulation Error";
-  QVERIFY(!RunCalculator(t.bench, nullptr));
+  QVERIFY(!RunCalculator(t.bench, "Simulation Error", nullptr));
   QCOMPARE(t.shown.size(), 1);
   QCOMPARE(t.shown[0].text, QString("Could not open TALLIX.EXE."));
   QCOMPARE(t.shown[0].title, QString("Simulation Error"));
@@ -202,7 +201,7 @@ void GridOutputTest::everyGridOffersTheOutputCommands() {
   Grid grid = SampleGrid();
   GridView view;
   view.SetGrid(&grid);
-  AddOutputCommands(&view, t.bench, [] { return std::string("Factor Prices"); });
+  AddOutputCommands(&view, t.bench, "Simulation Error", [] { return std::string("Factor Prices"); });
   QStringList names;
   for (QAction* a : view.actions()) names << a->objectName();
   QCOMPARE(names, (QStringList{"gridSave", "gridPrint", "gridPreview", "gridPrinter", "gridFont", "gridCopy",

@@ -352,7 +352,7 @@ void ShellWindowTest::aSolveRunsFromTheEventLoopAndAborts() {
   parvane::testing::MakeCalibratedModel(s, ExampleShape::Small);
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(s.model);
-  QVERIFY(CheckModel(s));
+  QVERIFY(CheckModel(s, "Simulation Error"));
   SolverOptions options;
   options.tolerance = 1e-8;
 

@@ -23,7 +23,6 @@ class BenchmarkFilesTest : public ::testing::Test {
   BenchmarkFilesTest() {
     session.workspace.DataFolder = data.Path();
     session.workspace.ScratchFolder = scratch.Path();
-    session.workspace.MessageTitle = "Tax Margin Error";
   }
 
   TempFolder data, scratch;
@@ -182,8 +181,7 @@ TEST_F(BenchmarkFilesTest, WriteFailureIsReportedWithThePath) {
 
   // The names of the aggregates are written from the aggregation window, under its title.
   session.workspace.ScratchFolder = scratch / "NOFOLDER/";
-  session.workspace.MessageTitle = "Aggregation Error";
-  EXPECT_FALSE(WriteNamesFile(session, "INDNAMES.SCR", 0, NameList()));
+  EXPECT_FALSE(WriteNamesFile(session, "Aggregation Error", "INDNAMES.SCR", 0, NameList()));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, scratch / "NOFOLDER/INDNAMES.SCR" + "\rNo such file or directory");
   EXPECT_EQ(ui.messages[1].title, "Aggregation Error");
@@ -242,7 +240,7 @@ TEST_F(BenchmarkFilesTest, NamesFileRoundTripsWithAnEmptyDescription) {
   names(1) = "Trade, wholesale";
   names(2) = " padded ";
   names(3) = "Rest of world";
-  ASSERT_TRUE(WriteNamesFile(session, "INDNAMES.SCR", 3, names)) << ui.OnlyMessage();
+  ASSERT_TRUE(WriteNamesFile(session, "Aggregation Error", "INDNAMES.SCR", 3, names)) << ui.OnlyMessage();
   EXPECT_EQ(ReadFileBytes(scratch / "INDNAMES.SCR"),
             "\r\n3\r\nTrade, wholesale\r\n padded \r\nRest of world\r\n");
   std::string describedAs = "something";
@@ -384,7 +382,7 @@ TEST_F(BenchmarkFilesTest, RequiredFilesPresentInAnyCase) {
                            "FINALCAT.HDG", "PCECAT.HDG", "ENDOWCAT.HDG", "HHCAT.HDG",
                            "MARGCAT.HDG", "TAXCAT.HDG"})
     data.MakeFile(name);
-  EXPECT_TRUE(CheckRequiredFiles(session));
+  EXPECT_TRUE(CheckRequiredFiles(session, "Tax Margin Error"));
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -393,7 +391,7 @@ TEST_F(BenchmarkFilesTest, MissingRequiredFilesAreListedInTheOrderOfTheCheck) {
                            "MARGINS.DAT", "ENDOW.DAT"})
     data.MakeFile(name);
   fs::create_directory(data / "TAXCAT.HDG");  // a folder is not a file
-  EXPECT_FALSE(CheckRequiredFiles(session));
+  EXPECT_FALSE(CheckRequiredFiles(session, "Tax Margin Error"));
   const std::string& d = data.Path();
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, "Cannot find file(s): \r" + d + "FAMEX.DAT\r" + d +

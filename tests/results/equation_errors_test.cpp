@@ -25,8 +25,8 @@ TEST(EquationErrors, ZeroAtTheSolutionAndShownWhereAMarketDoesNotClear) {
   Session s(ui);
   testing::MakeCalibratedModel(s, ExampleShape::World);
   s.model.Tolerance = 1e-7;
-  ASSERT_TRUE(CheckModel(s));
-  ASSERT_TRUE(SolveEquilibrium(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
   std::vector<EquationErrorRow> rows = EquationErrors(s.model);
   ASSERT_EQ(static_cast<int>(rows.size()), s.model.NumIndustries + 1);
   EXPECT_EQ(rows.back().name, "TOTAL");
@@ -78,10 +78,10 @@ TEST(EquationErrors, ACounterfactualTableAgreesWithACountFromTheAgents) {
     ModelStore& m = s.model;
     for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     BuildTaxFactors(m);
-    ASSERT_TRUE(CheckModel(s));
+    ASSERT_TRUE(CheckModel(s, "Simulation Error"));
     m.Tolerance = 1e-9;
-    ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
-    PrepareResults(s);
+    ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << ui.messages.back().text;
+    PrepareResults(s, "Simulation Error");
     const std::vector<EquationErrorRow> rows = EquationErrors(m);
     for (int i = 1; i <= m.NumIndustries; ++i) {
       const IndependentRow expected = CountFromAgents(m, i);
@@ -102,9 +102,9 @@ TEST(EquationErrors, BatchTableOfACounterfactualResultShowsNoErrors) {
   ModelStore& m = s.model;
   for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   BuildTaxFactors(m);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   m.Tolerance = 1e-9;
-  ASSERT_TRUE(SolveEquilibrium(s));
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
   testing::TempFolder folder;
   ASSERT_TRUE(SaveModelFile(s, folder / "OUT.VZM"));
   const testing::BatchRun run = testing::RunBatch(folder, "errors --format csv " + testing::Quoted(folder / "OUT.VZM"));

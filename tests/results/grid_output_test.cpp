@@ -28,12 +28,11 @@ struct SaveFixture : ::testing::Test {
   FakeUi ui;
   Session session{ui};
   TempFolder folder;
-  void SetUp() override { session.workspace.MessageTitle = "Results"; }
 };
 
 TEST_F(SaveFixture, WritesTheFormatOfTheExtensionUnderACaption) {
   const std::string path = folder / "prices.TXT";
-  EXPECT_TRUE(SaveGrid(session, TwoByThree(), path));
+  EXPECT_TRUE(SaveGrid(session, "Results", TwoByThree(), path));
   EXPECT_EQ(session.workspace.GridFileName, path);
   EXPECT_EQ(testing::ReadFileBytes(path).substr(0, 14), " 0 , 0 ,Good\r\n");
   EXPECT_EQ(ui.captionHistory, (std::vector<std::string>{"Saving " + path + "...", "Window"}));
@@ -42,18 +41,18 @@ TEST_F(SaveFixture, WritesTheFormatOfTheExtensionUnderACaption) {
 }
 
 TEST_F(SaveFixture, AnyOtherExtensionWritesNothing) {
-  EXPECT_FALSE(SaveGrid(session, TwoByThree(), folder / "prices.xls"));
+  EXPECT_FALSE(SaveGrid(session, "Results", TwoByThree(), folder / "prices.xls"));
   EXPECT_FALSE(std::filesystem::exists(folder / "prices.xls"));
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(SaveFixture, AnEmptyNameIsAFailedDialog) {
-  EXPECT_FALSE(SaveGrid(session, TwoByThree(), ""));
+  EXPECT_FALSE(SaveGrid(session, "Results", TwoByThree(), ""));
   EXPECT_EQ(ui.OnlyMessage(), "Enter a file name.");
 }
 
 TEST_F(SaveFixture, AnErrorThatCannotBeRetriedIsShownOnce) {
-  EXPECT_FALSE(SaveGrid(session, TwoByThree(), folder / "missing/prices.dif"));
+  EXPECT_FALSE(SaveGrid(session, "Results", TwoByThree(), folder / "missing/prices.dif"));
   EXPECT_EQ(ui.OnlyMessage(), std::generic_category().message(ENOENT));
   EXPECT_EQ(ui.messages[0].title, "Results");
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
@@ -62,7 +61,7 @@ TEST_F(SaveFixture, AnErrorThatCannotBeRetriedIsShownOnce) {
 TEST_F(SaveFixture, AnUnwritableCellIsAFileError) {
   Grid grid(1, 1, 0, 0);
   grid.SetText(0, 0, std::string(20000, 'x'));
-  EXPECT_FALSE(SaveGrid(session, grid, folder / "long.txt"));
+  EXPECT_FALSE(SaveGrid(session, "Results", grid, folder / "long.txt"));
   EXPECT_EQ(ui.messages.at(0).title, "File Error");
   EXPECT_EQ(ui.messages[0].text.rfind(folder / "long.txt" + "\r", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(folder / "long.txt"));
@@ -78,7 +77,7 @@ TEST_F(SaveFixture, ARefusedWriteIsTriedAgainUnderASubstituteName) {
   ui.scriptedAnswers = {MessageAnswer::Yes, MessageAnswer::No};
   GridSaveOptions options;
   options.recovery.pickNumber = [] { return 42; };
-  EXPECT_FALSE(SaveGrid(session, TwoByThree(), "/sys/prices.wk1", options));
+  EXPECT_FALSE(SaveGrid(session, "Results", TwoByThree(), "/sys/prices.wk1", options));
   ASSERT_EQ(ui.messages.size(), 2u);  // one question per failed attempt
   EXPECT_EQ(ui.messages[1].text, ui.messages[0].text);
   EXPECT_EQ(session.workspace.GridFileName, "/sys/KRL00042.wk1");

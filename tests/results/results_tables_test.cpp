@@ -31,10 +31,10 @@ void SolvedSample(Session& s) {
   for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
   m.EndogenousTaxFlags(government::kStateLocal, tax_item::kOutput) = 1;
   BuildTaxFactors(m);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   m.Tolerance = kTolerance;
-  ASSERT_TRUE(SolveEquilibrium(s));
-  PrepareResults(s);
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
+  PrepareResults(s, "Simulation Error");
 }
 
 double Cell(const Grid& grid, int row, int col) {

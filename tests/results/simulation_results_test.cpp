@@ -28,24 +28,24 @@ TEST(SimulationResults, ViewResultsOpensTheWindowOnlyForALoadedFile) {
   Session s(ui);
   int closed = 0, asked = 0;
   const auto close = [&] { ++closed; };
-  EXPECT_FALSE(ViewResults(s, Choosing(std::nullopt, &asked), close)) << "cancelled";
-  EXPECT_FALSE(ViewResults(s, Choosing("/no/such/FILE.VZM"), close));
+  EXPECT_FALSE(ViewResults(s, "Simulation Error", Choosing(std::nullopt, &asked), close)) << "cancelled";
+  EXPECT_FALSE(ViewResults(s, "Simulation Error", Choosing("/no/such/FILE.VZM"), close));
   EXPECT_EQ(closed, 0);
   EXPECT_EQ(ui.messages.size(), 1u) << "the reader's message only";
-  EXPECT_TRUE(ViewResults(s, Choosing(kSample, &asked), close));
+  EXPECT_TRUE(ViewResults(s, "Simulation Error", Choosing(kSample, &asked), close));
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(s.model.ModelFileName, kSample);
 
   const AfterReadCheck refuse = [](const ModelStore&) { return false; };
-  EXPECT_FALSE(LoadSolutionForViewing(s, kSample, {}, refuse));
+  EXPECT_FALSE(LoadSolutionForViewing(s, "Simulation Error", kSample, {}, refuse));
 }
 
 TEST(SimulationResults, PagesWrapAndTheWindowSaysWhatItShows) {
   testing::FakeUi ui;
   Session s(ui);
   MemorySettingsStore settings;
-  ASSERT_TRUE(LoadSolutionForViewing(s, kSample));
+  ASSERT_TRUE(LoadSolutionForViewing(s, "Simulation Error", kSample));
   SimulationResults view(s, settings, "");
   view.Activate();
   EXPECT_EQ(settings.Get(kProgramSection, kBaseCaseKey), kSample);

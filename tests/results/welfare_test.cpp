@@ -22,10 +22,10 @@ void SolveTransfer(Session& s, ExampleShape shape, double movedShare) {
   ModelStore& m = s.model;
   m.TransferShares(government::kFederal, 1) += movedShare;
   m.TransferShares(government::kFederal, 2) -= movedShare;
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   m.Tolerance = 1e-9;
-  ASSERT_TRUE(SolveEquilibrium(s));
-  PrepareResults(s);
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
+  PrepareResults(s, "Simulation Error");
 }
 
 TEST(Welfare, ATransferMakesTheGainerBetterOffAndTheLoserWorseOff) {

@@ -45,12 +45,11 @@ TEST(RecoverFromSaveError, RefusedFileIsRetriedUnderASubstituteNameInTheSameFold
   testing::FakeUi ui;
   ui.scriptedAnswers = {MessageAnswer::Yes};
   Workspace ws;
-  ws.MessageTitle = "Spreadsheet Error";
   ws.GridFileName = "/nonexistent-parvane/out/sheet.dif";
   SaveErrorRecovery recovery;
   recovery.pickNumber = Numbers({42});
 
-  EXPECT_TRUE(RecoverFromSaveError(Errno(EACCES), ws, ui, recovery));
+  EXPECT_TRUE(RecoverFromSaveError(Errno(EACCES), ws, ui, "Spreadsheet Error", recovery));
   EXPECT_EQ(ws.GridFileName, "/nonexistent-parvane/out/KRL00042.dif");
   ASSERT_EQ(ui.OnlyMessage(), Errno(EACCES).message() + "\rTry Again?");
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::Question);
@@ -67,7 +66,7 @@ TEST(RecoverFromSaveError, SubstituteNameNeverOverwritesAnEarlierOne) {
   SaveErrorRecovery recovery;
   recovery.pickNumber = Numbers({42, 7});
 
-  EXPECT_TRUE(RecoverFromSaveError(Errno(EROFS), ws, ui, recovery));
+  EXPECT_TRUE(RecoverFromSaveError(Errno(EROFS), ws, ui, "Spreadsheet Error", recovery));
   EXPECT_EQ(ws.GridFileName, temp.Path() + "KRL00007.wk1");
 }
 
@@ -78,7 +77,7 @@ TEST(RecoverFromSaveError, DriveLetterOfAWindowsNameIsNamedAndKept) {
   SaveErrorRecovery recovery;
   recovery.pickNumber = Numbers({99998});
 
-  EXPECT_TRUE(RecoverFromSaveError(Errno(EPERM), ws, ui, recovery));
+  EXPECT_TRUE(RecoverFromSaveError(Errno(EPERM), ws, ui, "Spreadsheet Error", recovery));
   EXPECT_EQ(ui.OnlyMessage(), Errno(EPERM).message() + " in drive C:\rTry Again?");
   EXPECT_EQ(ws.GridFileName, "c:\\out\\KRL99998.dif");
 }
@@ -109,7 +108,7 @@ TEST(RecoverFromSaveError, FullDiskRetriesWhereTheUserChoosesOrGivesUp) {
         return c.chosen;
       };
     }
-    EXPECT_EQ(RecoverFromSaveError(Errno(ENOSPC), ws, ui, recovery), c.retry);
+    EXPECT_EQ(RecoverFromSaveError(Errno(ENOSPC), ws, ui, "Spreadsheet Error", recovery), c.retry);
     EXPECT_EQ(ws.GridFileName, c.gridFileName);
     EXPECT_EQ(ui.OnlyMessage(), Errno(ENOSPC).message() + "\rTry Again?");
     if (c.withDialog) {
@@ -123,7 +122,7 @@ TEST(RecoverFromSaveError, DeviceErrorRetriesTheSameName) {
   testing::FakeUi ui;
   Workspace ws;
   ws.GridFileName = "/data/out/sheet.dif";
-  EXPECT_TRUE(RecoverFromSaveError(Errno(EIO), ws, ui));
+  EXPECT_TRUE(RecoverFromSaveError(Errno(EIO), ws, ui, "Spreadsheet Error"));
   EXPECT_EQ(ws.GridFileName, "/data/out/sheet.dif");
   EXPECT_EQ(ui.OnlyMessage(), Errno(EIO).message() +
                                   "\rClose the drive door on a formatted diskette.\rTry Again?");
@@ -142,7 +141,7 @@ TEST(RecoverFromSaveError, NoMeansNoRetryAndTheNameStays) {
       dialogOpened = true;
       return std::optional<std::string>("/elsewhere/sheet.dif");
     };
-    EXPECT_FALSE(RecoverFromSaveError(Errno(error), ws, ui, recovery)) << error;
+    EXPECT_FALSE(RecoverFromSaveError(Errno(error), ws, ui, "Spreadsheet Error", recovery)) << error;
     EXPECT_EQ(ws.GridFileName, "/data/out/sheet.dif");
     EXPECT_FALSE(dialogOpened);
   }
@@ -151,9 +150,8 @@ TEST(RecoverFromSaveError, NoMeansNoRetryAndTheNameStays) {
 TEST(RecoverFromSaveError, OtherErrorsAreShownAndNotRetried) {
   testing::FakeUi ui;
   Workspace ws;
-  ws.MessageTitle = "File Error";
   ws.GridFileName = "/data/out/sheet.dif";
-  EXPECT_FALSE(RecoverFromSaveError(Errno(ENAMETOOLONG), ws, ui));
+  EXPECT_FALSE(RecoverFromSaveError(Errno(ENAMETOOLONG), ws, ui, "File Error"));
   ASSERT_EQ(ui.OnlyMessage(), Errno(ENAMETOOLONG).message());
   EXPECT_EQ(ui.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(ui.messages[0].buttons, MessageButtons::Ok);

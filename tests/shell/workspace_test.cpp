@@ -36,10 +36,9 @@ TEST(InitializeWorkspace, ScratchFolderIsTheFirstNonEmptyTemporaryVariable) {
   }
 }
 
-TEST(InitializeWorkspace, SetsFoldersLimitsAndTitleAndKeepsTheFileChecks) {
+TEST(InitializeWorkspace, SetsFoldersAndLimitsAndKeepsTheFileChecks) {
   Workspace ws;
   ws.HelpFound = true;
-  ws.MessageTitle = "Simulation Error";
   ws.MaxGoodAggregates = 3;
   ws.SpreadsheetMaxRows = 20;
   ws.GridFileName = "/old/grid.dif";
@@ -55,7 +54,6 @@ TEST(InitializeWorkspace, SetsFoldersLimitsAndTitleAndKeepsTheFileChecks) {
   EXPECT_EQ(ws.MaxHouseholdAggregates, 126);
   EXPECT_EQ(ws.SpreadsheetMaxRows, 128);
   EXPECT_EQ(ws.SpreadsheetMaxCols, 128);
-  EXPECT_EQ(ws.MessageTitle, "");
   EXPECT_EQ(ws.GridFileName, "");
 }
 

@@ -40,14 +40,13 @@ class SampleDynamics : public ::testing::Test {
     model = folder / "START.VZM";
     ASSERT_TRUE(SaveModelFile(s, model));
     s.workspace.DynamicFolder = folder.Path() + "runs/";
-    s.workspace.MessageTitle = "Simulation Error";
     ASSERT_TRUE(CreateFolders(s.workspace.DynamicFolder, ui));
     settings.solver.tolerance = kTolerance;
   }
 
   /// Checks the model and chooses the State/Local income tax as instrument.
   void Prepare() {
-    ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
+    ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.OnlyMessage();
     settings.instruments = ShowInstrumentChoices(s.model);
     ASSERT_TRUE(settings.instruments[1][kIncomeTaxRow].enabled);
     settings.instruments[1][kIncomeTaxRow].checked = true;
@@ -64,7 +63,7 @@ class SampleDynamics : public ::testing::Test {
     testing::FakeUi quiet;
     Session other(quiet);
     EXPECT_TRUE(ReadModelFile(other, SequenceFileName(s.workspace.DynamicFolder, prefix, p)));
-    EXPECT_TRUE(RebuildSolutionAccounts(other));
+    EXPECT_TRUE(RebuildSolutionAccounts(other, "Simulation Error"));
     return other.model;
   }
 
@@ -278,8 +277,8 @@ TEST_F(SampleDynamics, KeptIncomeTaxRatesDoNotDependOnTheIncomeScale) {
     for (const double ratio : {0.0, 1.0}) {
       ASSERT_TRUE(ReadModelFile(s, model));
       ModelStore& m = s.model;
-      ASSERT_TRUE(CheckModel(s));
-      ASSERT_TRUE(SolveEquilibrium(s));
+      ASSERT_TRUE(CheckModel(s, "Simulation Error"));
+      ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
       for (const int g : government::kBoth) StoreAverageTaxRates(m, g);
       // The sample taxes income linearly; a quadratic schedule is fitted to the same rates.
       m.PolynomialIncomeTax = polynomial;
@@ -301,8 +300,8 @@ TEST_F(SampleDynamics, KeptIncomeTaxRatesDoNotDependOnTheIncomeScale) {
 }
 
 TEST_F(SampleDynamics, AverageRatesAreRecordedAfterPeriodZeroOnlyForAnIncomeTaxInstrument) {
-  ASSERT_TRUE(CheckModel(s));
-  ASSERT_TRUE(SolveEquilibrium(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error"));
   ModelStore& m = s.model;
   DynamicSettings d;
   d.GrowthRate = {0, 0, 0};

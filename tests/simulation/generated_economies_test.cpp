@@ -67,7 +67,7 @@ EconomyDesign Design(const EconomyCase& c) {
 
 /// The calibrated model of an economy, its tax system applying the destination principle.
 bool Calibrated(Session& s, const EconomyCase& c) {
-  if (!BuildBenchmark(s, Design(c)) || !CalibrateModel(s, ElasticityChoice{})) return false;
+  if (!BuildBenchmark(s, "Simulation Error", Design(c)) || !CalibrateModel(s, ElasticityChoice{})) return false;
   s.model.TaxSystemCode = "F 0F 0F 3S 0S 0S 3";
   SetBorderAdjustmentFromCode(s.model);
   return true;
@@ -112,7 +112,6 @@ Solution Solve(const ModelStore& calibrated, const Shock& shock, SolveMethod met
   testing::FakeUi ui;
   Session s(ui);
   s.model = calibrated;
-  s.workspace.MessageTitle = "Simulation Error";
   SimulationControls controls;
   for (const char* line : shock.controls) {
     const std::string text(line);
@@ -126,7 +125,7 @@ Solution Solve(const ModelStore& calibrated, const Shock& shock, SolveMethod met
   if (ApplyControls(s, state, controls, settings)) {
     settings.solver.tolerance = tolerance;
     settings.solver.method = method;
-    out.solved = ApplyRunSettings(s, settings) && SolveEquilibrium(s, settings.solver);
+    out.solved = ApplyRunSettings(s, settings) && SolveEquilibrium(s, "Simulation Error", settings.solver);
   }
   if (!ui.messages.empty()) out.message = ui.messages.back().text;
   out.model = s.model;
@@ -186,7 +185,7 @@ void ExpectSoundPath(const std::string& folder, const char* prefix, int periods)
     testing::FakeUi quiet;
     Session period(quiet);
     ASSERT_TRUE(ReadModelFile(period, SequenceFileName(folder, prefix, p)));
-    ASSERT_TRUE(RebuildSolutionAccounts(period));
+    ASSERT_TRUE(RebuildSolutionAccounts(period, "Simulation Error"));
     const ModelStore& m = period.model;
     for (const std::string& v : testing::EquilibriumViolations(m, 1e-6)) ADD_FAILURE() << v;
     for (const std::string& v : testing::NegativeQuantities(m, 1e-6)) ADD_FAILURE() << v;
@@ -213,7 +212,6 @@ TEST_P(GeneratedEconomies, ABaseCaseAndItsScenarioOfTwentyPeriodsStayEconomies) 
   const std::string start = folder / "START.VZM";
   ASSERT_TRUE(SaveModelFile(s, start));
   s.workspace.DynamicFolder = folder.Path();
-  s.workspace.MessageTitle = "Simulation Error";
 
   SimulationState state;
   state.dynamic.NumPeriods = kPeriods;

@@ -308,7 +308,7 @@ TEST_F(ShockTest, OutputTablesStoreTheBorderPrincipleAndRecomputeExportOriginRat
 // A new Armington elasticity alone would move the calibrated import shares; the share
 // parameter is calibrated again so that they stay. A share typed with it is kept.
 TEST_F(ShockTest, AnArmingtonElasticityChangedAloneKeepsTheImportShare) {
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, kSimulationMessageTitle));
   const Vector before = m.ImportShare;
   const Matrix parameters = m.ArmingtonParams;
   ShockTableData data = Built(m, 29);
@@ -321,7 +321,7 @@ TEST_F(ShockTest, AnArmingtonElasticityChangedAloneKeepsTheImportShare) {
   ASSERT_TRUE(StoreShockTable(session, data));
   EXPECT_EQ(m.ArmingtonParams(1, 1), 0.3);
   ASSERT_GT(changed, 1);
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, kSimulationMessageTitle));
   for (int i = 2; i <= m.NumIndustries; ++i) {
     SCOPED_TRACE(m.IndustryName(i));
     EXPECT_EQ(m.ArmingtonParams(i, 2), 2 * parameters(i, 2));
@@ -330,7 +330,6 @@ TEST_F(ShockTest, AnArmingtonElasticityChangedAloneKeepsTheImportShare) {
 }
 
 TEST_F(ShockTest, RevenueTargetsAboveTheBenchmarkGnpAreRefusedAndTheTableShowsTheModelsTargets) {
-  session.workspace.MessageTitle = kSimulationMessageTitle;
   const double federal = m.TransferShares(0, 0), state = m.TransferShares(1, 0);
   ShockTableData data = Built(m, kRevenueTable);
   data.values(3, 1) = 0.6 * m.BenchmarkGNP;

@@ -26,8 +26,7 @@ class SampleSetup : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(ReadModelFile(s, kSampleModel));
     s.workspace.DataFolder = folder.Path();
-    s.workspace.MessageTitle = "Simulation Error";
-    ASSERT_TRUE(CheckModel(s)) << ui.OnlyMessage();
+    ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.OnlyMessage();
     ui.messages.clear();
   }
 
@@ -108,7 +107,7 @@ TEST_F(SampleSetup, StaticRunMeetsTheRevenueTargetWithTheChosenInstrument) {
     ModelStore& m = s.model;
     for (int i = 1; i <= m.NumIndustries; ++i) m.FederalTaxRates(i, tax_item::kLabor) *= 1.1;
     BuildTaxFactors(m);
-    ASSERT_TRUE(CheckModel(s));
+    ASSERT_TRUE(CheckModel(s, "Simulation Error"));
     SimulationSetup setup(s, state);
     setup.Load();
     setup.Activate();
@@ -169,14 +168,14 @@ TEST_F(SampleSetup, AnUnnamedRunSolvesWithoutSavingAndAnAbortIsReported) {
   };
   for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.5;
   BuildTaxFactors(s.model);
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   EXPECT_EQ(setup.Ok({}, abortAfterTwoSteps), SetupRunEnd::Close);
   EXPECT_EQ(captionWhileRunning, "Abort");
   EXPECT_EQ(setup.okCaption, "&OK");
   EXPECT_EQ(ui.messages.back().text, "Static model solution was aborted by the user");
 
   // The next run works.
-  ASSERT_TRUE(CheckModel(s));
+  ASSERT_TRUE(CheckModel(s, "Simulation Error"));
   EXPECT_EQ(setup.Ok({}), SetupRunEnd::ShowResults);
 }
 

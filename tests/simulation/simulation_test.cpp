@@ -26,7 +26,6 @@ TEST_F(ShockTest, TheWindowOpensOnTableZeroWithAFlexibleExchangeRateInPeriodZero
   Simulation& editor = Editor();
   EXPECT_EQ(editor.ShockTable(), 0);
   EXPECT_EQ(editor.FrameCaption(), "Federal Factor Taxes");
-  EXPECT_EQ(session.workspace.MessageTitle, "Simulation Error");
   EXPECT_EQ(m.ExchangeRateRegime, 0);
   EXPECT_EQ(m.CurrentPeriod, 0);
   EXPECT_EQ(editor.Label2(), "Calibrated file: /models/CASE.VZM");
@@ -46,6 +45,7 @@ TEST_F(ShockTest, PagingWrapsAroundAndStaysOnARefusedRevenueTable) {
   editor.Paste(FormatFileNumber(0.6 * m.BenchmarkGNP) + "\t" + FormatFileNumber(0.5 * m.BenchmarkGNP));
   editor.ShowNextTable();
   EXPECT_EQ(ui.OnlyMessage(), "Wrong federal tax revenue target");
+  EXPECT_EQ(ui.messages[0].title, "Simulation Error");
   EXPECT_EQ(editor.ShockTable(), kRevenueTable);
   EXPECT_EQ(Value(kRevenueTargetRow, 1), m.TransferShares(0, 0));
   editor.ShowPreviousTable();  // the targets shown now are the model's: no refusal

@@ -75,7 +75,6 @@ class SheetFilesTest : public ::testing::Test {
   FakeUi ui;
   Session session{ui};
   TempFolder folder;
-  void SetUp() override { session.workspace.MessageTitle = "Spreadsheet Error"; }
 
   SheetData Read(const std::string& path, bool expectOk = true) {
     SheetData sheet;

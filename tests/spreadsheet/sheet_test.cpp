@@ -421,7 +421,6 @@ TEST(SheetWindows, SixteenAtMostAndClosedIndicesAreReused) {
 
   MemorySettingsStore settings;
   windows.Activate(0, settings);
-  EXPECT_EQ(session.workspace.MessageTitle, "Spreadsheet Error");
   TempFolder folder;
   const std::string a = folder.MakeFile("a.csv", "1\r\n"), b = folder.MakeFile("b.csv", "2\r\n");
   ASSERT_TRUE(windows.Close(15));

@@ -7,9 +7,9 @@
 namespace parvane::testing {
 
 void MakeCalibratedModel(Session& session, ExampleShape shape, const ElasticityChoice& choice) {
-  ASSERT_TRUE(BuildBenchmark(session, ExampleEconomy(shape)));
+  ASSERT_TRUE(BuildBenchmark(session, "Benchmark Generator", ExampleEconomy(shape)));
   ASSERT_TRUE(CalibrateModel(session, choice));
-  ASSERT_TRUE(CheckModel(session));
+  ASSERT_TRUE(CheckModel(session, "Simulation Error"));
 }
 
 }  // namespace parvane::testing

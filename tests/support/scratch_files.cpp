@@ -55,9 +55,9 @@ class ScratchWriter {
   }
 
   void Names() {
-    ASSERT_TRUE(WriteNamesFile(s_, "INDNAMES.SCR", n_, m_.IndustryName));
-    ASSERT_TRUE(WriteNamesFile(s_, "PCENAMES.SCR", m_.NumConsumerGoods, m_.ConsumerGoodName));
-    ASSERT_TRUE(WriteNamesFile(s_, "HHNAMES.SCR", m_.NumHouseholds, m_.AgentName));
+    ASSERT_TRUE(WriteNamesFile(s_, "Aggregation Error", "INDNAMES.SCR", n_, m_.IndustryName));
+    ASSERT_TRUE(WriteNamesFile(s_, "Aggregation Error", "PCENAMES.SCR", m_.NumConsumerGoods, m_.ConsumerGoodName));
+    ASSERT_TRUE(WriteNamesFile(s_, "Aggregation Error", "HHNAMES.SCR", m_.NumHouseholds, m_.AgentName));
   }
 
   void UseTables() {

@@ -14,7 +14,7 @@ TEST(BenchmarkBuilder, ExpenditureEqualsIncomeForEveryShape) {
   for (const ExampleShape shape : {ExampleShape::Small, ExampleShape::World, ExampleShape::Large}) {
     testing::FakeUi ui;
     Session s(ui);
-    ASSERT_TRUE(BuildBenchmark(s, ExampleEconomy(shape))) << ui.OnlyMessage();
+    ASSERT_TRUE(BuildBenchmark(s, "Benchmark Generator", ExampleEconomy(shape))) << ui.OnlyMessage();
     const ModelStore& m = s.model;
     const int n = m.NumIndustries, c = m.NumConsumerGoods, h = m.NumHouseholds;
     double spending = m.CapitalEndowment(0) * m.SavingGoodPrice, depreciation = 0;
@@ -45,7 +45,7 @@ TEST(BenchmarkBuilder, RefusesMoreConsumerGoodsThanIndustries) {
   for (auto& hh : e.households) hh.budgetShares.resize(e.consumerGoods.size(), 0);
   testing::FakeUi ui;
   Session s(ui);
-  EXPECT_FALSE(BuildBenchmark(s, e));
+  EXPECT_FALSE(BuildBenchmark(s, "Benchmark Generator", e));
   EXPECT_EQ(ui.OnlyMessage(), "There are more consumer goods than industries.");
 }
 

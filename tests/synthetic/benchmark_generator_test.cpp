@@ -26,15 +26,15 @@ bool PreCalibrateIn(Session& s, const std::string& data, const std::string& scra
   std::filesystem::create_directories(scratch);
   s.workspace.DataFolder = data;
   s.workspace.ScratchFolder = scratch;
-  return PreCalibrateWorkspace(s, true).built;
+  return PreCalibrateWorkspace(s, "Pre-Calibration", true).built;
 }
 
 /// Calibrates the pre-calibrated model with plain elasticities and solves it unchanged.
 void ExpectReplication(Session& s, testing::FakeUi& ui) {
   ASSERT_TRUE(CalibrateModel(s, ElasticityChoice())) << ui.messages.back().text;
-  ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+  ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
-  ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << ui.messages.back().text;
   testing::ExpectBenchmarkPrices(s.model, 1e-5);
 }
 
@@ -46,7 +46,7 @@ TEST(BenchmarkGenerator, WorkspaceRunsThroughThePipelineAndReplicates) {
     testing::FakeUi ui;
     testing::TempFolder folder;
     Session built(ui);
-    ASSERT_TRUE(WriteBenchmarkWorkspace(built, ExampleEconomy(shape), folder.Path())) << ui.messages.back().text;
+    ASSERT_TRUE(WriteBenchmarkWorkspace(built, "Benchmark Generator", ExampleEconomy(shape), folder.Path())) << ui.messages.back().text;
 
     Session s(ui);
     ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
@@ -69,7 +69,7 @@ TEST(BenchmarkGenerator, SecondaryProductsGiveAConsistentIndustryBenchmark) {
     const EconomyDesign economy = GeneratedEconomy(c.commodities, 6, 5, 7);
     const MakeStructure make = SecondaryProducts(CommodityNames(economy), c.industries, 1, 7);
     Session built(ui);
-    ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, make, folder.Path())) << ui.messages.back().text;
+    ASSERT_TRUE(WriteBenchmarkWorkspace(built, "Benchmark Generator", economy, make, folder.Path())) << ui.messages.back().text;
 
     Session s(ui);
     ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
@@ -99,7 +99,7 @@ TEST(BenchmarkGenerator, GoodsImportedForIntermediateUseOnlyPass) {
   }
   ASSERT_GT(intermediateOnly, 0) << "the draw no longer has the case";
   Session built(ui);
-  ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, folder.Path()));
+  ASSERT_TRUE(WriteBenchmarkWorkspace(built, "Benchmark Generator", economy, folder.Path()));
   Session s(ui);
   ASSERT_TRUE(PreCalibrateIn(s, folder.Path(), folder / "scratch/")) << ui.messages.back().text;
   EXPECT_TRUE(ui.messages.empty());
@@ -114,7 +114,7 @@ TEST(BenchmarkGenerator, LongRawListsAreAggregatedByTheSchemesWrittenWithThem) {
   Session built(ui);
   built.workspace.DataFolder = folder.Path();
   ReducedSizes sizes;
-  ASSERT_TRUE(WriteBenchmarkWorkspace(built, economy, SecondaryProducts(CommodityNames(economy), industries, 1, 11),
+  ASSERT_TRUE(WriteBenchmarkWorkspace(built, "Benchmark Generator", economy, SecondaryProducts(CommodityNames(economy), industries, 1, 11),
                                       folder.Path()));
   ASSERT_TRUE(WriteReductionSchemes(built, industries, 1, kLargestAggregate + 1, households, sizes));
   EXPECT_EQ(sizes.industries, kLargestAggregate);

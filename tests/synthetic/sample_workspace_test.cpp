@@ -25,7 +25,7 @@ TEST(SampleWorkspace, CommittedFilesAreWhatTheDescriptionWrites) {
   testing::FakeUi ui;
   testing::TempFolder folder;
   Session s(ui);
-  ASSERT_TRUE(WriteSampleWorkspace(s, folder.Path())) << ui.messages.back().text;
+  ASSERT_TRUE(WriteSampleWorkspace(s, "Sample Workspace", folder.Path())) << ui.messages.back().text;
   const fs::path committed(PARVANE_SAMPLE_DATA);
   int compared = 0;
   for (const auto& entry : fs::directory_iterator(folder.Path())) {
@@ -55,13 +55,13 @@ TEST(SampleWorkspace, PreCalibratesToItsAggregatesAndReplicates) {
   testing::FakeUi ui;
   testing::TempFolder folder;
   Session built(ui);
-  ASSERT_TRUE(WriteSampleWorkspace(built, folder.Path())) << ui.messages.back().text;
+  ASSERT_TRUE(WriteSampleWorkspace(built, "Sample Workspace", folder.Path())) << ui.messages.back().text;
 
   Session s(ui);
   s.workspace.DataFolder = folder.Path();
   s.workspace.ScratchFolder = folder / "scratch/";
   fs::create_directories(s.workspace.ScratchFolder);
-  ASSERT_TRUE(PreCalibrateWorkspace(s, true).built) << ui.messages.back().text;
+  ASSERT_TRUE(PreCalibrateWorkspace(s, "Pre-Calibration", true).built) << ui.messages.back().text;
   EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
   const ModelStore& m = s.model;
   EXPECT_EQ(m.NumIndustries, 11);
@@ -74,9 +74,9 @@ TEST(SampleWorkspace, PreCalibratesToItsAggregatesAndReplicates) {
   ElasticityChoice choice;
   choice.polynomialIncomeTax = true;
   ASSERT_TRUE(CalibrateModel(s, choice)) << ui.messages.back().text;
-  ASSERT_TRUE(CheckModel(s)) << ui.messages.back().text;
+  ASSERT_TRUE(CheckModel(s, "Simulation Error")) << ui.messages.back().text;
   s.model.Tolerance = 1e-6;
-  ASSERT_TRUE(SolveEquilibrium(s)) << ui.messages.back().text;
+  ASSERT_TRUE(SolveEquilibrium(s, "Simulation Error")) << ui.messages.back().text;
   testing::ExpectBenchmarkPrices(m, 1e-5);
 }
 

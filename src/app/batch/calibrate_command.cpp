@@ -34,7 +34,8 @@ int Calibrate(Session& session, const CalibrateOptions& o) {
   const std::filesystem::path data = std::filesystem::absolute(o.data, error);
   if (!workbench.OpenAggregatedData(error ? o.data : data.lexically_normal().string())) return 1;
   if (!workbench.OpenAssumptions(o.assumptions)) return 1;
-  if (OutputReplacesInput(session, {o.output}, {{o.assumptions, "the assumptions file"}})) return 1;
+  if (OutputReplacesInput(session, kCalibrationMessageTitle, {o.output}, {{o.assumptions, "the assumptions file"}}))
+    return 1;
   if (!workbench.SaveCalibratedModel(o.output, o.description)) return 1;
   const ModelStore& m = session.model;
   std::cout << "Calibrated " << m.NumIndustries << " industries and " << m.NumHouseholds

@@ -27,9 +27,8 @@ struct CompareOptions {
 /// The file comparison as its window runs it: both files read in turn, every page set
 /// against the base case, in levels or in percent.
 int Compare(Session& session, const CompareOptions& o) {
-  session.workspace.MessageTitle = kCompareCaption;
   const std::vector<int> pages = PagesAsked(session, o.page, kComparePageCount);
-  if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
+  if (pages.empty() || !CheckGridOutput(session, kCompareCaption, o.output)) return 1;
   MemorySettingsStore settings;  // the user's last files are not this command's business
   CountingUi counting(session.ui);
   Session counted(counting);
@@ -41,7 +40,7 @@ int Compare(Session& session, const CompareOptions& o) {
   for (const int page : pages) grids.push_back({TableTitle(page), comparison.PageGrid(page), std::to_string(page)});
   std::vector<CommandInput> inputs = ModelPairInputs(o.base, "the base case");
   for (CommandInput& input : ModelPairInputs(o.alternative, "the alternative case")) inputs.push_back(std::move(input));
-  return PutTables(session, grids, o.output, inputs, "this comparison", counting.problems);
+  return PutTables(session, kCompareCaption, grids, o.output, inputs, "this comparison", counting.problems);
 }
 
 struct DynamicCompareOptions {
@@ -50,8 +49,7 @@ struct DynamicCompareOptions {
 };
 
 int CompareDynamic(Session& session, const DynamicCompareOptions& o) {
-  session.workspace.MessageTitle = kDynamicCompareCaption;
-  if (!CheckGridOutput(session, o.output)) return 1;
+  if (!CheckGridOutput(session, kDynamicCompareCaption, o.output)) return 1;
   // Only the files of one finished base case and of its finished scenario are compared.
   if (!CheckFinishedRun(session, EnsureTrailingBackslash(o.folder), true)) return 1;
   CountingUi counting(session.ui);
@@ -65,8 +63,8 @@ int CompareDynamic(Session& session, const DynamicCompareOptions& o) {
       {"Present Values", comparison.PresentValueGrid(), "present_values"},
       {"Marginal Cost of Taxes", comparison.MarginalCostGrid(), "marginal_cost"},
   };
-  return PutTables(session, grids, o.output, SequenceInputs(counted.workspace.DynamicFolder), "this comparison",
-                   counting.problems);
+  return PutTables(session, kDynamicCompareCaption, grids, o.output, SequenceInputs(counted.workspace.DynamicFolder),
+                   "this comparison", counting.problems);
 }
 
 }  // namespace

@@ -43,7 +43,6 @@ int Convert(Session& outer, const ConvertOptions& o) {
   // anything is written.
   CountingUi ui(outer.ui);
   Session session(ui);
-  session.workspace.MessageTitle = kSheetMessageTitle;
   const auto refuse = [&](const std::string& text) {
     session.ui.Show(text, kSheetMessageTitle, MessageIcon::Warning);
     return 1;
@@ -80,7 +79,8 @@ int Convert(Session& outer, const ConvertOptions& o) {
   const std::vector<std::string> outputs = FilesWritten(o.output, saved);
   std::vector<std::string> dataOutputs = outputs;
   if (SheetFormatOf(o.output) == SheetFormat::Dat) dataOutputs.resize(1);
-  if (OutputReplacesInput(session, outputs, {inputs.front()}) || OutputReplacesInput(session, dataOutputs, inputs))
+  if (OutputReplacesInput(session, kSheetMessageTitle, outputs, {inputs.front()}) ||
+      OutputReplacesInput(session, kSheetMessageTitle, dataOutputs, inputs))
     return 1;
   SheetWriteOptions options;
   options.difWritesWholeSheet = false;  // the range asked for is what the user wants

@@ -35,10 +35,10 @@ std::string PrepareFolder(Session& session, const DynamicOptions& o) {
   const std::filesystem::path absolute = std::filesystem::absolute(o.folder, error);
   std::string folder = EnsureTrailingBackslash(absolute.lexically_normal().string());
   if (error || !ValidatePath(folder)) {
-    session.ui.Show("Invalid path for" + o.folder, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show("Invalid path for" + o.folder, kSimulationMessageTitle, MessageIcon::Warning);
     return {};
   }
-  if (!CreateFolders(folder, session.ui, session.workspace.MessageTitle)) return {};
+  if (!CreateFolders(folder, session.ui, kSimulationMessageTitle)) return {};
   session.workspace.DynamicFolder = folder;
   return folder;
 }
@@ -57,23 +57,24 @@ bool RunReplacesInput(Session& session, const DynamicOptions& o, const std::stri
   std::vector<CommandInput> inputs = ModelPairInputs(o.model, "the model file");
   inputs.push_back({session.model.DataFileName, "the model's data file"});
   inputs.push_back({o.controls.scenario, "the scenario file"});
-  return OutputReplacesInput(session, outputs, inputs);
+  return OutputReplacesInput(session, kSimulationMessageTitle, outputs, inputs);
 }
 
 bool ReadBaseSettings(Session& session, const DynamicOptions& o, DynamicSettings& d) {
   double periods = 0, ratio = 0, growth = 0;
   // A growth rate of -1 or less would leave nothing to grow from.
-  if (!ReadNumberOption(session, "--periods", o.periods, 0, kMaxPeriods, periods) ||
-      !ReadNumberOption(session, "--ratio", o.ratio, 0, 1, ratio, "The biological growth ratio must be between 0 and 1") ||
-      (!o.growth.empty() && !ReadNumberOption(session, "--growth", o.growth, -1, 1e6, growth)))
+  if (!ReadNumberOption(session, kSimulationMessageTitle, "--periods", o.periods, 0, kMaxPeriods, periods) ||
+      !ReadNumberOption(session, kSimulationMessageTitle, "--ratio", o.ratio, 0, 1, ratio,
+                        "The biological growth ratio must be between 0 and 1") ||
+      (!o.growth.empty() && !ReadNumberOption(session, kSimulationMessageTitle, "--growth", o.growth, -1, 1e6, growth)))
     return false;
   if (growth <= -1) {
-    session.ui.Show("--growth must be above -1, not " + o.growth, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show("--growth must be above -1, not " + o.growth, kSimulationMessageTitle, MessageIcon::Warning);
     return false;
   }
   if (periods != static_cast<int>(periods)) {
     session.ui.Show("--periods must be a whole number from 0 to " + std::to_string(kMaxPeriods) + ", not " + o.periods,
-                    session.workspace.MessageTitle, MessageIcon::Warning);
+                    kSimulationMessageTitle, MessageIcon::Warning);
     return false;
   }
   d.NumPeriods = static_cast<int>(periods);
@@ -96,9 +97,8 @@ int RunDynamic(Session& terminalSession, const DynamicOptions& o) {
   ProgressUi progress(terminalSession.ui, std::cerr);
   Session session(progress);
   session.workspace = terminalSession.workspace;
-  session.workspace.MessageTitle = kSimulationMessageTitle;
   SimulationControls controls;
-  if (!CollectControls(session, o.controls, controls)) return 1;
+  if (!CollectControls(session, kSimulationMessageTitle, o.controls, controls)) return 1;
   SimulationState state;
   if (!o.scenario && !ReadBaseSettings(session, o, state.dynamic)) return 1;
   if (!ReadModelFile(session, o.model)) return 1;
@@ -110,7 +110,7 @@ int RunDynamic(Session& terminalSession, const DynamicOptions& o) {
   if (RunReplacesInput(session, o, folder, state.dynamic.NumPeriods)) return 1;
   if (!o.scenario && HoldsRunFiles(folder) && !o.replace) {
     session.ui.Show(folder + " holds the files of an earlier run; give --replace to remove them",
-                    session.workspace.MessageTitle, MessageIcon::Warning);
+                    kSimulationMessageTitle, MessageIcon::Warning);
     return 1;
   }
   RunSettings settings;

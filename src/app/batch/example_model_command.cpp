@@ -4,6 +4,7 @@
 #include "app/batch/commands.h"
 #include "synthetic/example_economies.h"
 #include "calibration/calibrate_model.h"
+#include "calibration/calibration_support.h"
 #include "model/model_file.h"
 
 namespace parvane::batch {
@@ -17,8 +18,7 @@ struct ExampleOptions {
 
 int WriteExample(Session& session, const ExampleOptions& o) {
   const auto shape = ParseExampleShape(o.shape);
-  session.workspace.MessageTitle = "Calibration Error";
-  if (!BuildBenchmark(session, ExampleEconomy(*shape))) return 1;
+  if (!BuildBenchmark(session, kCalibrationMessageTitle, ExampleEconomy(*shape))) return 1;
   if (!CalibrateModel(session, ElasticityChoice())) return 1;
   session.model.ModelDescription = "Example economy (" + o.shape + "), calibrated";
   if (!SaveModelFile(session, o.output)) return 1;

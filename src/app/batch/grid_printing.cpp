@@ -88,9 +88,9 @@ void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options, const s
   command.add_option("-o,--output", options.output, pagesHelp)->check(kFileName);
 }
 
-bool CheckGridOutput(Session& session, const GridOutputOptions& o) {
+bool CheckGridOutput(Session& session, std::string_view title, const GridOutputOptions& o) {
   const auto refuse = [&](const std::string& text) {
-    session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show(text, title, MessageIcon::Warning);
     return false;
   };
   const Form form = Chosen(o);
@@ -148,9 +148,10 @@ void WriteGridFiles(const std::vector<NamedGrid>& grids, const GridOutputOptions
 
 }  // namespace
 
-int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& o,
-              const std::vector<CommandInput>& inputs, const std::string& what, int problems) {
-  if (!CheckGridOutput(session, o)) return 1;
+int PutTables(Session& session, std::string_view title, const std::vector<NamedGrid>& grids,
+              const GridOutputOptions& o, const std::vector<CommandInput>& inputs, const std::string& what,
+              int problems) {
+  if (!CheckGridOutput(session, title, o)) return 1;
   const Form form = Chosen(o);
   if (o.output.empty()) {
     if (form == Form::Text) {
@@ -159,15 +160,15 @@ int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridO
       for (std::size_t k = 0; k < grids.size(); ++k) std::cout << (k > 0 ? "\r\n" : "") << FileForm(grids[k].grid, form);
       std::cout << std::flush;
     }
-    return ReportNotComputed(session, grids, what) && problems == 0 ? 0 : 1;
+    return ReportNotComputed(session, title, grids, what) && problems == 0 ? 0 : 1;
   }
   // A failed command leaves no file: figures that cannot be computed, or a warning on the
   // way, stop the save.
-  if (OutputReplacesInput(session, FilesWritten(grids, o, form), inputs)) return 1;
-  if (!ReportNotComputed(session, grids, what)) return 1;
+  if (OutputReplacesInput(session, title, FilesWritten(grids, o, form), inputs)) return 1;
+  if (!ReportNotComputed(session, title, grids, what)) return 1;
   if (problems > 0) {
     session.ui.Show(o.output + " is not written: the tables of " + what + " were made with the errors shown.",
-                    session.workspace.MessageTitle, MessageIcon::Warning);
+                    title, MessageIcon::Warning);
     return 1;
   }
   try {
@@ -179,12 +180,13 @@ int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridO
   return 0;
 }
 
-bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what) {
+bool ReportNotComputed(Session& session, std::string_view title, const std::vector<NamedGrid>& grids,
+                       const std::string& what) {
   int count = 0;
   for (const NamedGrid& g : grids) count += NotComputedCells(g.grid);
   if (count == 0) return true;
   session.ui.Show(std::to_string(count) + " figures of " + what + " cannot be computed; they show \"" + kNotComputedMark + "\".",
-                  session.workspace.MessageTitle, MessageIcon::Warning);
+                  title, MessageIcon::Warning);
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/grid.h"
@@ -31,8 +32,8 @@ struct GridOutputOptions {
 void AddGridOutputOptions(CLI::App& command, GridOutputOptions& options, const std::string& pagesHelp);
 
 /// The format and output asked for make sense (a known format that agrees with the output's
-/// extension; WK1 only into files); false after a message.
-bool CheckGridOutput(Session& session, const GridOutputOptions& options);
+/// extension; WK1 only into files); false after a message titled `title`.
+bool CheckGridOutput(Session& session, std::string_view title, const GridOutputOptions& options);
 
 /// Puts the grids out as asked and returns the exit status: as aligned text (each under
 /// its caption) on standard output or into the output file; in a spreadsheet form on
@@ -40,14 +41,18 @@ bool CheckGridOutput(Session& session, const GridOutputOptions& options);
 /// file of a save is checked against `inputs` (no file written may replace one) and written
 /// as one unit. Figures that show kNotComputedMark fail the command (naming `what`), as do
 /// `problems` warnings shown while the grids were made; to a file, nothing is written then.
-int PutTables(Session& session, const std::vector<NamedGrid>& grids, const GridOutputOptions& options,
-              const std::vector<CommandInput>& inputs, const std::string& what, int problems);
+/// Messages carry `title`, the command's.
+int PutTables(Session& session, std::string_view title, const std::vector<NamedGrid>& grids,
+              const GridOutputOptions& options, const std::vector<CommandInput>& inputs, const std::string& what,
+              int problems);
 
 /// The pages `asked` names: a number 0 .. count - 1, or "all" for every page; empty after a
 /// message saying what --page may be.
 std::vector<int> PagesAsked(Session& session, const std::string& asked, int count);
 
-/// A message and a failure when figures show kNotComputedMark; true when none do.
-bool ReportNotComputed(Session& session, const std::vector<NamedGrid>& grids, const std::string& what);
+/// A message (titled `title`) and a failure when figures show kNotComputedMark; true when
+/// none do.
+bool ReportNotComputed(Session& session, std::string_view title, const std::vector<NamedGrid>& grids,
+                       const std::string& what);
 
 }  // namespace parvane::batch

@@ -14,22 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Warn(Session& session, const std::string& text) {
-  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+void Warn(Session& session, std::string_view title, const std::string& text) {
+  session.ui.Show(text, title, MessageIcon::Warning);
 }
 
 }  // namespace
 
-bool OutputReplacesInput(Session& session, const std::vector<std::string>& outputs,
+bool OutputReplacesInput(Session& session, std::string_view title, const std::vector<std::string>& outputs,
                          const std::vector<CommandInput>& inputs) {
   for (const std::string& output : outputs) {
     if (output.empty()) {
-      Warn(session, "An output file needs a name; nothing is written.");
+      Warn(session, title, "An output file needs a name; nothing is written.");
       return true;
     }
     for (const CommandInput& input : inputs) {
       if (input.path.empty() || !SameFile(output, input.path)) continue;
-      Warn(session, "\"" + output + "\" would replace " + input.role + " \"" + input.path +
+      Warn(session, title, "\"" + output + "\" would replace " + input.role + " \"" + input.path +
                         "\", which this command reads." + kCR + "Choose another name.");
       return true;
     }

@@ -6,6 +6,7 @@
 // the files of a dynamic run are listed with the name the user typed.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/session.h"
@@ -21,8 +22,8 @@ struct CommandInput {
 /// True, after a warning naming both, when an output would replace one of the inputs: the
 /// same file after following links, or the file the case-insensitive lookup of the readers
 /// finds (use.dat for USE.DAT). Outputs that do not exist yet replace nothing. An empty
-/// output name is refused with a message too.
-bool OutputReplacesInput(Session& session, const std::vector<std::string>& outputs,
+/// output name is refused with a message too. Both warnings carry `title`, the command's.
+bool OutputReplacesInput(Session& session, std::string_view title, const std::vector<std::string>& outputs,
                          const std::vector<CommandInput>& inputs);
 
 /// A model or result file and its data file (X.VZM and X.CFF): what reading it reads, and

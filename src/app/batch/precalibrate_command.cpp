@@ -8,6 +8,7 @@
 #include "app/batch/output_checks.h"
 #include "building/aggregation_schemes.h"
 #include "building/precalibrate_workspace.h"
+#include "building/precalibration.h"
 #include "common/file_lookup.h"
 #include "model/benchmark_files.h"
 #include "model/model_file.h"
@@ -25,14 +26,13 @@ struct PrecalibrateOptions {
 int Precalibrate(Session& session, const PrecalibrateOptions& o) {
   session.workspace.DataFolder = EnsureTrailingBackslash(o.data);
   session.workspace.ScratchFolder = EnsureTrailingBackslash(o.scratch);
-  session.workspace.MessageTitle = "Pre-Calibration";
   const std::string output = o.output.empty() ? session.workspace.DataFolder + "PRECALIB.CFF" : o.output;
   std::vector<CommandInput> inputs = WorkspaceInputs(session.workspace.DataFolder);
   for (CommandInput& input : WorkspaceInputs(session.workspace.ScratchFolder)) inputs.push_back(std::move(input));
-  if (OutputReplacesInput(session, {output}, inputs)) return 1;
+  if (OutputReplacesInput(session, kPreCalibrationTitle, {output}, inputs)) return 1;
   SchemePreparationOptions options;
   options.renamed = NamesFromWorkspace(session);
-  if (!PreCalibrateWorkspace(session, !o.keepScratch, options).built) return 1;
+  if (!PreCalibrateWorkspace(session, kPreCalibrationTitle, !o.keepScratch, options).built) return 1;
   session.model.DataFileName = output;
   if (!WriteDataFile(session)) return 1;
   const ModelStore& m = session.model;

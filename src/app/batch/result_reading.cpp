@@ -8,13 +8,13 @@
 
 namespace parvane::batch {
 
-std::optional<WelfareMessages> ReadResultForViewing(Session& session, const std::string& path) {
-  if (!LoadSolutionForViewing(session, path)) return std::nullopt;
+std::optional<WelfareMessages> ReadResultForViewing(Session& session, std::string_view title, const std::string& path) {
+  if (!LoadSolutionForViewing(session, title, path)) return std::nullopt;
   CountingUi counting(session.ui);
   Session measuring{counting};
   measuring.model = std::move(session.model);
   measuring.workspace = session.workspace;
-  PrepareResults(measuring);
+  PrepareResults(measuring, title);
   session.model = std::move(measuring.model);
   return WelfareMessages{counting.shown, counting.problems};
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/session.h"
 
@@ -17,7 +18,8 @@ struct WelfareMessages {
 
 /// Reads the result file at `path` for viewing and prepares its tables. A welfare measure
 /// that failed is left at zero, which would read as "no change", so the messages shown on
-/// the way are counted and returned. Nothing when the file was not read.
-std::optional<WelfareMessages> ReadResultForViewing(Session& session, const std::string& path);
+/// the way are counted and returned. Nothing when the file was not read. Messages carry
+/// `title`, the command's.
+std::optional<WelfareMessages> ReadResultForViewing(Session& session, std::string_view title, const std::string& path);
 
 }  // namespace parvane::batch

@@ -30,15 +30,14 @@ struct ResultsOptions {
 /// What the results window shows for a stored solution: the pages asked for, printed as the
 /// grid prints or saved in a spreadsheet form.
 int ShowResults(Session& session, const ResultsOptions& o) {
-  session.workspace.MessageTitle = kSimulationMessageTitle;
   const std::vector<int> pages = PagesAsked(session, o.page, kResultsPageCount);
-  if (pages.empty() || !CheckGridOutput(session, o.output)) return 1;
-  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, o.result);
+  if (pages.empty() || !CheckGridOutput(session, kSimulationMessageTitle, o.output)) return 1;
+  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, kSimulationMessageTitle, o.result);
   if (!welfare) return 1;
   const bool welfareAsked = std::find(pages.begin(), pages.end(), kStaticWelfarePage) != pages.end() ||
                             std::find(pages.begin(), pages.end(), kDynamicWelfarePage) != pages.end();
   if (welfare->shown > 0 && welfareAsked) {
-    session.ui.Show("The welfare changes of this result cannot be computed.", session.workspace.MessageTitle,
+    session.ui.Show("The welfare changes of this result cannot be computed.", kSimulationMessageTitle,
                     MessageIcon::Warning);
     return 1;
   }
@@ -47,7 +46,7 @@ int ShowResults(Session& session, const ResultsOptions& o) {
     grids.push_back({ResultsPageCaption(session.model, page), BuildResultsTable(session.model, page), std::to_string(page)});
   std::vector<CommandInput> inputs = ModelPairInputs(o.result, "the result file");
   inputs.push_back({session.model.DataFileName, "the data file the result names"});
-  return PutTables(session, grids, o.output, inputs, "this result", welfare->problems);
+  return PutTables(session, kSimulationMessageTitle, grids, o.output, inputs, "this result", welfare->problems);
 }
 
 void AddShortForm(CLI::App& app, CommandRunner& run, const char* name, const char* description, int page) {

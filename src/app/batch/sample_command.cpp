@@ -14,11 +14,10 @@ void AddSampleCommand(CLI::App& app, CommandRunner& run) {
   command->add_option("-o,--output", *output, "Folder to write")->required()->check(kFileName);
   command->callback([&run, output] {
     run = [output](Session& s) {
-      s.workspace.MessageTitle = "Sample Workspace";
       const std::string folder = EnsureTrailingBackslash(*output);
       std::error_code ec;
       std::filesystem::create_directories(folder, ec);
-      if (!WriteSampleWorkspace(s, folder)) return 1;
+      if (!WriteSampleWorkspace(s, "Sample Workspace", folder)) return 1;
       std::cout << "Wrote the sample workspace in " << folder << '\n';
       return 0;
     };

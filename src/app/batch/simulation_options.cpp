@@ -19,7 +19,8 @@ void AddControlOptions(CLI::App& command, ControlOptions& o) {
   command.add_option("--tolerance", o.tolerance, "Error tolerance, 1e-14 to 0.01 (default: the model's)");
 }
 
-bool CollectControls(Session& session, const ControlOptions& o, SimulationControls& controls) {
+bool CollectControls(Session& session, std::string_view title, const ControlOptions& o,
+                     SimulationControls& controls) {
   if (!o.scenario.empty() && !ReadScenarioFile(session, o.scenario, controls)) return false;
   std::vector<std::pair<const char*, std::string>> given;
   for (const std::string& s : o.shocks) given.emplace_back("shock", s);
@@ -32,7 +33,7 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
   for (const auto& [keyword, value] : given) {
     std::string error;
     if (!AddControl(controls, keyword, value, error)) {
-      session.ui.Show("--" + std::string(keyword) + " " + value + ": " + error, session.workspace.MessageTitle,
+      session.ui.Show("--" + std::string(keyword) + " " + value + ": " + error, title,
                       MessageIcon::Warning);
       return false;
     }
@@ -40,7 +41,8 @@ bool CollectControls(Session& session, const ControlOptions& o, SimulationContro
   return true;
 }
 
-bool ReadNumberOption(Session& session, const std::string& name, const std::string& text, double minimum,
+bool ReadNumberOption(Session& session, std::string_view title, const std::string& name, const std::string& text,
+                      double minimum,
                       double maximum, double& value, const std::string& outOfRange) {
   const std::optional<double> number = ReadPlainNumber(text);
   if (number && *number >= minimum && *number <= maximum) {
@@ -48,12 +50,12 @@ bool ReadNumberOption(Session& session, const std::string& name, const std::stri
     return true;
   }
   if (number && !outOfRange.empty()) {
-    session.ui.Show(outOfRange, session.workspace.MessageTitle, MessageIcon::Warning);
+    session.ui.Show(outOfRange, title, MessageIcon::Warning);
     return false;
   }
   session.ui.Show(name + " must be a number from " + FormatFileNumber(minimum) + " to " + FormatFileNumber(maximum) +
                       ", not \"" + text + "\".",
-                  session.workspace.MessageTitle, MessageIcon::Warning);
+                  title, MessageIcon::Warning);
   return false;
 }
 

@@ -23,13 +23,12 @@ int Solve(Session& terminalSession, const SolveOptions& o) {
   ProgressUi progress(terminalSession.ui, std::cerr, ProgressUi::Pace::kEverySecond);
   Session session(progress);
   session.workspace = terminalSession.workspace;
-  session.workspace.MessageTitle = kSimulationMessageTitle;
   SimulationControls controls;
   // A bad control is refused before the model is read, let alone solved.
-  if (!CollectControls(session, o.controls, controls)) return 1;
+  if (!CollectControls(session, kSimulationMessageTitle, o.controls, controls)) return 1;
   if (!ReadModelFile(session, o.model)) return 1;
   const std::string output = AbsolutePath(o.output);
-  if (OutputReplacesInput(session, {output, DataFileNameFor(output)},
+  if (OutputReplacesInput(session, kSimulationMessageTitle, {output, DataFileNameFor(output)},
                           {{o.model, "the model file"}, {session.model.DataFileName, "the data file"},
                            {o.controls.scenario, "the scenario file"}}))
     return 1;

@@ -147,7 +147,7 @@ int Sweep(Session& session, const SweepOptions& o) {
                                       {p.plan.assumptionsPath, "the assumptions file"}};
   if (!p.plan.modelPath.empty()) inputs.push_back({p.plan.modelPath, "the model file"});
   if (!p.plan.scenarioPath.empty()) inputs.push_back({p.plan.scenarioPath, "the scenario file"});
-  if (OutputReplacesInput(session, {o.rows}, inputs)) return 1;
+  if (OutputReplacesInput(session, "Sweep", {o.rows}, inputs)) return 1;
   RowsFile done;
   if (!TakeDoneRows(session, p, shard, o.rows, done)) return 1;
   std::vector<int> pending;

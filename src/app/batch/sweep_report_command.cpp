@@ -103,7 +103,7 @@ int Report(Session& session, const ReportOptions& o) {
   std::vector<std::string> outputs = {o.report, XlsxNameFor(o.report)};
   if (!o.merged.empty()) outputs.push_back(o.merged);
   if (!o.chart.empty()) outputs.push_back(o.chart);
-  if (OutputReplacesInput(session, outputs, inputs)) return 1;
+  if (OutputReplacesInput(session, kReportTitle, outputs, inputs)) return 1;
   ChartData chart;
   if (!PrepareChart(session, o, merged, chart)) return 1;
   const SweepSummary summary = SummarizeRows(merged);

@@ -18,8 +18,10 @@ struct SynthOptions {
   std::uint64_t seed = 2026;
 };
 
+constexpr char kSynthTitle[] = "Benchmark Generator";
+
 bool Refuse(Session& session, const std::string& text) {
-  session.ui.Show(text, session.workspace.MessageTitle, MessageIcon::Warning);
+  session.ui.Show(text, kSynthTitle, MessageIcon::Warning);
   return false;
 }
 
@@ -31,7 +33,6 @@ bool CheckSizes(Session& session, const SynthOptions& o, int commodities) {
 }
 
 int Synthesize(Session& session, const SynthOptions& o) {
-  session.workspace.MessageTitle = "Benchmark Generator";
   const int commodities = o.commodities != 0 ? o.commodities : o.industries;
   if (!CheckSizes(session, o, commodities)) return 1;
   const std::string folder = EnsureTrailingBackslash(o.output);
@@ -44,7 +45,7 @@ int Synthesize(Session& session, const SynthOptions& o) {
     if (k + 1 != economy.tradeIndustry) economy.industries[k].name = "Commodity " + std::to_string(k + 1);
   const MakeStructure make = SecondaryProducts(CommodityNames(economy), o.industries, 1, o.seed);
   ReducedSizes sizes;
-  if (!WriteBenchmarkWorkspace(session, economy, make, folder) ||
+  if (!WriteBenchmarkWorkspace(session, kSynthTitle, economy, make, folder) ||
       !WriteReductionSchemes(session, o.industries, 1, o.pce, o.households, sizes))
     return 1;
   std::cout << "Wrote a benchmark workspace of " << commodities << " commodities made by " << o.industries

@@ -24,7 +24,6 @@ std::string WithTrailingSlash(std::string folder) {
 int WriteTaxes(Session& session, const TaxesOptions& o) {
   session.workspace.DataFolder = WithTrailingSlash(o.data);
   session.workspace.ScratchFolder = WithTrailingSlash(o.scratch);
-  session.workspace.MessageTitle = kTaxMarginErrorTitle;
 
   TaxRateTables rates;
   if (!ComputeTaxMarginFiles(session, &rates)) return 1;
@@ -48,7 +47,7 @@ int WriteTaxes(Session& session, const TaxesOptions& o) {
   std::cout.flush();
   session.ui.Show(std::string("A tax rate cannot be computed (it is not a finite number); it is shown as \"") +
                       kNotComputedMark + "\".",
-                  session.workspace.MessageTitle, MessageIcon::Warning);
+                  kTaxMarginErrorTitle, MessageIcon::Warning);
   return 1;
 }
 

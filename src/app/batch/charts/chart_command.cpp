@@ -51,7 +51,7 @@ bool ResultChart(Session& session, const ChartOptions& o, ChartData& chart, std:
   const int page = o.page < 0 ? kResultsDefaultPage : o.page;
   if (!PageInRange(session, page, kResultsPageCount)) return false;
   inputs = ModelPairInputs(o.inputs[0], "the result file");
-  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, o.inputs[0]);
+  const std::optional<WelfareMessages> welfare = ReadResultForViewing(session, kChartTitle, o.inputs[0]);
   if (!welfare) return false;
   if (welfare->shown > 0 && (page == 2 || page == 3)) {
     session.ui.Show("The welfare changes of this result cannot be computed.", kChartTitle, MessageIcon::Error);
@@ -66,7 +66,6 @@ bool ResultChart(Session& session, const ChartOptions& o, ChartData& chart, std:
 bool ComparedChart(Session& session, const ChartOptions& o, ChartData& chart, std::vector<CommandInput>& inputs) {
   const int page = o.page < 0 ? kCompareDefaultPage : o.page;
   if (!PageInRange(session, page, kComparePageCount)) return false;
-  session.workspace.MessageTitle = kCompareCaption;
   MemorySettingsStore settings;
   StaticComparison comparison(session, settings, o.inputs[0], o.inputs[1]);
   if (comparison.Run() != StaticComparison::Outcome::Compared) return false;
@@ -80,7 +79,6 @@ bool ComparedChart(Session& session, const ChartOptions& o, ChartData& chart, st
 bool DynamicRunChart(Session& session, const ChartOptions& o, ChartData& chart, std::vector<CommandInput>& inputs) {
   const int view = o.page < 0 ? 0 : o.page;
   if (!PageInRange(session, view, kDynamicChartViewCount)) return false;
-  session.workspace.MessageTitle = kDynamicCompareCaption;
   if (!CheckFinishedRun(session, EnsureTrailingBackslash(o.inputs[0]), true)) return false;
   DynamicComparison comparison(session);
   comparison.SetFolder(o.inputs[0]);
@@ -91,7 +89,6 @@ bool DynamicRunChart(Session& session, const ChartOptions& o, ChartData& chart, 
 }
 
 int WriteChart(Session& session, const ChartOptions& o) {
-  session.workspace.MessageTitle = kChartTitle;
   if (o.inputs.size() > 2) {
     session.ui.Show("A chart is of one result, two results or one folder of a dynamic run.", kChartTitle,
                     MessageIcon::Error);
@@ -105,7 +102,9 @@ int WriteChart(Session& session, const ChartOptions& o) {
                      : folder            ? DynamicRunChart(session, o, chart, inputs)
                                          : ResultChart(session, o, chart, inputs);
   if (!built) return 1;
-  if (OutputReplacesInput(session, {o.output}, inputs)) return 1;
+  // The check speaks for the window whose figures the chart shows.
+  const char* title = o.inputs.size() == 2 ? kCompareCaption : folder ? kDynamicCompareCaption : kChartTitle;
+  if (OutputReplacesInput(session, title, {o.output}, inputs)) return 1;
   return WriteChartFile(session, chart, o.output, kChartTitle) ? 0 : 1;
 }
 
