@@ -29,6 +29,9 @@ namespace {
 
 using namespace parvane::sensitivity;
 
+/// The title of the sweep's messages.
+constexpr char kSweepTitle[] = "Sweep";
+
 struct SweepOptions {
   std::string sweep, rows, shard;
   int jobs = 0;  ///< 0: every core
@@ -51,7 +54,7 @@ bool ReadShard(Session& session, const std::string& text, Shard& shard) {
   if (text.empty()) return true;
   if (slash == std::string::npos || !number(text.substr(0, slash), shard.k) || !number(text.substr(slash + 1), shard.n) ||
       shard.k < 1 || shard.k > shard.n) {
-    session.ui.Show("--shard takes K/N with 1 <= K <= N, not \"" + text + "\"", "Sweep", MessageIcon::Warning);
+    session.ui.Show("--shard takes K/N with 1 <= K <= N, not \"" + text + "\"", kSweepTitle, MessageIcon::Warning);
     return false;
   }
   return true;
@@ -65,7 +68,7 @@ bool TakeDoneRows(Session& session, const PreparedSweep& p, const Shard& shard, 
   std::string text, error;
   if (!ReadWholeFile(session, path, text)) return false;
   if (!ParseRows(text, &p.header, done, error) && !(done.header.empty() && error == "it has no header")) {
-    session.ui.Show(path + " cannot be resumed: " + error + kCR + "Name another rows file.", "Sweep", MessageIcon::Warning);
+    session.ui.Show(path + " cannot be resumed: " + error + kCR + "Name another rows file.", kSweepTitle, MessageIcon::Warning);
     return false;
   }
   for (const auto& [draw, cells] : done.rows) {
@@ -75,7 +78,7 @@ bool TakeDoneRows(Session& session, const PreparedSweep& p, const Shard& shard, 
     if (!sameDraw || (draw - 1) % shard.n != shard.k - 1) {
       session.ui.Show(path + " cannot be resumed: draw " + std::to_string(draw) + " was made by another sweep " +
                           (sameDraw ? "shard" : "(other seed, draws or distributions)") + kCR + "Name another rows file.",
-                      "Sweep", MessageIcon::Warning);
+                      kSweepTitle, MessageIcon::Warning);
       return false;
     }
   }
@@ -130,12 +133,12 @@ int Sweep(Session& session, const SweepOptions& o) {
   PreparedSweep p;
   if (!PrepareSweep(session, o.sweep, p)) return 1;
   if (o.slurm.empty() && o.shards > 0) {
-    session.ui.Show("--shards goes with --slurm; to run one shard, give --shard K/N", "Sweep", MessageIcon::Warning);
+    session.ui.Show("--shards goes with --slurm; to run one shard, give --shard K/N", kSweepTitle, MessageIcon::Warning);
     return 1;
   }
   if (!o.slurm.empty()) {
     if (o.shards < 1 || !o.shard.empty()) {
-      session.ui.Show("--slurm takes --shards N (and no --shard)", "Sweep", MessageIcon::Warning);
+      session.ui.Show("--slurm takes --shards N (and no --shard)", kSweepTitle, MessageIcon::Warning);
       return 1;
     }
     if (!WriteSlurmScripts(session, o.sweep, o.rows, o.slurm, o.shards)) return 1;
@@ -147,7 +150,7 @@ int Sweep(Session& session, const SweepOptions& o) {
                                       {p.plan.assumptionsPath, "the assumptions file"}};
   if (!p.plan.modelPath.empty()) inputs.push_back({p.plan.modelPath, "the model file"});
   if (!p.plan.scenarioPath.empty()) inputs.push_back({p.plan.scenarioPath, "the scenario file"});
-  if (OutputReplacesInput(session, "Sweep", {o.rows}, inputs)) return 1;
+  if (OutputReplacesInput(session, kSweepTitle, {o.rows}, inputs)) return 1;
   RowsFile done;
   if (!TakeDoneRows(session, p, shard, o.rows, done)) return 1;
   std::vector<int> pending;
