@@ -56,8 +56,9 @@ class DifLines {
       : in_(path), messageTitle_(messageTitle),
         invalid_("File: " + path + " is not a valid DIF file", kInvalidDifTitle, MessageIcon::Warning) {}
 
-  std::string Next(bool inHeader) {
-    if (in_.HasLine()) return in_.Line();
+  /// The next line, valid until the next call.
+  std::string_view Next(bool inHeader) {
+    if (in_.HasLine()) return in_.LineView();
     if (inHeader) throw invalid_;
     throw SheetReadError("The file ends before its EOD item, at line " + std::to_string(in_.LineNumber()) + ".",
                          messageTitle_ + " 2", MessageIcon::Error);
@@ -106,7 +107,7 @@ DeclaredSize ReadDifData(DifLines& lines, SheetCells& cells) {
   for (;;) {
     const int line = lines.LineNumber();
     const std::optional<Pair> item = ReadPair(lines.Next(false));
-    const std::string value = lines.Next(false);
+    const std::string_view value = lines.Next(false);
     if (!item) throw lines.DataError(line, "a data item \"type,number\" is expected.");
     const double type = item->first;
     if (type == -1) {
