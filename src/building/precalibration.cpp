@@ -42,7 +42,6 @@ double RoundingOf(double a, double b) {
   return std::max(unit * (1 + 1e-9), 1e-9 * std::max(std::fabs(a), std::fabs(b)));
 }
 
-constexpr const char* kTitle = kPreCalibrationTitle;
 const std::string kQuote = "\"";
 
 /// The working tables of one pre-calibration, in the column layout of the tax tables. The
@@ -63,7 +62,7 @@ class PreCalibrator {
   // ------------------------------------------------------------------ helpers
 
   bool Stop(const std::string& text) {
-    s_.ui.Show(text, kTitle, MessageIcon::Warning);
+    s_.ui.Show(text, kPreCalibrationTitle, MessageIcon::Warning);
     return false;
   }
   bool StopOnErrors() { return errors_.empty() || Stop(errors_); }
