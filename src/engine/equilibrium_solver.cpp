@@ -17,7 +17,7 @@ void SplitInputCoefficients(ModelStore& m) {
   }
 }
 
-bool BuildPriceModel(ModelStore& m) {
+void FillPriceModel(ModelStore& m) {
   const int n = m.NumIndustries;
   Matrix& pm = m.PriceModelMatrix;
   if (pm.UpperRow() < n || pm.UpperCol() < n) pm.Redim(n, n);
@@ -26,7 +26,11 @@ bool BuildPriceModel(ModelStore& m) {
       pm(i, j) = -m.DomesticInputCoef(j, i) * m.TaxFactors(j, m.IntermediateTaxBase + i);
     pm(i, i) = 1 + pm(i, i) - m.StateTaxRates(i, tax_item::kOutput);
   }
-  return DecomposeMatrix(n, pm);
+}
+
+bool BuildPriceModel(ModelStore& m) {
+  FillPriceModel(m);
+  return DecomposeMatrix(m.NumIndustries, m.PriceModelMatrix);
 }
 
 EquilibriumSolver::EquilibriumSolver(ModelStore& store, const SolverOptions& options)

@@ -99,7 +99,10 @@ class EquilibriumSolver {
 /// import share of the supplying good.
 void SplitInputCoefficients(ModelStore& store);
 
-/// Builds and decomposes `PriceModelMatrix`; false when it is singular.
+/// Fills `PriceModelMatrix` (1..n, 1..n) from the current input coefficients and taxes.
+void FillPriceModel(ModelStore& store);
+
+/// Fills and decomposes `PriceModelMatrix`; false when it is singular.
 bool BuildPriceModel(ModelStore& store);
 
 }  // namespace parvane

@@ -15,6 +15,7 @@
 #include "engine/instruments.h"
 #include "engine/kernels.h"
 #include "engine/market_evaluation.h"
+#include "engine/nearby_factors.h"
 #include "engine/sales_tax_terms.h"
 #include "engine/stall_bound.h"
 #include "engine/tolerance_schedule.h"
@@ -53,6 +54,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     targetBound_.Reset();
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     progress_ = 0;
+    priceFactors_.Forget();
+    leontiefFactors_.Forget();
   }
 
   void Step() {
@@ -159,13 +162,15 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   At Pass() {
     ++stats_.passes;
     SplitInputCoefficients(m_);
-    if (!BuildPriceModel(m_)) return Fail(SolveStatus::kSingularPriceModel);
+    if (evaluating_)
+      FillPriceModel(m_);
+    else if (!BuildPriceModel(m_))
+      return Fail(SolveStatus::kSingularPriceModel);
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     for (int i = 1; i <= n_; ++i)
       if (m_.NoValueAdded(i) == 0 && !UnitValueAdded(i)) return Fail(SolveStatus::kSuspectProduction, i);
     PriceRightHandSide();
-    if (const LinearSolveStatus solved = SolveDecomposed(n_, 1, b_, m_.PriceModelMatrix);
-        solved != LinearSolveStatus::kSolved)
+    if (const LinearSolveStatus solved = SolvePriceModel(); solved != LinearSolveStatus::kSolved)
       return LinearSolveFailed(solved);
     bool moved = false;
     for (int i = 1; i <= n_; ++i) {
@@ -181,6 +186,19 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     if (!BuildLeontief()) return Fail(SolveStatus::kSingularLeontief);
     salesTaxes_.Prepare(m_);
     return At::Households;
+  }
+
+  // A market evaluation's passes change the price model and the Leontief matrix a little
+  // each time: they solve with the factors of an earlier pass's matrix, refined, and factor
+  // only when that does not settle. The iteration's own passes factor every matrix, as
+  // their results have always been computed.
+  LinearSolveStatus SolvePriceModel() {
+    if (evaluating_) return priceFactors_.Solve(n_, m_.PriceModelMatrix, b_);
+    return SolveDecomposed(n_, 1, b_, m_.PriceModelMatrix);
+  }
+  LinearSolveStatus SolveLeontief() {
+    if (evaluating_) return leontiefFactors_.Solve(n_, leontief_, b_);
+    return SolveDecomposed(n_, 1, b_, leontief_);
   }
 
   At LinearSolveFailed(LinearSolveStatus status) {
@@ -251,7 +269,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     SyncSavingGoodPrice(m_);
   }
 
-  /// I - D minus the domestic replacement that a unit of output needs through its capital.
+  /// I - D minus the domestic replacement that a unit of output needs through its capital,
+  /// factored unless an evaluation is to solve with it (SolveLeontief).
   bool BuildLeontief() {
     for (int i = 1; i <= n_; ++i)
       for (int j = 1; j <= n_; ++j) leontief_(i, j) = -m_.DomesticInputCoef(i, j);
@@ -262,7 +281,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
         leontief_(i, j) -= r * (1 - m_.ImportShare(i)) * m_.GoodCoefficients(i, m_.CapitalGoodBase + j);
     }
     for (int i = 1; i <= n_; ++i) leontief_(i, i) += 1;
-    return DecomposeMatrix(n_, leontief_);
+    return evaluating_ || DecomposeMatrix(n_, leontief_);
   }
 
   // ------------------------------------------------------------------ households
@@ -394,7 +413,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     for (int i = 1; i <= n; ++i)
       b_(i, 1) = (1 - m_.ImportShare(i)) * m_.IndustryAccounts(i, account::kDomesticFinalDemand) +
                  m_.IndustryAccounts(i, account::kExports);
-    if (const LinearSolveStatus solved = SolveDecomposed(n, 1, b_, leontief_); solved != LinearSolveStatus::kSolved)
+    if (const LinearSolveStatus solved = SolveLeontief(); solved != LinearSolveStatus::kSolved)
       return LinearSolveFailed(solved);
     return CapitalMarket();
   }
@@ -678,7 +697,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   MarketResiduals residuals_;
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
-  Matrix b_, leontief_;
+  Matrix b_, leontief_;  ///< leontief_ is factored in place except in an evaluation
+  NearbyFactors priceFactors_, leontiefFactors_;  ///< an evaluation's solves
   SalesTaxTerms salesTaxes_;  ///< of the current pass: its revenue rounds change only quantities
 };
 
