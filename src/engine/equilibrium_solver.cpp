@@ -46,7 +46,8 @@ void EquilibriumSolver::Start() {
   newtonResidual_ = 0;
   if (options_.method == SolveMethod::kAuto) startingPoint_ = std::make_unique<SolveStartingPoint>(store_);
   iteration_->Start();
-  if (options_.method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_, options_);
+  if (options_.method != SolveMethod::kStandard)
+    newton_ = std::make_unique<NewtonSolve>(store_, *iteration_, options_, lastJacobian_ ? &*lastJacobian_ : nullptr);
 }
 
 void EquilibriumSolver::Step() {
@@ -63,6 +64,7 @@ void EquilibriumSolver::AfterNewton() {
   newtonEvaluations_ = newton_->Evaluations();
   newtonResidual_ = newton_->LargestResidual();
   if (newton_->Converged()) {
+    if (std::optional<NewtonJacobian> jacobian = newton_->Jacobian()) lastJacobian_ = std::move(*jacobian);
     iteration_->StartClosingStage();
   } else if (startingPoint_) {
     methodUsed_ = SolveMethod::kStandard;
