@@ -95,6 +95,8 @@ const SolveOutcome& EquilibriumSolver::Outcome() const {
 
 const SolverSummary& EquilibriumSolver::Summary() const {
   summary_ = iteration_->Statistics();
+  summary_.priceFactorizations = iteration_->PriceFactorizations();
+  summary_.leontiefFactorizations = iteration_->LeontiefFactorizations();
   summary_.method = methodUsed_;
   summary_.newtonEvaluations = newton_ ? newton_->Evaluations() : newtonEvaluations_;
   summary_.newtonResidual = newton_ ? newton_->LargestResidual() : newtonResidual_;

@@ -15,6 +15,9 @@ constexpr int kMostSteps = 8;
 /// A correction that did not shrink at least this much over the one before it converges too
 /// slowly to beat a factorization.
 constexpr double kSlowest = 0.25;
+/// Below this order a factorization (n^3 / 3) costs no more than the solves and products of
+/// a refinement (5 n^2 and up): small systems are factored every time.
+constexpr int kSmallestRefined = 24;
 
 double LargestMagnitude(int n, const Matrix& column) {
   double largest = 0;
@@ -59,7 +62,7 @@ LinearSolveStatus NearbyFactors::Solve(int n, const Matrix& A, Matrix& B) {
     x_.Redim(n, 1);
     step_.Redim(n, 1);
   }
-  if (held_ && n_ == n) {
+  if (held_ && n_ == n && n >= kSmallestRefined) {
     for (int i = 1; i <= n; ++i) x_(i, 1) = B(i, 1);
     if (SolveDecomposed(n, 1, x_, factors_) == LinearSolveStatus::kSolved && Refine(n, A, B)) {
       for (int i = 1; i <= n; ++i) B(i, 1) = x_(i, 1);

@@ -9,7 +9,8 @@
 // more than the settling bound.
 //
 // A refinement step costs two triangular solves and one product, about 3 n^2 operations,
-// against n^3 / 3 for a factorization: at the solver's sizes a factorization buys 40 steps.
+// against n^3 / 3 for a factorization: at 126 industries a factorization buys 14 steps.
+// Systems of fewer than 24 equations are factored every time, where that is as cheap.
 
 #include "common/matrix.h"
 #include "engine/kernels.h"
@@ -23,10 +24,13 @@ class NearbyFactors {
   /// factored (a zero pivot).
   LinearSolveStatus Solve(int n, const Matrix& A, Matrix& B);
 
-  /// The next Solve factors its matrix afresh (a new run of systems).
-  void Forget() { held_ = false; }
+  /// The next Solve factors its matrix afresh (a new run of systems, counted from 0).
+  void Forget() {
+    held_ = false;
+    factorizations_ = 0;
+  }
 
-  /// Factorizations done since construction, for benchmarks and tests.
+  /// Factorizations done since the last Forget.
   int Factorizations() const { return factorizations_; }
 
  private:
