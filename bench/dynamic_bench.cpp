@@ -4,8 +4,9 @@
 // runs into a new, empty folder (made and removed outside the timing, so no earlier run's
 // files are deleted inside it) and reports the run over the sum of its periods' model checks
 // and solves, both measured within the run: in wall time ("run_per_solves", the files'
-// syncs are waited for) and in thread CPU time ("cpu_run_per_solves"); median over the
-// repetitions with the smallest and largest value (_min, _max).
+// syncs are waited for) and in thread CPU time ("cpu_run_per_solves"), and the run's own
+// thread CPU seconds ("cpu_s"); median over the repetitions with the smallest and largest
+// value (_min, _max).
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ void LoadLarge(Session& s) {
 
 void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, int repetitions) {
   const std::filesystem::path scratch = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs";
-  RatioSamples wallRatio, cpuRatio;
+  RatioSamples wallRatio, cpuRatio, cpuSeconds;
   double wholeWall = 0;
   for (auto _ : state) {
     for (int k = 0; k < repetitions; ++k) {
@@ -71,12 +72,14 @@ void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, i
       wholeWall += runWall;
       wallRatio.Add(runWall / solvingWall);
       cpuRatio.Add(runCpu / solvingCpu);
+      cpuSeconds.Add(runCpu);
     }
   }
   std::filesystem::remove_all(scratch);
   state.counters["s_per_period"] = wholeWall / (state.iterations() * repetitions) / (periods + 1);
   wallRatio.Report(state, "run_per_solves");
   cpuRatio.Report(state, "cpu_run_per_solves");
+  cpuSeconds.Report(state, "cpu_s");
 }
 
 void BM_BaseCaseSample(benchmark::State& state) { RunBaseCase(state, LoadSample, kSamplePeriods, 7); }

@@ -1,11 +1,12 @@
 // The static solve of the largest example economy (126 industries) after a 10 % rise of the
-// Federal labor tax, at tolerance 1e-6, against the LU decompositions it actually does: every
-// pass decomposes the price model, and a pass whose prices settled also decomposes the
-// Leontief system (passes - price rounds of them). Each repetition times the solve, then
-// as many decompositions of each kind as the solve did (thread CPU time, the copies of the
-// matrices before each outside the timing); "per_factorizations" is the solve over those
-// decompositions, reported as the median over the repetitions with its smallest and largest
-// value (_min, _max).
+// Federal labor tax, at tolerance 1e-6, by each method, against the LU decompositions it
+// actually does (the solver's count of each matrix's factorizations: the standard method
+// factors the price model every pass and the Leontief matrix every pass whose prices
+// settled; the Newton-type method's passes reuse earlier factors). Each repetition times the
+// solve, then as many decompositions of each kind as the solve did (thread CPU time, the
+// copies of the matrices before each outside the timing); "per_factorizations" is the solve
+// over those decompositions, reported as the median over the repetitions with its smallest
+// and largest value (_min, _max).
 
 #include <benchmark/benchmark.h>
 
@@ -78,30 +79,32 @@ double DecompositionSeconds(const Matrix& original, int count) {
   return seconds;
 }
 
-void BM_StaticSolveLarge(benchmark::State& state) {
+void BM_StaticSolveLarge(benchmark::State& state, SolveMethod method) {
   const PassMatrices& matrices = BenchmarkPassMatrices();
   NullUi ui;
   Session s(ui);
   SolverSummary statistics;
   RatioSamples perFactorizations;
+  SolverOptions options = AtModelTolerance(ShockedLargeModel());
+  options.method = method;
   for (auto _ : state) {
     for (int k = 0; k < kRepetitions; ++k) {
       s.model = ShockedLargeModel();
       const double solve = CpuSecondsOf([&] {
-        if (!SolveEquilibrium(s, "Simulation Error", AtModelTolerance(s.model), &statistics)) state.SkipWithError("the solve failed");
+        if (!SolveEquilibrium(s, "Simulation Error", options, &statistics)) state.SkipWithError("the solve failed");
       });
-      const int leontief = statistics.passes - statistics.priceRounds;
-      const double floor = DecompositionSeconds(matrices.price, statistics.passes) +
-                           DecompositionSeconds(matrices.leontief, leontief);
+      const double floor = DecompositionSeconds(matrices.price, statistics.priceFactorizations) +
+                           DecompositionSeconds(matrices.leontief, statistics.leontiefFactorizations);
       perFactorizations.Add(solve / floor);
     }
   }
   state.counters["passes"] = statistics.passes;
-  state.counters["factorizations"] = 2 * statistics.passes - statistics.priceRounds;
+  state.counters["factorizations"] = statistics.priceFactorizations + statistics.leontiefFactorizations;
   state.counters["household_rounds"] = statistics.householdRounds;
   perFactorizations.Report(state, "per_factorizations");
 }
-BENCHMARK(BM_StaticSolveLarge)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StaticSolveLarge, standard, SolveMethod::kStandard)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_StaticSolveLarge, automatic, SolveMethod::kAuto)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_TwoDecompositions(benchmark::State& state) {
   const PassMatrices& original = BenchmarkPassMatrices();

@@ -17,7 +17,7 @@ void SplitInputCoefficients(ModelStore& m) {
   }
 }
 
-bool BuildPriceModel(ModelStore& m) {
+void FillPriceModel(ModelStore& m) {
   const int n = m.NumIndustries;
   Matrix& pm = m.PriceModelMatrix;
   if (pm.UpperRow() < n || pm.UpperCol() < n) pm.Redim(n, n);
@@ -26,7 +26,11 @@ bool BuildPriceModel(ModelStore& m) {
       pm(i, j) = -m.DomesticInputCoef(j, i) * m.TaxFactors(j, m.IntermediateTaxBase + i);
     pm(i, i) = 1 + pm(i, i) - m.StateTaxRates(i, tax_item::kOutput);
   }
-  return DecomposeMatrix(n, pm);
+}
+
+bool BuildPriceModel(ModelStore& m) {
+  FillPriceModel(m);
+  return DecomposeMatrix(m.NumIndustries, m.PriceModelMatrix);
 }
 
 EquilibriumSolver::EquilibriumSolver(ModelStore& store, const SolverOptions& options)
@@ -42,7 +46,8 @@ void EquilibriumSolver::Start() {
   newtonResidual_ = 0;
   if (options_.method == SolveMethod::kAuto) startingPoint_ = std::make_unique<SolveStartingPoint>(store_);
   iteration_->Start();
-  if (options_.method != SolveMethod::kStandard) newton_ = std::make_unique<NewtonSolve>(store_, *iteration_, options_);
+  if (options_.method != SolveMethod::kStandard)
+    newton_ = std::make_unique<NewtonSolve>(store_, *iteration_, options_, lastJacobian_ ? &*lastJacobian_ : nullptr);
 }
 
 void EquilibriumSolver::Step() {
@@ -59,6 +64,7 @@ void EquilibriumSolver::AfterNewton() {
   newtonEvaluations_ = newton_->Evaluations();
   newtonResidual_ = newton_->LargestResidual();
   if (newton_->Converged()) {
+    if (std::optional<NewtonJacobian> jacobian = newton_->Jacobian()) lastJacobian_ = std::move(*jacobian);
     iteration_->StartClosingStage();
   } else if (startingPoint_) {
     methodUsed_ = SolveMethod::kStandard;
@@ -89,6 +95,8 @@ const SolveOutcome& EquilibriumSolver::Outcome() const {
 
 const SolverSummary& EquilibriumSolver::Summary() const {
   summary_ = iteration_->Statistics();
+  summary_.priceFactorizations = iteration_->PriceFactorizations();
+  summary_.leontiefFactorizations = iteration_->LeontiefFactorizations();
   summary_.method = methodUsed_;
   summary_.newtonEvaluations = newton_ ? newton_->Evaluations() : newtonEvaluations_;
   summary_.newtonResidual = newton_ ? newton_->LargestResidual() : newtonResidual_;

@@ -27,6 +27,10 @@
 //   solver.Outcome();                  // kConverged, or why it stopped
 //   solver.Summary();                  // method used, tolerance reached, passes, rounds
 //
+// Start may be called again for the next solve of the same store once it is checked again:
+// a sequence of nearby solves (the periods of a dynamic run) then starts the Newton-type
+// method from the Jacobian its last one ended with, instead of taking differences again.
+//
 // The solver reads its tolerance, method and limits from the options it is given, never from
 // the store, and reports back through its summary; the store's own `Tolerance` (the model
 // file's error tolerance) is left alone. The store always holds the latest iterate. On
@@ -36,6 +40,7 @@
 // (solve_messages.h).
 
 #include <memory>
+#include <optional>
 
 #include "engine/newton_solve.h"
 #include "engine/solve_starting_point.h"
@@ -88,6 +93,9 @@ class EquilibriumSolver {
   std::unique_ptr<Iteration> iteration_;
   std::unique_ptr<NewtonSolve> newton_;
   std::unique_ptr<SolveStartingPoint> startingPoint_;  ///< kAuto: the model as the solve found it
+  /// Where the last Newton-type phase of this solver converged: a solver used again for the
+  /// next solve of a sequence (the periods of a dynamic run) starts from its Jacobian.
+  std::optional<NewtonJacobian> lastJacobian_;
   SolveOutcome outcome_;          ///< kNewton: how the Newton-type method failed
   SolveMethod methodUsed_ = SolveMethod::kStandard;
   int newtonEvaluations_ = 0;
@@ -99,7 +107,10 @@ class EquilibriumSolver {
 /// import share of the supplying good.
 void SplitInputCoefficients(ModelStore& store);
 
-/// Builds and decomposes `PriceModelMatrix`; false when it is singular.
+/// Fills `PriceModelMatrix` (1..n, 1..n) from the current input coefficients and taxes.
+void FillPriceModel(ModelStore& store);
+
+/// Fills and decomposes `PriceModelMatrix`; false when it is singular.
 bool BuildPriceModel(ModelStore& store);
 
 }  // namespace parvane

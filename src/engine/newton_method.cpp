@@ -55,6 +55,8 @@ void NewtonMethod::Step() {
         state_ = NewtonState::kEvaluationFailed;
       } else if (Converged()) {
         state_ = NewtonState::kConverged;
+      } else if (givenJacobian_ && ComputeDirection()) {
+        phase_ = Phase::kTrial;
       } else {
         StartJacobian();
       }
@@ -64,7 +66,14 @@ void NewtonMethod::Step() {
   }
 }
 
+void NewtonMethod::StartWithJacobian(const Matrix& jacobian) {
+  if (jacobian.UpperRow() != m_ || jacobian.UpperCol() != m_) return;
+  jacobian_ = jacobian;
+  givenJacobian_ = hasJacobian_ = true;
+}
+
 void NewtonMethod::StartJacobian() {
+  givenJacobian_ = false;
   phase_ = Phase::kJacobian;
   column_ = 0;
 }
@@ -85,7 +94,7 @@ void NewtonMethod::JacobianColumn() {
     for (int i = 0; i < m_; ++i) jacobian_(i + 1, column_ + 1) = (trialF_[i] - f_[i]) / h;
   }
   if (++column_ < m_) return;
-  freshJacobian_ = true;
+  freshJacobian_ = hasJacobian_ = true;
   damping_ = 0;
   if (!ComputeDirection()) {
     state_ = NewtonState::kStalled;
@@ -155,11 +164,13 @@ void NewtonMethod::Accept(const std::vector<double>& trialU, const std::vector<d
   const bool fullStep = lambda_ == 1;
   u_ = trialU;
   f_ = trialF;
+  givenJacobian_ = false;
+  // Updated before the test, so that the Jacobian handed on holds the last step too.
+  BroydenUpdate(du, df);
   if (Converged()) {
     state_ = NewtonState::kConverged;
     return;
   }
-  BroydenUpdate(du, df);
   damping_ = 0;
   // A Jacobian that needed a shorter step is no longer trusted: differences again.
   if (!fullStep || !ComputeDirection()) StartJacobian();
@@ -178,6 +189,11 @@ void NewtonMethod::BroydenUpdate(const std::vector<double>& du, const std::vecto
 }
 
 void NewtonMethod::Backtrack() {
+  // A Jacobian handed in that does not give a full step is not worth the halvings.
+  if (givenJacobian_) {
+    StartJacobian();
+    return;
+  }
   lambda_ /= 2;
   if (lambda_ >= kShortestStep) return;
   if (!freshJacobian_) {

@@ -65,6 +65,15 @@ class NewtonMethod {
   /// from the solution).
   void SetDifferenceStep(double h) { settings_.differenceStep = h; }
 
+  /// Before the first Step: the first direction comes from `jacobian` (m x m, that of a nearby
+  /// system, as a sequence of related solves has it) instead of forward differences; the
+  /// differences are taken as soon as a step along it fails.
+  void StartWithJacobian(const Matrix& jacobian);
+  /// The Jacobian as it stands (Broyden-updated through the last accepted step); none when
+  /// the start was already a solution.
+  bool HasJacobian() const { return hasJacobian_; }
+  const Matrix& Jacobian() const { return jacobian_; }
+
  private:
   enum class Phase { kStart, kJacobian, kTrial };
 
@@ -86,6 +95,8 @@ class NewtonMethod {
   std::vector<double> u_, f_, d_, trialU_, trialF_;
   Matrix jacobian_;  ///< (1..m, 1..m)
   bool freshJacobian_ = false;
+  bool givenJacobian_ = false;
+  bool hasJacobian_ = false;  ///< the direction comes from a Jacobian handed in, not yet tried
   int column_ = 0;
   double lambda_ = 1;
   double damping_ = 0;

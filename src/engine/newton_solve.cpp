@@ -80,6 +80,7 @@ class NewtonSolve::Equations : public NonlinearSystem {
 
   double InnerTolerance() const { return innerTolerance_; }
   int MarketOf(int index) const { return markets_.at(static_cast<std::size_t>(index)); }
+  const std::vector<int>& Markets() const { return markets_; }
 
   bool Evaluate(const std::vector<double>& u, std::vector<double>& residuals) override {
     if (!Apply(u)) return false;
@@ -141,7 +142,8 @@ class NewtonSolve::Equations : public NonlinearSystem {
   double innerTolerance_ = 1e-9;
 };
 
-NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options)
+NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options,
+                         const NewtonJacobian* previous)
     : equations_(std::make_unique<Equations>(store, evaluator, options.tolerance)),
       tolerance_(kToleranceShare * options.tolerance) {
   NewtonSettings settings;
@@ -150,6 +152,12 @@ NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const So
   settings.maxStep = 0.5;
   settings.maxEvaluations = options.newtonEvaluationLimit;
   method_ = std::make_unique<NewtonMethod>(*equations_, equations_->Start(), settings);
+  if (previous != nullptr && previous->markets == equations_->Markets()) method_->StartWithJacobian(previous->jacobian);
+}
+
+std::optional<NewtonJacobian> NewtonSolve::Jacobian() const {
+  if (!method_->HasJacobian()) return std::nullopt;
+  return NewtonJacobian{equations_->Markets(), method_->Jacobian()};
 }
 
 NewtonSolve::~NewtonSolve() = default;

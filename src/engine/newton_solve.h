@@ -12,6 +12,7 @@
 // of return moves with the wage, as the standard iteration's numeraire moves them.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/market_evaluation.h"
@@ -21,12 +22,21 @@
 
 namespace parvane {
 
+/// The Jacobian a Newton-type phase ended with and the markets it is of: the start of the
+/// next solve of a sequence whose models differ little (the periods of a dynamic run).
+struct NewtonJacobian {
+  std::vector<int> markets;
+  Matrix jacobian;
+};
+
 class NewtonSolve {
  public:
   /// Preconditions: the evaluator's work arrays are set up (the iteration was started) and
   /// the store is checked. Both outlive this object. The markets are brought within a
   /// quarter of `options.tolerance` in at most `options.newtonEvaluationLimit` evaluations.
-  NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options);
+  /// With `previous` of the same markets the first step follows its Jacobian.
+  NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options,
+              const NewtonJacobian* previous = nullptr);
   ~NewtonSolve();
   NewtonSolve(const NewtonSolve&) = delete;
   NewtonSolve& operator=(const NewtonSolve&) = delete;
@@ -41,6 +51,8 @@ class NewtonSolve {
   /// largest excess.
   SolveOutcome Failure() const;
   int Evaluations() const;
+  /// The Jacobian as it stands, with its markets; none when the start needed no step.
+  std::optional<NewtonJacobian> Jacobian() const;
   /// Largest relative excess of the markets at the best point.
   double LargestResidual() const;
   /// Progress 0..100: how far the largest excess has come down towards the tolerance (the

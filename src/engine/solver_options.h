@@ -39,6 +39,8 @@ struct SolverSummary {
   int passes = 0;
   int priceRounds = 0, exchangeRounds = 0, revenueRounds = 0, targetRounds = 0;
   int householdRounds = 0, capitalRounds = 0;
+  /// LU factorizations of the price model and of the Leontief matrix the solve did.
+  int priceFactorizations = 0, leontiefFactorizations = 0;
   double laborExcess = 0;  ///< labor demanded less supplied at the end (0 before)
   double walrasValue = 0;  ///< value of aggregate excess demand at the end (0 before)
 };

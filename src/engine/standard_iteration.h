@@ -15,6 +15,7 @@
 #include "engine/instruments.h"
 #include "engine/kernels.h"
 #include "engine/market_evaluation.h"
+#include "engine/nearby_factors.h"
 #include "engine/sales_tax_terms.h"
 #include "engine/stall_bound.h"
 #include "engine/tolerance_schedule.h"
@@ -53,6 +54,10 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     targetBound_.Reset();
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     progress_ = 0;
+    priceFactors_.Forget();
+    leontiefFactors_.Forget();
+    afterNewton_ = false;
+    priceFactorizations_ = leontiefFactorizations_ = 0;
   }
 
   void Step() {
@@ -66,6 +71,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   /// are tested once more, adjusted if need be, and the closing pass verifies them.
   void StartClosingStage() {
     evaluating_ = false;
+    afterNewton_ = true;
     outcome_ = SolveOutcome();
     at_ = At::Pass;
     finalPass_ = false;
@@ -103,6 +109,9 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   bool Finished() const { return at_ == At::Done; }
   const SolveOutcome& Outcome() const { return outcome_; }
   const SolverSummary& Statistics() const { return stats_; }
+  /// The LU factorizations of each matrix since Start, whichever way the passes solved.
+  int PriceFactorizations() const { return priceFactorizations_ + priceFactors_.Factorizations(); }
+  int LeontiefFactorizations() const { return leontiefFactorizations_ + leontiefFactors_.Factorizations(); }
   int Progress() const { return progress_; }
   int CountDown() const { return m_.CountDown; }
 
@@ -159,13 +168,17 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   At Pass() {
     ++stats_.passes;
     SplitInputCoefficients(m_);
-    if (!BuildPriceModel(m_)) return Fail(SolveStatus::kSingularPriceModel);
+    if (SolvesWithNearbyFactors()) {
+      FillPriceModel(m_);
+    } else {
+      ++priceFactorizations_;
+      if (!BuildPriceModel(m_)) return Fail(SolveStatus::kSingularPriceModel);
+    }
     m_.CapitalCost = m_.RateOfReturn * m_.SavingGoodPrice;
     for (int i = 1; i <= n_; ++i)
       if (m_.NoValueAdded(i) == 0 && !UnitValueAdded(i)) return Fail(SolveStatus::kSuspectProduction, i);
     PriceRightHandSide();
-    if (const LinearSolveStatus solved = SolveDecomposed(n_, 1, b_, m_.PriceModelMatrix);
-        solved != LinearSolveStatus::kSolved)
+    if (const LinearSolveStatus solved = SolvePriceModel(); solved != LinearSolveStatus::kSolved)
       return LinearSolveFailed(solved);
     bool moved = false;
     for (int i = 1; i <= n_; ++i) {
@@ -181,6 +194,21 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     if (!BuildLeontief()) return Fail(SolveStatus::kSingularLeontief);
     salesTaxes_.Prepare(m_);
     return At::Households;
+  }
+
+  // The passes of the Newton-type method (its market evaluations and the closing stage
+  // after it) change the price model and the Leontief matrix a little each time: they solve
+  // with the factors of an earlier pass's matrix, refined, and factor only when that does
+  // not settle. The standard method factors every matrix, as its results have always been
+  // computed.
+  bool SolvesWithNearbyFactors() const { return evaluating_ || afterNewton_; }
+  LinearSolveStatus SolvePriceModel() {
+    if (SolvesWithNearbyFactors()) return priceFactors_.Solve(n_, m_.PriceModelMatrix, b_);
+    return SolveDecomposed(n_, 1, b_, m_.PriceModelMatrix);
+  }
+  LinearSolveStatus SolveLeontief() {
+    if (SolvesWithNearbyFactors()) return leontiefFactors_.Solve(n_, leontief_, b_);
+    return SolveDecomposed(n_, 1, b_, leontief_);
   }
 
   At LinearSolveFailed(LinearSolveStatus status) {
@@ -251,7 +279,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     SyncSavingGoodPrice(m_);
   }
 
-  /// I - D minus the domestic replacement that a unit of output needs through its capital.
+  /// I - D minus the domestic replacement that a unit of output needs through its capital,
+  /// factored unless the pass solves with nearby factors (SolveLeontief).
   bool BuildLeontief() {
     for (int i = 1; i <= n_; ++i)
       for (int j = 1; j <= n_; ++j) leontief_(i, j) = -m_.DomesticInputCoef(i, j);
@@ -262,6 +291,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
         leontief_(i, j) -= r * (1 - m_.ImportShare(i)) * m_.GoodCoefficients(i, m_.CapitalGoodBase + j);
     }
     for (int i = 1; i <= n_; ++i) leontief_(i, i) += 1;
+    if (SolvesWithNearbyFactors()) return true;
+    ++leontiefFactorizations_;
     return DecomposeMatrix(n_, leontief_);
   }
 
@@ -394,7 +425,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     for (int i = 1; i <= n; ++i)
       b_(i, 1) = (1 - m_.ImportShare(i)) * m_.IndustryAccounts(i, account::kDomesticFinalDemand) +
                  m_.IndustryAccounts(i, account::kExports);
-    if (const LinearSolveStatus solved = SolveDecomposed(n, 1, b_, leontief_); solved != LinearSolveStatus::kSolved)
+    if (const LinearSolveStatus solved = SolveLeontief(); solved != LinearSolveStatus::kSolved)
       return LinearSolveFailed(solved);
     return CapitalMarket();
   }
@@ -674,11 +705,14 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   int progress_ = 0;
   bool finalPass_ = false;
   bool evaluating_ = false;  ///< a market evaluation: inner loops only, no outer adjustment
+  bool afterNewton_ = false;  ///< the closing stage after the Newton-type method
+  int priceFactorizations_ = 0, leontiefFactorizations_ = 0;  ///< done directly, since Start
   int innerRounds_ = 0;
   MarketResiduals residuals_;
   double exportValue_ = 0, excessCapital_ = 0, excessExchange_ = 0, volumeExchange_ = 0;
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
-  Matrix b_, leontief_;
+  Matrix b_, leontief_;  ///< leontief_ is factored in place unless SolvesWithNearbyFactors()
+  NearbyFactors priceFactors_, leontiefFactors_;  ///< an evaluation's solves
   SalesTaxTerms salesTaxes_;  ///< of the current pass: its revenue rounds change only quantities
 };
 

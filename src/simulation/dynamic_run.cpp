@@ -55,6 +55,7 @@ DynamicRun::~DynamicRun() = default;
 void DynamicRun::Start() {
   finished_ = succeeded_ = false;
   period_ = 0;
+  solver_.reset();
   DynamicSettings& d = state_.dynamic;
   last_ = d.NumPeriods;
   const std::string& folder = session_.workspace.DynamicFolder;
@@ -78,7 +79,8 @@ bool DynamicRun::StartPeriod() {
   if (observer_.periodStarted) observer_.periodStarted(period_, last_);
   session_.model.CurrentPeriod = period_;
   if (!CheckModel(session_, kSimulationMessageTitle)) return false;
-  solver_ = std::make_unique<EquilibriumSolver>(session_.model, settings_.solver);
+  // One solver for the whole run: each period starts from the last period's Jacobian.
+  if (!solver_) solver_ = std::make_unique<EquilibriumSolver>(session_.model, settings_.solver);
   solver_->Start();
   return true;
 }

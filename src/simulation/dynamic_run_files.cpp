@@ -1,5 +1,7 @@
 #include "simulation/dynamic_run_files.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -22,6 +24,48 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kScenarioHeading[] = "Parvane scenario";
+
+// ------------------------------------------------------------------ fingerprints (FNV-1a)
+
+constexpr std::uint64_t kFnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
+
+std::uint64_t Fnv1a(std::uint64_t hash, const char* bytes, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) hash = (hash ^ static_cast<unsigned char>(bytes[k])) * kFnvPrime;
+  return hash;
+}
+
+/// FNV-1a multiplies once per byte, each product waiting for the one before: files hashed
+/// side by side in one loop keep that many chains in flight at once, about three times as
+/// fast, and each file gets the fingerprint it has alone. Lanes left empty hash nothing.
+constexpr std::size_t kLanes = 4;
+using FileLanes = std::array<std::string, kLanes>;
+using LaneHashes = std::array<std::uint64_t, kLanes>;
+
+LaneHashes Fingerprints(const FileLanes& files) {
+  LaneHashes hash;
+  hash.fill(kFnvOffset);
+  std::size_t common = files[0].size();
+  for (const std::string& bytes : files) common = std::min(common, bytes.size());
+  for (std::size_t i = 0; i < common; ++i)
+    for (std::size_t k = 0; k < kLanes; ++k) hash[k] = (hash[k] ^ static_cast<unsigned char>(files[k][i])) * kFnvPrime;
+  for (std::size_t k = 0; k < kLanes; ++k) hash[k] = Fnv1a(hash[k], files[k].data() + common, files[k].size() - common);
+  return hash;
+}
+
+/// Reads the whole file into `bytes`, whose room is kept from file to file: a fresh block
+/// of this size for each file would be mapped and faulted in page by page.
+void ReadWholeFile(const std::string& path, std::string& bytes) {
+  InputFile file = InputFile::Open(path);
+  bytes.resize(static_cast<std::size_t>(file.Size()));
+  std::size_t filled = 0;
+  for (std::size_t got; filled < bytes.size() && (got = file.Read(bytes.data() + filled, bytes.size() - filled)) > 0;)
+    filled += got;
+  bytes.resize(filled);
+  // A file that grew since it was opened: the rest, as a read to its end would see it.
+  char block[1 << 12];
+  for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) bytes.append(block, got);
+}
 constexpr char kRecordEnd[] = "end";
 
 /// BASE_ or SCEN_ (any case), three digits, and .VZM or .CFF.
@@ -144,25 +188,32 @@ void RunFileSync::SyncAll() {
 
 std::uint64_t FileFingerprint(const std::string& path) {
   InputFile file = InputFile::Open(path);
-  std::uint64_t hash = 14695981039346656037ULL;
+  std::uint64_t hash = kFnvOffset;
   char block[1 << 16];
-  for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;)
-    for (std::size_t k = 0; k < got; ++k) {
-      hash ^= static_cast<unsigned char>(block[k]);
-      hash *= 1099511628211ULL;
-    }
+  for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) hash = Fnv1a(hash, block, got);
   return hash;
 }
 
 std::vector<PeriodFingerprint> SequenceFingerprints(const std::string& folder, const std::string& prefix, int last) {
   std::vector<PeriodFingerprint> fingerprints;
-  for (int p = 0; p <= last; ++p) {
-    const std::string model = SequenceFileName(folder, prefix, p);
-    try {
-      fingerprints.push_back({FileFingerprint(model), FileFingerprint(DataFileNameFor(model))});
-    } catch (const FileError& e) {
-      throw FileError(SequenceFileName("", prefix, p) + " or its data file cannot be read: " + e.what());
+  FileLanes models, data;
+  for (int first = 0; first <= last; first += static_cast<int>(kLanes)) {
+    const int count = std::min(static_cast<int>(kLanes), last - first + 1);
+    for (int k = count; k < static_cast<int>(kLanes); ++k) {
+      models[k].clear();
+      data[k].clear();
     }
+    for (int k = 0; k < count; ++k) {
+      const std::string model = SequenceFileName(folder, prefix, first + k);
+      try {
+        ReadWholeFile(model, models[k]);
+        ReadWholeFile(DataFileNameFor(model), data[k]);
+      } catch (const FileError& e) {
+        throw FileError(SequenceFileName("", prefix, first + k) + " or its data file cannot be read: " + e.what());
+      }
+    }
+    const LaneHashes modelHashes = Fingerprints(models), dataHashes = Fingerprints(data);
+    for (int k = 0; k < count; ++k) fingerprints.push_back({modelHashes[k], dataHashes[k]});
   }
   return fingerprints;
 }

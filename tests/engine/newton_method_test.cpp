@@ -96,5 +96,38 @@ TEST(NewtonMethod, ASystemWithoutRootIsNeverReportedSolved) {
   }
 }
 
+/// A Jacobian handed in from a nearby system: a linear system with its own Jacobian is
+/// solved by the first step, without differences; one that points the wrong way costs one
+/// trial, and the differences then solve it as if none had been given.
+TEST(NewtonMethod, StartsFromAJacobianHandedInAndDropsAWrongOne) {
+  const auto linear = [](const std::vector<double>& u, std::vector<double>& f) {
+    f[0] = 2 * u[0] + u[1] - 3;
+    f[1] = u[0] - 4 * u[1] + 1;
+    return true;
+  };
+  const struct {
+    const char* name;
+    double j[2][2];
+    int evaluations;  ///< the start and the trial; with differences: + 2 columns + 1 trial
+  } cases[] = {{"its own", {{2, 1}, {1, -4}}, 2}, {"the wrong sign", {{-2, -1}, {-1, 4}}, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FunctionSystem system(linear);
+    NewtonSettings settings;
+    settings.tolerance = 1e-8;
+    settings.maxStep = 10;
+    NewtonMethod newton(system, {0, 0}, settings);
+    Matrix jacobian(2, 2);
+    for (int i = 0; i < 2; ++i)
+      for (int k = 0; k < 2; ++k) jacobian(i + 1, k + 1) = c.j[i][k];
+    newton.StartWithJacobian(jacobian);
+    ASSERT_EQ(RunToEnd(newton), NewtonState::kConverged);
+    EXPECT_EQ(newton.Evaluations(), c.evaluations);
+    EXPECT_NEAR(newton.Unknowns()[0], 11.0 / 9, 1e-9);
+    EXPECT_NEAR(newton.Unknowns()[1], 5.0 / 9, 1e-9);
+    EXPECT_TRUE(newton.HasJacobian());
+  }
+}
+
 }  // namespace
 }  // namespace parvane

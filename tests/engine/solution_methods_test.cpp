@@ -157,10 +157,18 @@ void RunGrid(Economy economy) {
     EXPECT_EQ(newton.statistics.method, SolveMethod::kNewton);
     for (const std::string& v : testing::EquilibriumViolations(newton.model, 20 * kTolerance)) ADD_FAILURE() << v;
     const Solved standard = SolveWith(economy, c, SolveMethod::kStandard);
-    if (standard.ok) testing::ExpectSameEquilibrium(standard.model, newton.model, 20 * kTolerance);
-    std::printf("%-50s standard %s (%d passes), newton %d evaluations, %d passes\n", c.name.c_str(),
-                standard.ok ? "solved" : "failed", standard.statistics.passes, newton.statistics.newtonEvaluations,
-                newton.statistics.passes);
+    if (standard.ok) {
+      testing::ExpectSameEquilibrium(standard.model, newton.model, 20 * kTolerance);
+      // The standard method factors the price model every pass, the Leontief matrix every
+      // pass whose prices settled: the summary counts what was done.
+      const SolverSummary& done = standard.statistics;
+      EXPECT_EQ(done.priceFactorizations, done.passes);
+      EXPECT_EQ(done.leontiefFactorizations, done.passes - done.priceRounds);
+    }
+    std::printf("%-50s standard %s (%d passes), newton %d evaluations, %d passes, %d factorizations\n",
+                c.name.c_str(), standard.ok ? "solved" : "failed", standard.statistics.passes,
+                newton.statistics.newtonEvaluations, newton.statistics.passes,
+                newton.statistics.priceFactorizations + newton.statistics.leontiefFactorizations);
   }
 }
 
