@@ -31,37 +31,25 @@ enum class Shape { FileForm, NotFileForm, DigitsToCheck, Unsure };
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-/// Decides, from the characters alone, the usual shapes of a text that std::from_chars read
-/// whole: a plain decimal (sign, digits, point, digits) with at most 15 significant digits and
-/// at most 15 before the point names its double exactly enough that no other text of as few
-/// digits reads back as it, so its file form has these digits, written in fixed notation
-/// unless scientific is shorter.
-/// It is the file form when it has no leading zero but the one before the point, no
-/// trailing zero after the point, and fixed notation is strictly shorter than scientific.
-/// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
-/// are never a file form. Exponents and ties are left to the full check.
-Shape ShapeOf(std::string_view text) {
-  const bool negative = text.front() == '-';
-  std::size_t at = negative ? 1 : 0;
-  const std::size_t intFirst = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  const std::size_t intDigits = at - intFirst;
-  std::size_t fracFirst = at, fracDigits = 0;
-  if (at < text.size() && text[at] == '.') {
-    fracFirst = ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    fracDigits = at - fracFirst;
-  }
-  // Past 15 digits before the point a whole number may not be a double, and fixed notation
-  // then writes the double's own digits.
-  if (at != text.size() || intDigits == 0 || intDigits > 15) return Shape::Unsure;
+/// Where the parts of a plain decimal text are: an optional minus, `intDigits` digits from
+/// `intFirst`, and after a point (if any) `fracDigits` digits from `fracFirst`, which is the
+/// text's end when there is no point.
+struct PlainDecimal {
+  bool negative;
+  std::size_t intFirst, intDigits, fracFirst, fracDigits;
+};
+
+/// The shape of a plain decimal text laid out as `plain`, at least one digit before the point.
+Shape ShapeOfPlain(std::string_view text, const PlainDecimal& plain) {
+  const auto& [negative, intFirst, intDigits, fracFirst, fracDigits] = plain;
+  const std::size_t end = text.size();
   if (intDigits > 1 && text[intFirst] == '0') return Shape::NotFileForm;           // "01"
-  if (text[at - 1] == '.' || (fracDigits > 0 && text[at - 1] == '0')) return Shape::NotFileForm;  // "1." "1.50"
+  if (text[end - 1] == '.' || (fracDigits > 0 && text[end - 1] == '0')) return Shape::NotFileForm;  // "1." "1.50"
   // Significant digits: from the first non-zero digit to the last, across the point.
   std::size_t first = intFirst;
-  while (first < at && (text[first] == '0' || text[first] == '.')) ++first;
-  if (first == at) return text == "0" ? Shape::FileForm : Shape::NotFileForm;  // zero is written "0"
-  std::size_t last = at - 1;
+  while (first < end && (text[first] == '0' || text[first] == '.')) ++first;
+  if (first == end) return text == "0" ? Shape::FileForm : Shape::NotFileForm;  // zero is written "0"
+  std::size_t last = end - 1;
   while (text[last] == '0' || text[last] == '.') --last;
   const std::size_t significant = last - first + 1 - (first < fracFirst && last >= fracFirst ? 1 : 0);
   if (significant > 17) return Shape::NotFileForm;
@@ -73,20 +61,54 @@ Shape ShapeOf(std::string_view text) {
   return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
 }
 
-/// Whether the digits of plain decimal `text` (at most 19 significant, a point, no exponent)
-/// are the shortest that read back as `value`; empty when that cannot be told without
-/// formatting.
-std::optional<bool> AreShortestDigitsOf(std::string_view text, double value) {
-  std::uint64_t digits = 0;
+/// A text's shape as a number's file form, with the digits the full check needs.
+struct Decimal {
+  Shape shape = Shape::Unsure;
+  bool negative = false;
+  std::uint64_t digits = 0;  ///< its digits as one integer, when FileForm or DigitsToCheck
   int fractionDigits = 0;
-  bool afterPoint = false;
-  for (const char c : text) {
-    if (c == '.') afterPoint = true;
-    if (!IsDigit(c)) continue;
-    digits = digits * 10 + static_cast<unsigned>(c - '0');
-    if (afterPoint) ++fractionDigits;
+};
+
+/// Decides, from the characters alone and in one walk over them, the usual shapes of a text
+/// that std::from_chars reads whole: a plain decimal (sign, digits, point, digits) with at most
+/// 15 significant digits and at most 15 before the point names its double exactly enough that
+/// no other text of as few digits reads back as it, so its file form has these digits, written
+/// in fixed notation unless scientific is shorter.
+/// It is the file form when it has no leading zero but the one before the point, no
+/// trailing zero after the point, and fixed notation is strictly shorter than scientific.
+/// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
+/// are never a file form. Exponents and ties are left to the full check.
+Decimal ShapeOf(std::string_view text) {
+  Decimal decimal;
+  const bool negative = text.front() == '-';
+  std::size_t at = negative ? 1 : 0;
+  const std::size_t intFirst = at;
+  std::uint64_t digits = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at) digits = digits * 10 + static_cast<unsigned>(text[at] - '0');
+  const std::size_t intDigits = at - intFirst;
+  std::size_t fracFirst = at, fracDigits = 0;
+  if (at < text.size() && text[at] == '.') {
+    fracFirst = ++at;
+    for (; at < text.size() && IsDigit(text[at]); ++at) digits = digits * 10 + static_cast<unsigned>(text[at] - '0');
+    fracDigits = at - fracFirst;
   }
-  return AreShortestRoundTripDigits(digits, fractionDigits, std::fabs(value));
+  // Past 15 digits before the point a whole number may not be a double, and fixed notation
+  // then writes the double's own digits.
+  if (at != text.size() || intDigits == 0 || intDigits > 15) return decimal;
+  decimal.shape = ShapeOfPlain(text, {negative, intFirst, intDigits, fracFirst, fracDigits});
+  // Of those two shapes at most 17 digits follow the first non-zero one: no overflow.
+  decimal.negative = negative;
+  decimal.digits = digits;
+  decimal.fractionDigits = static_cast<int>(fracDigits);
+  return decimal;
+}
+
+/// The finite number `text` is, read whole.
+std::optional<double> ReadWhole(std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 /// The number whose file form (FormatFileNumber) `text` is, if it is one: only then does the
@@ -95,20 +117,18 @@ std::optional<double> FileFormNumber(std::string_view text) {
   if (text.empty() || text.size() >= kFileNumberRoom) return std::nullopt;
   const char first = text.front();
   if (first != '-' && !IsDigit(first)) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  switch (ShapeOf(text)) {
-    case Shape::FileForm: return value;
-    case Shape::NotFileForm: return std::nullopt;
-    case Shape::DigitsToCheck:
-      if (const std::optional<bool> shortest = AreShortestDigitsOf(text, value))
-        return *shortest ? std::optional<double>(value) : std::nullopt;
-      break;
-    case Shape::Unsure: break;
-  }
+  const Decimal decimal = ShapeOf(text);
+  if (decimal.shape == Shape::NotFileForm) return std::nullopt;
+  std::optional<double> value;
+  if (decimal.shape != Shape::Unsure) value = NearestDouble(decimal.digits, decimal.fractionDigits);
+  if (value && decimal.negative) value = -*value;
+  if (!value) value = ReadWhole(text);
+  if (!value || decimal.shape == Shape::FileForm) return value;
+  if (decimal.shape == Shape::DigitsToCheck)
+    if (const std::optional<bool> shortest = AreShortestRoundTripDigits(decimal.digits, decimal.fractionDigits, std::fabs(*value)))
+      return *shortest ? value : std::nullopt;
   char form[kFileNumberRoom];
-  const char* formEnd = WriteFileNumber(form, value);
+  const char* formEnd = WriteFileNumber(form, *value);
   if (std::string_view(form, static_cast<std::size_t>(formEnd - form)) != text) return std::nullopt;
   return value;
 }

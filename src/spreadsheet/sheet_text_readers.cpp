@@ -37,7 +37,9 @@ int CellIndex(std::string_view text, int line, const char* what) {
 void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
   text.remove_prefix(std::min(from, text.size()));
   const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
-  const auto lines = std::count(text.begin(), text.end(), end) + (text.empty() || text.back() == end ? 0 : 1);
+  long long lines = text.empty() || text.back() == end ? 0 : 1;
+  // Lines are few and long: a search for each line end beats looking at every byte.
+  for (std::size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) ++lines;
   const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
   const auto fields = std::count(first.begin(), first.end(), ',') + 1;
   if (lines > 0 && lines * fields <= kMaxSheetCells)

@@ -69,6 +69,43 @@ TEST(ShortestRoundTripDigits, AgreeWithFormattingBackWhereverTheyDecide) {
   EXPECT_LT(shortest, asked * 4 / 5);
 }
 
+/// The decimal `digits` x 10^-`fractionDigits` written out, a point before its fraction.
+std::string DecimalText(std::uint64_t digits, int fractionDigits) {
+  std::string text = std::to_string(digits);
+  if (text.size() <= static_cast<std::size_t>(fractionDigits))
+    text.insert(0, static_cast<std::size_t>(fractionDigits) + 1 - text.size(), '0');
+  if (fractionDigits > 0) text.insert(text.size() - static_cast<std::size_t>(fractionDigits), ".");
+  return text;
+}
+
+// Against the parse of the text: digits of every length up to 19, in every scale up to 22
+// fraction digits, among them the 16- to 19-digit decimals that round on the way.
+TEST(NearestDouble, IsWhatReadingTheTextGivesWheneverItAnswers) {
+  std::mt19937_64 random(28);
+  int asked = 0, answered = 0;
+  for (int length = 1; length <= 19; ++length) {
+    std::uniform_int_distribution<std::uint64_t> digitsOfLength(length == 1 ? 0 : static_cast<std::uint64_t>(std::pow(10.0, length - 1)),
+                                                                static_cast<std::uint64_t>(std::pow(10.0, length)) - 1);
+    for (int fractionDigits = 0; fractionDigits <= 22; ++fractionDigits)
+      for (int k = 0; k < 300; ++k) {
+        const std::uint64_t digits = digitsOfLength(random);
+        const std::string text = DecimalText(digits, fractionDigits);
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        const std::optional<double> got = NearestDouble(digits, fractionDigits);
+        if (got) {
+          ASSERT_EQ(*got, read) << text;
+        }
+        // Numbers from 2^53 up, whole and far beyond a sheet's, are left to the parse.
+        if (read >= 0x1p53) continue;
+        ++asked;
+        answered += got.has_value();
+      }
+  }
+  EXPECT_GT(answered, asked * 0.99) << answered << " of " << asked;
+  EXPECT_FALSE(NearestDouble(1, 23).has_value());  // 10^23 is not a double
+}
+
 TEST(ShortestRoundTripDigits, LeaveWhatTheyCannotTellToFormatting) {
   // A power of two: the doubles below it are twice as close as those above.
   EXPECT_FALSE(AreShortestRoundTripDigits(5, 1, 0.5).has_value());
