@@ -77,23 +77,47 @@ std::optional<Scaled> ScaledAt(double v, int fractionDigits, std::uint64_t large
                 static_cast<Wide>(1) << (up - 1 - common)};
 }
 
-}  // namespace
-
-std::optional<bool> AreShortestRoundTripDigits(std::uint64_t digits, int fractionDigits, double v) {
-  if (fractionDigits < 1 || digits == 0 || digits >= 10'000'000'000'000'000'000ULL) return std::nullopt;
-  const std::uint64_t shorterBelow = digits - digits % 10;
-  const std::optional<Scaled> scaled = ScaledAt(v, fractionDigits, shorterBelow + 10);
-  if (!scaled) return std::nullopt;
+/// Whether `digits` x 10^-k, which reads as the double of `scaled`, are its shortest
+/// round-trip digits; empty when rounding, not distance, decides.
+std::optional<bool> AreShortestAt(const Scaled& scaled, std::uint64_t digits) {
   // One digit fewer: if a shorter decimal read back as v, so would the decimal of one digit
   // fewer next to this one on its side (between the two, within v's interval).
-  const Wide shorter = std::min(scaled->DistanceOf(shorterBelow), scaled->DistanceOf(shorterBelow + 10));
-  if (shorter < scaled->halfSpacing) return false;
+  const std::uint64_t shorterBelow = digits - digits % 10;
+  const Wide shorter = std::min(scaled.DistanceOf(shorterBelow), scaled.DistanceOf(shorterBelow + 10));
+  if (shorter < scaled.halfSpacing) return false;
   // As many digits: this decimal reads back as v, so it is the one chosen when it is nearer
   // to v than half a unit of its last digit; if it is farther, its neighbour on v's side is
   // nearer and also reads back as v. On either edge rounding decides: left to formatting.
-  const Wide same = scaled->DistanceOf(digits);
-  if (shorter == scaled->halfSpacing || same == scaled->halfUnit) return std::nullopt;
-  return same < scaled->halfUnit;
+  const Wide same = scaled.DistanceOf(digits);
+  if (shorter == scaled.halfSpacing || same == scaled.halfUnit) return std::nullopt;
+  return same < scaled.halfUnit;
+}
+
+/// Whether the shortest-digits question may be asked of `digits` with `fractionDigits`.
+bool AreCheckable(std::uint64_t digits, int fractionDigits) {
+  return fractionDigits >= 1 && digits != 0 && digits < 10'000'000'000'000'000'000ULL;
+}
+
+}  // namespace
+
+std::optional<bool> AreShortestRoundTripDigits(std::uint64_t digits, int fractionDigits, double v) {
+  if (!AreCheckable(digits, fractionDigits)) return std::nullopt;
+  const std::optional<Scaled> scaled = ScaledAt(v, fractionDigits, digits - digits % 10 + 10);
+  if (!scaled) return std::nullopt;
+  return AreShortestAt(*scaled, digits);
+}
+
+std::optional<DigitsReading> ReadDigits(std::uint64_t digits, int fractionDigits) {
+  // The usual case in one scaling: the quotient is the nearest double, and the same scaled
+  // numbers answer the shortest-digits question.
+  if (AreCheckable(digits, fractionDigits) && fractionDigits < static_cast<int>(kExactPowersOfTen.size())) {
+    const double guess = static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+    const std::optional<Scaled> scaled = ScaledAt(guess, fractionDigits, digits - digits % 10 + 10);
+    if (scaled && scaled->DistanceOf(digits) < scaled->halfSpacing) return DigitsReading{guess, AreShortestAt(*scaled, digits)};
+  }
+  const std::optional<double> value = NearestDouble(digits, fractionDigits);
+  if (!value) return std::nullopt;
+  return DigitsReading{*value, AreShortestRoundTripDigits(digits, fractionDigits, *value)};
 }
 
 std::optional<double> NearestDouble(std::uint64_t digits, int fractionDigits) {

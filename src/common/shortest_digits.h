@@ -28,4 +28,15 @@ std::optional<bool> AreShortestRoundTripDigits(std::uint64_t digits, int fractio
 /// power of two. Empty otherwise: read the text.
 std::optional<double> NearestDouble(std::uint64_t digits, int fractionDigits);
 
+/// A decimal read from its digits: the double nearest to it, and whether the digits are that
+/// double's shortest round-trip digits (AreShortestRoundTripDigits; empty: format to tell).
+struct DigitsReading {
+  double value;
+  std::optional<bool> shortest;
+};
+
+/// The decimal `digits` x 10^-`fractionDigits` read and checked at once, as NearestDouble and
+/// AreShortestRoundTripDigits would; empty when NearestDouble is.
+std::optional<DigitsReading> ReadDigits(std::uint64_t digits, int fractionDigits);
+
 }  // namespace parvane

@@ -1,9 +1,11 @@
 #include "spreadsheet/sheet_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "common/numbers.h"
@@ -61,6 +63,39 @@ Shape ShapeOfPlain(std::string_view text, const PlainDecimal& plain) {
   return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
 }
 
+/// Whether the 8 bytes of `chunk` are all digits.
+constexpr bool AreEightDigits(std::uint64_t chunk) {
+  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
+         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
+}
+
+/// The number 8 digit bytes stand for, the first byte lowest (little-endian): pairs, then
+/// fours, then the eight combined by multiplying, without a chain of eight steps.
+constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
+  chunk -= 0x3030303030303030;
+  chunk = (chunk * 10) + (chunk >> 8);
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<std::uint32_t>(chunk);
+}
+
+/// Walks the digits of `text` from `at`, appending them to `digits`; eight at a time while
+/// they last, for a run of 16 digits is the usual number.
+void ReadDigitRun(std::string_view text, std::size_t& at, std::uint64_t& digits) {
+  // Locals, not the references: a store through them might change the text, to the compiler.
+  std::size_t i = at;
+  std::uint64_t value = digits;
+  if constexpr (std::endian::native == std::endian::little)
+    for (std::uint64_t chunk = 0; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&chunk, text.data() + i, 8);
+      if (!AreEightDigits(chunk)) break;
+      value = value * 100'000'000 + EightDigitsValue(chunk);
+    }
+  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  at = i;
+  digits = value;
+}
+
 /// A text's shape as a number's file form, with the digits the full check needs.
 struct Decimal {
   Shape shape = Shape::Unsure;
@@ -84,12 +119,12 @@ Decimal ShapeOf(std::string_view text) {
   std::size_t at = negative ? 1 : 0;
   const std::size_t intFirst = at;
   std::uint64_t digits = 0;
-  for (; at < text.size() && IsDigit(text[at]); ++at) digits = digits * 10 + static_cast<unsigned>(text[at] - '0');
+  ReadDigitRun(text, at, digits);
   const std::size_t intDigits = at - intFirst;
   std::size_t fracFirst = at, fracDigits = 0;
   if (at < text.size() && text[at] == '.') {
     fracFirst = ++at;
-    for (; at < text.size() && IsDigit(text[at]); ++at) digits = digits * 10 + static_cast<unsigned>(text[at] - '0');
+    ReadDigitRun(text, at, digits);
     fracDigits = at - fracFirst;
   }
   // Past 15 digits before the point a whole number may not be a double, and fixed notation
@@ -103,34 +138,63 @@ Decimal ShapeOf(std::string_view text) {
   return decimal;
 }
 
-/// The finite number `text` is, read whole.
-std::optional<double> ReadWhole(std::string_view text) {
-  double value = 0;
+// The functions below answer whether a text is a number's file form and put the number in
+// `value`: a bool and a double in registers, where an optional<double> travels through memory
+// at a cost that shows in a read of a large sheet.
+
+/// Whether `text` is a finite number, read whole.
+bool ReadWhole(std::string_view text, double& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-/// The number whose file form (FormatFileNumber) `text` is, if it is one: only then does the
-/// number give the text back, byte for byte ("1.50", " 2" and "1e3" stay texts).
-std::optional<double> FileFormNumber(std::string_view text) {
-  if (text.empty() || text.size() >= kFileNumberRoom) return std::nullopt;
-  const char first = text.front();
-  if (first != '-' && !IsDigit(first)) return std::nullopt;
-  const Decimal decimal = ShapeOf(text);
-  if (decimal.shape == Shape::NotFileForm) return std::nullopt;
-  std::optional<double> value;
-  if (decimal.shape != Shape::Unsure) value = NearestDouble(decimal.digits, decimal.fractionDigits);
-  if (value && decimal.negative) value = -*value;
-  if (!value) value = ReadWhole(text);
-  if (!value || decimal.shape == Shape::FileForm) return value;
-  if (decimal.shape == Shape::DigitsToCheck)
-    if (const std::optional<bool> shortest = AreShortestRoundTripDigits(decimal.digits, decimal.fractionDigits, std::fabs(*value)))
-      return *shortest ? value : std::nullopt;
+/// Whether `text` is the file form of `value`, found by formatting it.
+bool IsWrittenAs(double value, std::string_view text) {
   char form[kFileNumberRoom];
-  const char* formEnd = WriteFileNumber(form, *value);
-  if (std::string_view(form, static_cast<std::size_t>(formEnd - form)) != text) return std::nullopt;
-  return value;
+  const char* formEnd = WriteFileNumber(form, value);
+  return std::string_view(form, static_cast<std::size_t>(formEnd - form)) == text;
+}
+
+/// Whether `text` is the file form of `value` by the shortest-digits answer; formatting
+/// decides when the answer is empty.
+bool IsShortest(double value, std::optional<bool> shortest, std::string_view text) {
+  return shortest ? *shortest : IsWrittenAs(value, text);
+}
+
+/// Whether plain decimal `text` of shape FileForm or DigitsToCheck is a number's file form,
+/// that number in `value`. It is read from the digits its shape check collected where that
+/// is quick to do, else parsed.
+bool IsFileFormDecimal(std::string_view text, const Decimal& decimal, double& value) {
+  const double sign = decimal.negative ? -1 : 1;
+  if (decimal.shape == Shape::FileForm) {
+    const std::optional<double> read = NearestDouble(decimal.digits, decimal.fractionDigits);
+    if (!read) return ReadWhole(text, value);
+    value = sign * *read;
+    return true;
+  }
+  if (const std::optional<DigitsReading> read = ReadDigits(decimal.digits, decimal.fractionDigits)) {
+    value = sign * read->value;
+    return IsShortest(value, read->shortest, text);
+  }
+  return ReadWhole(text, value) &&
+         IsShortest(value, AreShortestRoundTripDigits(decimal.digits, decimal.fractionDigits, std::fabs(value)), text);
+}
+
+/// Whether `text` is the file form (FormatFileNumber) of a number, that number in `value`:
+/// only then does the number give the text back, byte for byte ("1.50", " 2" and "1e3" stay
+/// texts).
+bool IsFileFormNumber(std::string_view text, double& value) {
+  if (text.empty() || text.size() >= kFileNumberRoom) return false;
+  const char first = text.front();
+  if (first != '-' && !IsDigit(first)) return false;
+  const Decimal decimal = ShapeOf(text);
+  switch (decimal.shape) {
+    case Shape::NotFileForm: return false;
+    case Shape::FileForm:
+    case Shape::DigitsToCheck: return IsFileFormDecimal(text, decimal, value);
+    case Shape::Unsure: break;
+  }
+  return ReadWhole(text, value) && IsWrittenAs(value, text);
 }
 
 }  // namespace
@@ -163,8 +227,8 @@ void SheetCells::Set(int r, int c, std::string_view text) {
   if (!Spans(r, c)) Grow(r, c);
   if (text.empty()) return;
   MakeRoom(r, c);
-  if (const std::optional<double> value = FileFormNumber(text))
-    grid_.SetNumeral(r, c, *value);
+  if (double value = 0; IsFileFormNumber(text, value))
+    grid_.SetNumeral(r, c, value);
   else
     grid_.SetText(r, c, std::string(text));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 
 #include "common/input_file.h"
 #include "common/numbers.h"
@@ -23,8 +25,24 @@ constexpr std::uint64_t kMaxCsvBytes = 256ULL << 20;
 
 std::string LineError(int line, const std::string& what) { return "Line " + std::to_string(line) + ": " + what; }
 
+/// Most digits of an index read without parsing: beyond any sheet's rows.
+constexpr std::size_t kMaxPlainIndexDigits = 7;
+
+/// The index plain digits (blanks around them allowed) stand for; empty for any other text.
+std::optional<int> PlainIndex(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
+  int index = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + (c - '0');
+  }
+  return index;
+}
+
 /// A row or column number of a cell list: a whole number from 0 up.
 int CellIndex(std::string_view text, int line, const char* what) {
+  if (const std::optional<int> index = PlainIndex(text); index && *index < kMaxSheetCells) return *index;
   const std::optional<double> value = ParseNumber(text);
   if (!value || *value != std::floor(*value) || *value < 0 || *value >= static_cast<double>(kMaxSheetCells))
     throw FileError(LineError(line, std::string("the ") + what + " \"" + std::string(TrimBlanks(text)) +
@@ -44,6 +62,30 @@ void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& c
   const auto fields = std::count(first.begin(), first.end(), ',') + 1;
   if (lines > 0 && lines * fields <= kMaxSheetCells)
     cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+}
+
+/// Most bytes at the end of a cell list looked at for its last line.
+constexpr std::streamoff kLastLineRoom = 256;
+
+/// Room for the cell that the last line of the cell list at `path` names, if it names one:
+/// a list is usually written in order, so its last cell spans the sheet, and the sheet is
+/// then made once rather than grown. Anything unexpected leaves the room as it is.
+void ReserveLastCell(const std::string& path, SheetCells& cells) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return;
+  const std::streamoff from = std::max<std::streamoff>(0, size - kLastLineRoom);
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  if (!in.seekg(from).read(tail.data(), static_cast<std::streamsize>(tail.size()))) return;
+  const std::size_t end = tail.find_last_not_of("\r\n \t");
+  if (end == std::string::npos) return;
+  const std::size_t start = tail.find_last_of("\r\n", end);
+  if (start == std::string::npos && from > 0) return;  // a line longer than the room
+  const std::string_view line = std::string_view(tail).substr(start == std::string::npos ? 0 : start + 1);
+  const std::size_t first = line.find(','), second = first == std::string_view::npos ? first : line.find(',', first + 1);
+  if (second == std::string_view::npos) return;
+  const std::optional<int> r = PlainIndex(line.substr(0, first)), c = PlainIndex(line.substr(first + 1, second - first - 1));
+  if (r && c) cells.Reserve(*r, *c);
 }
 
 }  // namespace
@@ -68,6 +110,7 @@ void ReadMatrixSheet(const std::string& path, SheetCells& cells, std::string& de
 
 void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  ReserveLastCell(path, cells);
   while (in.HasLine()) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
