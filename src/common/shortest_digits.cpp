@@ -98,6 +98,39 @@ bool AreCheckable(std::uint64_t digits, int fractionDigits) {
   return fractionDigits >= 1 && digits != 0 && digits < 10'000'000'000'000'000'000ULL;
 }
 
+/// How far a double's answers may be from the exact ones before the integers decide: the
+/// sums below err by far less.
+constexpr double kDoubleMargin = 1e-6;
+
+/// ReadDigits in doubles, for the usual decimal: the quotient, and the exact distances
+/// that decide, in units of the decimal's last digit, from the product of the quotient and
+/// 10^k split exactly into two doubles by a fused multiply-add. Empty near any edge, where
+/// the integers decide.
+std::optional<DigitsReading> QuickReading(std::uint64_t digits, int fractionDigits) {
+  if (digits >= (1ULL << 62)) return std::nullopt;  // their difference below is taken in 64-bit integers
+  const double power = kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
+  const double guess = static_cast<double>(digits) / power;
+  const auto bits = std::bit_cast<std::uint64_t>(guess);
+  const auto biasedExponent = static_cast<int>(bits >> 52);
+  if (biasedExponent <= 53 || biasedExponent >= 1075 || (bits & ((1ULL << 52) - 1)) == 0) return std::nullopt;
+  // Half the spacing of doubles at the quotient, in units of the last digit: exact.
+  const double halfSpacing = std::bit_cast<double>(static_cast<std::uint64_t>(biasedExponent - 53) << 52) * power;
+  const double product = guess * power;
+  const double productError = std::fma(guess, power, -product);
+  // The product less the digits: exact by Sterbenz below 2^53, in integers above (where the
+  // product is a whole number).
+  const double headDifference = digits < (1ULL << 53) ? product - static_cast<double>(digits)
+                                                      : static_cast<double>(static_cast<std::int64_t>(product) -
+                                                                            static_cast<std::int64_t>(digits));
+  const double offset = headDifference + productError;  // the quotient less the decimal
+  if (!(std::fabs(offset) < halfSpacing - kDoubleMargin)) return std::nullopt;
+  const auto last = static_cast<double>(digits % 10);
+  const double shorter = std::min(std::fabs(-last - offset), std::fabs(10 - last - offset));
+  if (shorter < halfSpacing - kDoubleMargin) return DigitsReading{guess, false};
+  if (shorter < halfSpacing + kDoubleMargin || std::fabs(std::fabs(offset) - 0.5) < kDoubleMargin) return std::nullopt;
+  return DigitsReading{guess, std::fabs(offset) < 0.5};
+}
+
 }  // namespace
 
 std::optional<bool> AreShortestRoundTripDigits(std::uint64_t digits, int fractionDigits, double v) {
@@ -111,6 +144,7 @@ std::optional<DigitsReading> ReadDigits(std::uint64_t digits, int fractionDigits
   // The usual case in one scaling: the quotient is the nearest double, and the same scaled
   // numbers answer the shortest-digits question.
   if (AreCheckable(digits, fractionDigits) && fractionDigits < static_cast<int>(kExactPowersOfTen.size())) {
+    if (const std::optional<DigitsReading> quick = QuickReading(digits, fractionDigits)) return quick;
     const double guess = static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
     const std::optional<Scaled> scaled = ScaledAt(guess, fractionDigits, digits - digits % 10 + 10);
     if (scaled && scaled->DistanceOf(digits) < scaled->halfSpacing) return DigitsReading{guess, AreShortestAt(*scaled, digits)};

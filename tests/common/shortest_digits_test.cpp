@@ -106,6 +106,37 @@ TEST(NearestDouble, IsWhatReadingTheTextGivesWheneverItAnswers) {
   EXPECT_FALSE(NearestDouble(1, 23).has_value());  // 10^23 is not a double
 }
 
+// Reading and checking at once gives what parsing the text and formatting it back give.
+TEST(ReadDigits, AgreeWithParsingAndFormattingBack) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> decade(-9, 14);
+  int asked = 0, decided = 0;
+  for (int k = 0; k < 40000; ++k) {
+    for (const std::string& text : TextsNear(mantissa(random) * std::pow(10.0, decade(random)))) {
+      const std::size_t point = text.find('.');
+      if (point == std::string::npos) continue;
+      double read = 0;
+      std::from_chars(text.data(), text.data() + text.size(), read);
+      std::uint64_t digits = 0;
+      for (const char c : text)
+        if (c != '.') digits = digits * 10 + static_cast<unsigned>(c - '0');
+      char back[64];
+      const bool expected =
+          std::string(back, std::to_chars(back, back + sizeof back, read, std::chars_format::fixed).ptr) == text;
+      // Beyond 22 fraction digits the text is parsed: nothing to compare.
+      const std::optional<DigitsReading> got = ReadDigits(digits, static_cast<int>(text.size() - point - 1));
+      if (!got) continue;
+      ++asked;
+      ASSERT_EQ(got->value, read) << text;
+      if (!got->shortest) continue;
+      ++decided;
+      ASSERT_EQ(*got->shortest, expected) << text << " reads as " << read;
+    }
+  }
+  EXPECT_GT(decided, asked * 0.98) << decided << " of " << asked;
+}
+
 TEST(ShortestRoundTripDigits, LeaveWhatTheyCannotTellToFormatting) {
   // A power of two: the doubles below it are twice as close as those above.
   EXPECT_FALSE(AreShortestRoundTripDigits(5, 1, 0.5).has_value());
