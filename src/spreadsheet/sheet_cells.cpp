@@ -91,6 +91,16 @@ void ReadDigitRun(std::string_view text, std::size_t& at, std::uint64_t& digits)
       if (!AreEightDigits(chunk)) break;
       value = value * 100'000'000 + EightDigitsValue(chunk);
     }
+  if constexpr (std::endian::native == std::endian::little)
+    if (std::uint32_t chunk = 0; i + 4 <= text.size()) {
+      std::memcpy(&chunk, text.data() + i, 4);
+      // Four digits as the last four of eight whose first four are '0'.
+      const std::uint64_t eight = static_cast<std::uint64_t>(chunk) << 32 | 0x30303030;
+      if (AreEightDigits(eight)) {
+        value = value * 10'000 + EightDigitsValue(eight);
+        i += 4;
+      }
+    }
   for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
   at = i;
   digits = value;
