@@ -64,6 +64,19 @@ void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& c
     cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
 }
 
+/// Room for the lines of the PRN file at `path` and the fields of its first line, found by a
+/// walk over its lines before they are read: the sheet is then made once, not grown.
+void ReservePrnLines(const std::string& path, SheetCells& cells) {
+  ValueReader in(path);
+  long long lines = 0, fields = 0;
+  for (; in.HasLine(); ++lines) {
+    const std::string_view line = in.LineView();
+    if (lines == 0) fields = std::min<long long>(std::count(line.begin(), line.end(), ',') + 1, kMaxPrnCells);
+  }
+  if (lines > 0 && lines * fields <= kMaxSheetCells)
+    cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+}
+
 /// Most bytes at the end of a cell list looked at for its last line.
 constexpr std::streamoff kLastLineRoom = 256;
 
@@ -126,6 +139,7 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  ReservePrnLines(path, cells);
   std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
     const std::string_view line = in.LineView();
