@@ -243,12 +243,6 @@ void SheetCells::Set(int r, int c, std::string_view text) {
     grid_.SetText(r, c, std::string(text));
 }
 
-void SheetCells::SetNumber(int r, int c, double value, bool leadingBlank) {
-  if (!Spans(r, c)) Grow(r, c);
-  MakeRoom(r, c);
-  grid_.SetNumeral(r, c, value, leadingBlank);
-}
-
 void SheetCells::SetWidth(int c, int twips) {
   widths_.emplace_back(c, twips);  // a width may come before its column's cells
 }
