@@ -1,9 +1,11 @@
 #include "spreadsheet/sheet_cells.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "common/numbers.h"
@@ -31,37 +33,25 @@ enum class Shape { FileForm, NotFileForm, DigitsToCheck, Unsure };
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-/// Decides, from the characters alone, the usual shapes of a text that std::from_chars read
-/// whole: a plain decimal (sign, digits, point, digits) with at most 15 significant digits and
-/// at most 15 before the point names its double exactly enough that no other text of as few
-/// digits reads back as it, so its file form has these digits, written in fixed notation
-/// unless scientific is shorter.
-/// It is the file form when it has no leading zero but the one before the point, no
-/// trailing zero after the point, and fixed notation is strictly shorter than scientific.
-/// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
-/// are never a file form. Exponents and ties are left to the full check.
-Shape ShapeOf(std::string_view text) {
-  const bool negative = text.front() == '-';
-  std::size_t at = negative ? 1 : 0;
-  const std::size_t intFirst = at;
-  while (at < text.size() && IsDigit(text[at])) ++at;
-  const std::size_t intDigits = at - intFirst;
-  std::size_t fracFirst = at, fracDigits = 0;
-  if (at < text.size() && text[at] == '.') {
-    fracFirst = ++at;
-    while (at < text.size() && IsDigit(text[at])) ++at;
-    fracDigits = at - fracFirst;
-  }
-  // Past 15 digits before the point a whole number may not be a double, and fixed notation
-  // then writes the double's own digits.
-  if (at != text.size() || intDigits == 0 || intDigits > 15) return Shape::Unsure;
+/// Where the parts of a plain decimal text are: an optional minus, `intDigits` digits from
+/// `intFirst`, and after a point (if any) `fracDigits` digits from `fracFirst`, which is the
+/// text's end when there is no point.
+struct PlainDecimal {
+  bool negative;
+  std::size_t intFirst, intDigits, fracFirst, fracDigits;
+};
+
+/// The shape of a plain decimal text laid out as `plain`, at least one digit before the point.
+Shape ShapeOfPlain(std::string_view text, const PlainDecimal& plain) {
+  const auto& [negative, intFirst, intDigits, fracFirst, fracDigits] = plain;
+  const std::size_t end = text.size();
   if (intDigits > 1 && text[intFirst] == '0') return Shape::NotFileForm;           // "01"
-  if (text[at - 1] == '.' || (fracDigits > 0 && text[at - 1] == '0')) return Shape::NotFileForm;  // "1." "1.50"
+  if (text[end - 1] == '.' || (fracDigits > 0 && text[end - 1] == '0')) return Shape::NotFileForm;  // "1." "1.50"
   // Significant digits: from the first non-zero digit to the last, across the point.
   std::size_t first = intFirst;
-  while (first < at && (text[first] == '0' || text[first] == '.')) ++first;
-  if (first == at) return text == "0" ? Shape::FileForm : Shape::NotFileForm;  // zero is written "0"
-  std::size_t last = at - 1;
+  while (first < end && (text[first] == '0' || text[first] == '.')) ++first;
+  if (first == end) return text == "0" ? Shape::FileForm : Shape::NotFileForm;  // zero is written "0"
+  std::size_t last = end - 1;
   while (text[last] == '0' || text[last] == '.') --last;
   const std::size_t significant = last - first + 1 - (first < fracFirst && last >= fracFirst ? 1 : 0);
   if (significant > 17) return Shape::NotFileForm;
@@ -73,44 +63,148 @@ Shape ShapeOf(std::string_view text) {
   return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
 }
 
-/// Whether the digits of plain decimal `text` (at most 19 significant, a point, no exponent)
-/// are the shortest that read back as `value`; empty when that cannot be told without
-/// formatting.
-std::optional<bool> AreShortestDigitsOf(std::string_view text, double value) {
-  std::uint64_t digits = 0;
-  int fractionDigits = 0;
-  bool afterPoint = false;
-  for (const char c : text) {
-    if (c == '.') afterPoint = true;
-    if (!IsDigit(c)) continue;
-    digits = digits * 10 + static_cast<unsigned>(c - '0');
-    if (afterPoint) ++fractionDigits;
-  }
-  return AreShortestRoundTripDigits(digits, fractionDigits, std::fabs(value));
+/// Whether the 8 bytes of `chunk` are all digits.
+constexpr bool AreEightDigits(std::uint64_t chunk) {
+  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
+         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
 }
 
-/// The number whose file form (FormatFileNumber) `text` is, if it is one: only then does the
-/// number give the text back, byte for byte ("1.50", " 2" and "1e3" stay texts).
-std::optional<double> FileFormNumber(std::string_view text) {
-  if (text.empty() || text.size() >= kFileNumberRoom) return std::nullopt;
-  const char first = text.front();
-  if (first != '-' && !IsDigit(first)) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  switch (ShapeOf(text)) {
-    case Shape::FileForm: return value;
-    case Shape::NotFileForm: return std::nullopt;
-    case Shape::DigitsToCheck:
-      if (const std::optional<bool> shortest = AreShortestDigitsOf(text, value))
-        return *shortest ? std::optional<double>(value) : std::nullopt;
-      break;
-    case Shape::Unsure: break;
+/// The number 8 digit bytes stand for, the first byte lowest (little-endian): pairs, then
+/// fours, then the eight combined by multiplying, without a chain of eight steps.
+constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
+  chunk -= 0x3030303030303030;
+  chunk = (chunk * 10) + (chunk >> 8);
+  chunk = (((chunk & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+           (((chunk >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<std::uint32_t>(chunk);
+}
+
+/// Walks the digits of `text` from `at`, appending them to `digits`; eight at a time while
+/// they last, for a run of 16 digits is the usual number.
+void ReadDigitRun(std::string_view text, std::size_t& at, std::uint64_t& digits) {
+  // Locals, not the references: a store through them might change the text, to the compiler.
+  std::size_t i = at;
+  std::uint64_t value = digits;
+  if constexpr (std::endian::native == std::endian::little)
+    for (std::uint64_t chunk = 0; i + 8 <= text.size(); i += 8) {
+      std::memcpy(&chunk, text.data() + i, 8);
+      if (!AreEightDigits(chunk)) break;
+      value = value * 100'000'000 + EightDigitsValue(chunk);
+    }
+  if constexpr (std::endian::native == std::endian::little)
+    if (std::uint32_t chunk = 0; i + 4 <= text.size()) {
+      std::memcpy(&chunk, text.data() + i, 4);
+      // Four digits as the last four of eight whose first four are '0'.
+      const std::uint64_t eight = static_cast<std::uint64_t>(chunk) << 32 | 0x30303030;
+      if (AreEightDigits(eight)) {
+        value = value * 10'000 + EightDigitsValue(eight);
+        i += 4;
+      }
+    }
+  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  at = i;
+  digits = value;
+}
+
+/// A text's shape as a number's file form, with the digits the full check needs.
+struct Decimal {
+  Shape shape = Shape::Unsure;
+  bool negative = false;
+  std::uint64_t digits = 0;  ///< its digits as one integer, when FileForm or DigitsToCheck
+  int fractionDigits = 0;
+};
+
+/// Decides, from the characters alone and in one walk over them, the usual shapes of a text
+/// that std::from_chars reads whole: a plain decimal (sign, digits, point, digits) with at most
+/// 15 significant digits and at most 15 before the point names its double exactly enough that
+/// no other text of as few digits reads back as it, so its file form has these digits, written
+/// in fixed notation unless scientific is shorter.
+/// It is the file form when it has no leading zero but the one before the point, no
+/// trailing zero after the point, and fixed notation is strictly shorter than scientific.
+/// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
+/// are never a file form. Exponents and ties are left to the full check.
+Decimal ShapeOf(std::string_view text) {
+  Decimal decimal;
+  const bool negative = text.front() == '-';
+  std::size_t at = negative ? 1 : 0;
+  const std::size_t intFirst = at;
+  std::uint64_t digits = 0;
+  ReadDigitRun(text, at, digits);
+  const std::size_t intDigits = at - intFirst;
+  std::size_t fracFirst = at, fracDigits = 0;
+  if (at < text.size() && text[at] == '.') {
+    fracFirst = ++at;
+    ReadDigitRun(text, at, digits);
+    fracDigits = at - fracFirst;
   }
+  // Past 15 digits before the point a whole number may not be a double, and fixed notation
+  // then writes the double's own digits.
+  if (at != text.size() || intDigits == 0 || intDigits > 15) return decimal;
+  decimal.shape = ShapeOfPlain(text, {negative, intFirst, intDigits, fracFirst, fracDigits});
+  // Of those two shapes at most 17 digits follow the first non-zero one: no overflow.
+  decimal.negative = negative;
+  decimal.digits = digits;
+  decimal.fractionDigits = static_cast<int>(fracDigits);
+  return decimal;
+}
+
+// The functions below answer whether a text is a number's file form and put the number in
+// `value`: a bool and a double in registers, where an optional<double> travels through memory
+// at a cost that shows in a read of a large sheet.
+
+/// Whether `text` is a finite number, read whole.
+bool ReadWhole(std::string_view text, double& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+/// Whether `text` is the file form of `value`, found by formatting it.
+bool IsWrittenAs(double value, std::string_view text) {
   char form[kFileNumberRoom];
   const char* formEnd = WriteFileNumber(form, value);
-  if (std::string_view(form, static_cast<std::size_t>(formEnd - form)) != text) return std::nullopt;
-  return value;
+  return std::string_view(form, static_cast<std::size_t>(formEnd - form)) == text;
+}
+
+/// Whether `text` is the file form of `value` by the shortest-digits answer; formatting
+/// decides when the answer is empty.
+bool IsShortest(double value, std::optional<bool> shortest, std::string_view text) {
+  return shortest ? *shortest : IsWrittenAs(value, text);
+}
+
+/// Whether plain decimal `text` of shape FileForm or DigitsToCheck is a number's file form,
+/// that number in `value`. It is read from the digits its shape check collected where that
+/// is quick to do, else parsed.
+bool IsFileFormDecimal(std::string_view text, const Decimal& decimal, double& value) {
+  const double sign = decimal.negative ? -1 : 1;
+  if (decimal.shape == Shape::FileForm) {
+    const std::optional<double> read = NearestDouble(decimal.digits, decimal.fractionDigits);
+    if (!read) return ReadWhole(text, value);
+    value = sign * *read;
+    return true;
+  }
+  if (const std::optional<DigitsReading> read = ReadDigits(decimal.digits, decimal.fractionDigits)) {
+    value = sign * read->value;
+    return IsShortest(value, read->shortest, text);
+  }
+  return ReadWhole(text, value) &&
+         IsShortest(value, AreShortestRoundTripDigits(decimal.digits, decimal.fractionDigits, std::fabs(value)), text);
+}
+
+/// Whether `text` is the file form (FormatFileNumber) of a number, that number in `value`:
+/// only then does the number give the text back, byte for byte ("1.50", " 2" and "1e3" stay
+/// texts).
+bool IsFileFormNumber(std::string_view text, double& value) {
+  if (text.empty() || text.size() >= kFileNumberRoom) return false;
+  const char first = text.front();
+  if (first != '-' && !IsDigit(first)) return false;
+  const Decimal decimal = ShapeOf(text);
+  switch (decimal.shape) {
+    case Shape::NotFileForm: return false;
+    case Shape::FileForm:
+    case Shape::DigitsToCheck: return IsFileFormDecimal(text, decimal, value);
+    case Shape::Unsure: break;
+  }
+  return ReadWhole(text, value) && IsWrittenAs(value, text);
 }
 
 }  // namespace
@@ -143,16 +237,10 @@ void SheetCells::Set(int r, int c, std::string_view text) {
   if (!Spans(r, c)) Grow(r, c);
   if (text.empty()) return;
   MakeRoom(r, c);
-  if (const std::optional<double> value = FileFormNumber(text))
-    grid_.SetNumeral(r, c, *value);
+  if (double value = 0; IsFileFormNumber(text, value))
+    grid_.SetNumeral(r, c, value);
   else
     grid_.SetText(r, c, std::string(text));
-}
-
-void SheetCells::SetNumber(int r, int c, double value, bool leadingBlank) {
-  if (!Spans(r, c)) Grow(r, c);
-  MakeRoom(r, c);
-  grid_.SetNumeral(r, c, value, leadingBlank);
 }
 
 void SheetCells::SetWidth(int c, int twips) {

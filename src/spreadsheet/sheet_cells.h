@@ -36,7 +36,12 @@ class SheetCells {
   void Set(int r, int c, std::string_view text);
   /// Puts the text of finite `value` in its file form in cell (r, c), after a blank when
   /// `leadingBlank` and `value` is not negative (Grid::SetNumeral).
-  void SetNumber(int r, int c, double value, bool leadingBlank = false);
+  /// Inline: a worksheet or matrix file sets every cell this way.
+  void SetNumber(int r, int c, double value, bool leadingBlank = false) {
+    if (!Spans(r, c)) Grow(r, c);
+    if (r >= grid_.Rows() || c >= grid_.Cols()) MakeRoom(r, c);
+    grid_.SetNumeral(r, c, value, leadingBlank);
+  }
   /// Width of sheet column `c` in twips, as a file gave it.
   void SetWidth(int c, int twips);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <optional>
 
 #include "common/input_file.h"
 #include "common/numbers.h"
@@ -23,8 +25,24 @@ constexpr std::uint64_t kMaxCsvBytes = 256ULL << 20;
 
 std::string LineError(int line, const std::string& what) { return "Line " + std::to_string(line) + ": " + what; }
 
+/// Most digits of an index read without parsing: beyond any sheet's rows.
+constexpr std::size_t kMaxPlainIndexDigits = 7;
+
+/// The index plain digits (blanks around them allowed) stand for; empty for any other text.
+std::optional<int> PlainIndex(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
+  int index = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + (c - '0');
+  }
+  return index;
+}
+
 /// A row or column number of a cell list: a whole number from 0 up.
 int CellIndex(std::string_view text, int line, const char* what) {
+  if (const std::optional<int> index = PlainIndex(text); index && *index < kMaxSheetCells) return *index;
   const std::optional<double> value = ParseNumber(text);
   if (!value || *value != std::floor(*value) || *value < 0 || *value >= static_cast<double>(kMaxSheetCells))
     throw FileError(LineError(line, std::string("the ") + what + " \"" + std::string(TrimBlanks(text)) +
@@ -37,11 +55,52 @@ int CellIndex(std::string_view text, int line, const char* what) {
 void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
   text.remove_prefix(std::min(from, text.size()));
   const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
-  const auto lines = std::count(text.begin(), text.end(), end) + (text.empty() || text.back() == end ? 0 : 1);
+  long long lines = text.empty() || text.back() == end ? 0 : 1;
+  // Lines are few and long: a search for each line end beats looking at every byte.
+  for (std::size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) ++lines;
   const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
   const auto fields = std::count(first.begin(), first.end(), ',') + 1;
   if (lines > 0 && lines * fields <= kMaxSheetCells)
     cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+}
+
+/// Room for the lines of the PRN file at `path` and the fields of its first line, found by a
+/// walk over its lines before they are read: the sheet is then made once, not grown.
+void ReservePrnLines(const std::string& path, SheetCells& cells) {
+  ValueReader in(path);
+  long long lines = 0, fields = 0;
+  for (; in.HasLine(); ++lines) {
+    const std::string_view line = in.LineView();
+    if (lines == 0) fields = std::min<long long>(std::count(line.begin(), line.end(), ',') + 1, kMaxPrnCells);
+  }
+  if (lines > 0 && lines * fields <= kMaxSheetCells)
+    cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+}
+
+/// Most bytes at the end of a cell list looked at for its last line.
+constexpr std::streamoff kLastLineRoom = 256;
+
+/// Room for the cell that the last line of the cell list at `path` names, if it names one:
+/// a list is usually written in order, so its last cell spans the sheet, and the sheet is
+/// then made once rather than grown. Anything unexpected leaves the room as it is. Called
+/// once the list is open, so the path is a regular file; a walk over every line instead
+/// costs a fifth of the read.
+void ReserveLastCell(const std::string& path, SheetCells& cells) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (size <= 0) return;
+  const std::streamoff from = std::max<std::streamoff>(0, size - kLastLineRoom);
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  if (!in.seekg(from).read(tail.data(), static_cast<std::streamsize>(tail.size()))) return;
+  const std::size_t end = tail.find_last_not_of("\r\n \t");
+  if (end == std::string::npos) return;
+  const std::size_t start = tail.find_last_of("\r\n", end);
+  if (start == std::string::npos && from > 0) return;  // a line longer than the room
+  const std::string_view line = std::string_view(tail).substr(start == std::string::npos ? 0 : start + 1);
+  const std::size_t first = line.find(','), second = first == std::string_view::npos ? first : line.find(',', first + 1);
+  if (second == std::string_view::npos) return;
+  const std::optional<int> r = PlainIndex(line.substr(0, first)), c = PlainIndex(line.substr(first + 1, second - first - 1));
+  if (r && c) cells.Reserve(*r, *c);
 }
 
 }  // namespace
@@ -66,6 +125,7 @@ void ReadMatrixSheet(const std::string& path, SheetCells& cells, std::string& de
 
 void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  ReserveLastCell(path, cells);
   while (in.HasLine()) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
@@ -81,6 +141,7 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
   ValueReader in(path);
+  ReservePrnLines(path, cells);
   std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
     const std::string_view line = in.LineView();

@@ -107,15 +107,19 @@ Record RecordAt(const unsigned char* data, std::size_t size, std::size_t at, con
   return record;
 }
 
+[[noreturn, gnu::cold]] void ThrowTooShort(const Record& r, std::size_t at, std::size_t least) {
+  throw FileError("The record of type " + std::to_string(r.type) + " at byte " + std::to_string(at) + " is " +
+                  std::to_string(r.length) + " bytes long; it needs at least " + std::to_string(least) + ".");
+}
+
 /// Puts what record `r` at byte `at` says about the sheet into `cells`; records that are not
 /// read here are skipped.
 void ReadRecord(const Record& r, std::size_t at, SheetCells& cells, int digitWidthTwips,
                 const SheetReadError& notLotus) {
   const unsigned char* body = r.body;
   const auto need = [&](std::size_t least) {
-    if (r.length < least)
-      throw FileError("The record of type " + std::to_string(r.type) + " at byte " + std::to_string(at) + " is " +
-                      std::to_string(r.length) + " bytes long; it needs at least " + std::to_string(least) + ".");
+    if (r.length < least) [[unlikely]]
+      ThrowTooShort(r, at, least);
   };
   switch (r.type) {
     case kBof: {

@@ -69,6 +69,74 @@ TEST(ShortestRoundTripDigits, AgreeWithFormattingBackWhereverTheyDecide) {
   EXPECT_LT(shortest, asked * 4 / 5);
 }
 
+/// The decimal `digits` x 10^-`fractionDigits` written out, a point before its fraction.
+std::string DecimalText(std::uint64_t digits, int fractionDigits) {
+  std::string text = std::to_string(digits);
+  if (text.size() <= static_cast<std::size_t>(fractionDigits))
+    text.insert(0, static_cast<std::size_t>(fractionDigits) + 1 - text.size(), '0');
+  if (fractionDigits > 0) text.insert(text.size() - static_cast<std::size_t>(fractionDigits), ".");
+  return text;
+}
+
+// Against the parse of the text: digits of every length up to 19, in every scale up to 22
+// fraction digits, among them the 16- to 19-digit decimals that round on the way.
+TEST(NearestDouble, IsWhatReadingTheTextGivesWheneverItAnswers) {
+  std::mt19937_64 random(28);
+  int asked = 0, answered = 0;
+  for (int length = 1; length <= 19; ++length) {
+    std::uniform_int_distribution<std::uint64_t> digitsOfLength(length == 1 ? 0 : static_cast<std::uint64_t>(std::pow(10.0, length - 1)),
+                                                                static_cast<std::uint64_t>(std::pow(10.0, length)) - 1);
+    for (int fractionDigits = 0; fractionDigits <= 22; ++fractionDigits)
+      for (int k = 0; k < 300; ++k) {
+        const std::uint64_t digits = digitsOfLength(random);
+        const std::string text = DecimalText(digits, fractionDigits);
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        const std::optional<double> got = NearestDouble(digits, fractionDigits);
+        if (got) {
+          ASSERT_EQ(*got, read) << text;
+        }
+        // Numbers from 2^53 up, whole and far beyond a sheet's, are left to the parse.
+        if (read >= 0x1p53) continue;
+        ++asked;
+        answered += got.has_value();
+      }
+  }
+  EXPECT_GT(answered, asked * 0.99) << answered << " of " << asked;
+  EXPECT_FALSE(NearestDouble(1, 23).has_value());  // 10^23 is not a double
+}
+
+// Reading and checking at once gives what parsing the text and formatting it back give.
+TEST(ReadDigits, AgreeWithParsingAndFormattingBack) {
+  std::mt19937_64 random(29);
+  std::uniform_real_distribution<double> mantissa(1, 10);
+  std::uniform_int_distribution<int> decade(-9, 14);
+  int asked = 0, decided = 0;
+  for (int k = 0; k < 40000; ++k) {
+    for (const std::string& text : TextsNear(mantissa(random) * std::pow(10.0, decade(random)))) {
+      const std::size_t point = text.find('.');
+      if (point == std::string::npos) continue;
+      double read = 0;
+      std::from_chars(text.data(), text.data() + text.size(), read);
+      std::uint64_t digits = 0;
+      for (const char c : text)
+        if (c != '.') digits = digits * 10 + static_cast<unsigned>(c - '0');
+      char back[64];
+      const bool expected =
+          std::string(back, std::to_chars(back, back + sizeof back, read, std::chars_format::fixed).ptr) == text;
+      // Beyond 22 fraction digits the text is parsed: nothing to compare.
+      const std::optional<DigitsReading> got = ReadDigits(digits, static_cast<int>(text.size() - point - 1));
+      if (!got) continue;
+      ++asked;
+      ASSERT_EQ(got->value, read) << text;
+      if (!got->shortest) continue;
+      ++decided;
+      ASSERT_EQ(*got->shortest, expected) << text << " reads as " << read;
+    }
+  }
+  EXPECT_GT(decided, asked * 0.98) << decided << " of " << asked;
+}
+
 TEST(ShortestRoundTripDigits, LeaveWhatTheyCannotTellToFormatting) {
   // A power of two: the doubles below it are twice as close as those above.
   EXPECT_FALSE(AreShortestRoundTripDigits(5, 1, 0.5).has_value());

@@ -183,6 +183,31 @@ TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
   EXPECT_EQ(sheet.cells.Text(1, 1), "1e3");
 }
 
+// A cell list's last line may name any cell, not the last of the sheet; a long last line, or
+// one that is no cell, tells nothing: every list gives its own cells and span.
+TEST_F(SheetFilesTest, CellListsInAnyOrderGiveTheirCells) {
+  const std::string longText(300, 'x');
+  const struct {
+    const char* name;
+    std::string text;
+    int rows, cols;
+  } kLists[] = {
+      {"last-inside.txt", " 5 , 1 ,far\r\n 0 , 3 ,wide\r\n 1 , 1 ,0.25\r\n", 6, 4},
+      {"last-long.txt", " 2 , 2 ,a\r\n 0 , 0 ," + longText + "\r\n", 3, 3},
+      {"last-blank.txt", " 1 , 4 ,a\r\n\r\n  \r\n", 2, 5},
+  };
+  for (const auto& list : kLists) {
+    const SheetData sheet = Read(folder.MakeFile(list.name, list.text));
+    EXPECT_EQ(sheet.cells.Rows(), list.rows) << list.name;
+    EXPECT_EQ(sheet.cells.Cols(), list.cols) << list.name;
+  }
+  const SheetData inside = Read(folder / "last-inside.txt");
+  EXPECT_EQ(inside.cells.Text(5, 1), "far");
+  EXPECT_EQ(inside.cells.Text(0, 3), "wide");
+  EXPECT_EQ(inside.cells.NumeralValue(1, 1), 0.25);
+  EXPECT_EQ(Read(folder / "last-long.txt").cells.Text(0, 0), longText);
+}
+
 TEST_F(SheetFilesTest, DifItemsBecomeCells) {
   const std::string dif =
       "TABLE\r\n0,1\r\n\"\"\r\nVECTORS\r\n0,2\r\n\"\"\r\nTUPLES\r\n0,2\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"
