@@ -95,8 +95,8 @@ class NewtonMethod {
   std::vector<double> u_, f_, d_, trialU_, trialF_;
   Matrix jacobian_;  ///< (1..m, 1..m)
   bool freshJacobian_ = false;
-  bool givenJacobian_ = false;
-  bool hasJacobian_ = false;  ///< the direction comes from a Jacobian handed in, not yet tried
+  bool givenJacobian_ = false;  ///< the direction comes from a Jacobian handed in, not yet tried
+  bool hasJacobian_ = false;    ///< jacobian_ holds one, handed in or taken by differences
   int column_ = 0;
   double lambda_ = 1;
   double damping_ = 0;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,6 +36,28 @@ std::vector<std::string> TextsNear(double v) {
   return texts;
 }
 
+/// A text of TextsNear as the functions take it, with what parsing it and formatting back say.
+struct Decimal {
+  std::uint64_t digits = 0;
+  int fractionDigits = 0;
+  double read = 0;           ///< what from_chars reads
+  bool writtenBack = false;  ///< formatting `read` gives the text again
+};
+
+/// Empty for a text without a point (whole numbers are not asked about).
+std::optional<Decimal> DecimalOf(const std::string& text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return std::nullopt;
+  Decimal d;
+  std::from_chars(text.data(), text.data() + text.size(), d.read);
+  for (const char c : text)
+    if (c != '.') d.digits = d.digits * 10 + static_cast<unsigned>(c - '0');
+  d.fractionDigits = static_cast<int>(text.size() - point - 1);
+  char back[64];
+  d.writtenBack = std::string(back, std::to_chars(back, back + sizeof back, d.read, std::chars_format::fixed).ptr) == text;
+  return d;
+}
+
 // Against the definition itself, formatting back: wherever the decision is made it is the
 // one formatting gives, and it is made for nearly every text.
 TEST(ShortestRoundTripDigits, AgreeWithFormattingBackWhereverTheyDecide) {
@@ -45,23 +68,14 @@ TEST(ShortestRoundTripDigits, AgreeWithFormattingBackWhereverTheyDecide) {
   for (int k = 0; k < 40000; ++k) {
     const double v = mantissa(random) * std::pow(10.0, decade(random));
     for (const std::string& text : TextsNear(v)) {
-      const std::size_t point = text.find('.');
-      if (point == std::string::npos) continue;
-      double read = 0;
-      std::from_chars(text.data(), text.data() + text.size(), read);
-      std::uint64_t digits = 0;
-      for (const char c : text)
-        if (c != '.') digits = digits * 10 + static_cast<unsigned>(c - '0');
-      const int fractionDigits = static_cast<int>(text.size() - point - 1);
-      char back[64];
-      const bool expected =
-          std::string(back, std::to_chars(back, back + sizeof back, read, std::chars_format::fixed).ptr) == text;
+      const std::optional<Decimal> d = DecimalOf(text);
+      if (!d) continue;
       ++asked;
-      const std::optional<bool> got = AreShortestRoundTripDigits(digits, fractionDigits, read);
+      const std::optional<bool> got = AreShortestRoundTripDigits(d->digits, d->fractionDigits, d->read);
       if (!got) continue;
       ++decided;
       shortest += *got;
-      ASSERT_EQ(*got, expected) << text << " reads as " << read;
+      ASSERT_EQ(*got, d->writtenBack) << text << " reads as " << d->read;
     }
   }
   EXPECT_GT(decided, asked * 0.98) << decided << " of " << asked;
@@ -114,24 +128,16 @@ TEST(ReadDigits, AgreeWithParsingAndFormattingBack) {
   int asked = 0, decided = 0;
   for (int k = 0; k < 40000; ++k) {
     for (const std::string& text : TextsNear(mantissa(random) * std::pow(10.0, decade(random)))) {
-      const std::size_t point = text.find('.');
-      if (point == std::string::npos) continue;
-      double read = 0;
-      std::from_chars(text.data(), text.data() + text.size(), read);
-      std::uint64_t digits = 0;
-      for (const char c : text)
-        if (c != '.') digits = digits * 10 + static_cast<unsigned>(c - '0');
-      char back[64];
-      const bool expected =
-          std::string(back, std::to_chars(back, back + sizeof back, read, std::chars_format::fixed).ptr) == text;
+      const std::optional<Decimal> d = DecimalOf(text);
+      if (!d) continue;
       // Beyond 22 fraction digits the text is parsed: nothing to compare.
-      const std::optional<DigitsReading> got = ReadDigits(digits, static_cast<int>(text.size() - point - 1));
+      const std::optional<DigitsReading> got = ReadDigits(d->digits, d->fractionDigits);
       if (!got) continue;
       ++asked;
-      ASSERT_EQ(got->value, read) << text;
+      ASSERT_EQ(got->value, d->read) << text;
       if (!got->shortest) continue;
       ++decided;
-      ASSERT_EQ(*got->shortest, expected) << text << " reads as " << read;
+      ASSERT_EQ(*got->shortest, d->writtenBack) << text << " reads as " << d->read;
     }
   }
   EXPECT_GT(decided, asked * 0.98) << decided << " of " << asked;
