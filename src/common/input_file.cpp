@@ -77,4 +77,15 @@ std::size_t InputFile::Read(char* into, std::size_t size) {
   }
 }
 
+void InputFile::ReadAll(std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(size_));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t n = Read(bytes.data() + got, bytes.size() - got);
+    if (n == 0) break;
+    got += n;
+  }
+  bytes.resize(got);
+}
+
 }  // namespace parvane

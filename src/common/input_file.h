@@ -25,6 +25,11 @@ class InputFile {
   /// Reads up to `size` bytes; 0 at the end of the file. Throws FileError on a read error.
   std::size_t Read(char* into, std::size_t size);
 
+  /// Reads the rest of the file, up to its size when it was opened, into `bytes` (replacing
+  /// what it held, keeping its room): fewer bytes when the file has shrunk since. Throws
+  /// FileError on a read error.
+  void ReadAll(std::string& bytes);
+
   /// Size of the file when it was opened.
   std::uint64_t Size() const { return size_; }
 

@@ -53,19 +53,6 @@ LaneHashes Fingerprints(const FileLanes& files) {
   return hash;
 }
 
-/// Reads the whole file into `bytes`, whose room is kept from file to file: a fresh block
-/// of this size for each file would be mapped and faulted in page by page.
-void ReadWholeFile(const std::string& path, std::string& bytes) {
-  InputFile file = InputFile::Open(path);
-  bytes.resize(static_cast<std::size_t>(file.Size()));
-  std::size_t filled = 0;
-  for (std::size_t got; filled < bytes.size() && (got = file.Read(bytes.data() + filled, bytes.size() - filled)) > 0;)
-    filled += got;
-  bytes.resize(filled);
-  // A file that grew since it was opened: the rest, as a read to its end would see it.
-  char block[1 << 12];
-  for (std::size_t got; (got = file.Read(block, sizeof block)) > 0;) bytes.append(block, got);
-}
 constexpr char kRecordEnd[] = "end";
 
 /// BASE_ or SCEN_ (any case), three digits, and .VZM or .CFF.
@@ -206,8 +193,10 @@ std::vector<PeriodFingerprint> SequenceFingerprints(const std::string& folder, c
     for (int k = 0; k < count; ++k) {
       const std::string model = SequenceFileName(folder, prefix, first + k);
       try {
-        ReadWholeFile(model, models[k]);
-        ReadWholeFile(DataFileNameFor(model), data[k]);
+        // The buffers keep their room from group to group: a fresh block of this size for
+        // each file would be mapped and faulted in page by page.
+        InputFile::Open(model).ReadAll(models[k]);
+        InputFile::Open(DataFileNameFor(model)).ReadAll(data[k]);
       } catch (const FileError& e) {
         throw FileError(SequenceFileName("", prefix, first + k) + " or its data file cannot be read: " + e.what());
       }

@@ -167,15 +167,8 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
 }
 
 void ReadCsvSheet(const std::string& path, SheetCells& cells) {
-  InputFile file = InputFile::Open(path, kMaxCsvBytes);
-  std::string text(static_cast<std::size_t>(file.Size()), '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const std::size_t n = file.Read(text.data() + got, text.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
-  text.resize(got);
+  std::string text;
+  InputFile::Open(path, kMaxCsvBytes).ReadAll(text);
   std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   ReserveLinesOfFields(text, i, cells);
   const std::string_view all(text);

@@ -38,19 +38,6 @@ double Double(const unsigned char* p) {
   return v;
 }
 
-std::string ReadAll(const std::string& path) {
-  InputFile file = InputFile::Open(path, kMaxWk1Bytes);
-  std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::size_t n = file.Read(bytes.data() + got, bytes.size() - got);
-    if (n == 0) break;
-    got += n;
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 [[noreturn]] void ThrowNotFinite(double value, std::size_t at) {
   throw FileError("The cell at byte " + std::to_string(at) + " holds " + FormatNonFinite(value) +
                   ", which is not a finite number.");
@@ -174,7 +161,8 @@ void ReadRecord(const Record& r, std::size_t at, SheetCells& cells, int digitWid
 }  // namespace
 
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
-  const std::string bytes = ReadAll(path);
+  std::string bytes;
+  InputFile::Open(path, kMaxWk1Bytes).ReadAll(bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,
