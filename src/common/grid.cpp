@@ -109,10 +109,6 @@ void Grid::ShowNumber(int row, int col, double value) {
   if (Inside(row, col)) Put(Index(row, col), Kind::Shown, value);
 }
 
-void Grid::SetNumeral(int row, int col, double value, bool leadingBlank) {
-  if (Inside(row, col)) Put(Index(row, col), leadingBlank ? Kind::BlankNumeral : Kind::Numeral, value);
-}
-
 std::optional<double> Grid::NumeralValue(int row, int col) const {
   if (!Inside(row, col)) return std::nullopt;
   const std::size_t i = Index(row, col);
