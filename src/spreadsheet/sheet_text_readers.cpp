@@ -147,8 +147,12 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
     const std::string_view line = in.LineView();
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      const std::size_t start = line.find_first_not_of(' ', at);
-      const bool isQuoted = start != std::string_view::npos && line[start] == '"';
+      const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+      if (const std::size_t length = cells.SetLeadingNumber(row, col, line.substr(start), ",")) {
+        at = start + length + 1;  // past its comma, or past the line's end
+        continue;
+      }
+      const bool isQuoted = start < line.size() && line[start] == '"';
       if (isQuoted) {
         // A quoted field runs to the next quote, commas and all; what follows it up to the
         // next comma belongs to it too.
@@ -179,7 +183,6 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
   int row = 0, col = 0;
   std::string unquoted;
   while (i < all.size()) {
-    std::string_view field;
     if (all[i] == '"') {
       // A quoted field: a doubled quote stands for one; what follows the closing quote up to
       // the next comma or line end belongs to the field too.
@@ -196,13 +199,14 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
       const std::size_t end = fieldEnd(++i);
       unquoted.append(all, i, end - i);
       i = end;
-      field = unquoted;
+      cells.Set(row, col, unquoted);
+    } else if (const std::size_t length = cells.SetLeadingNumber(row, col, all.substr(i), ",\r\n")) {
+      i += length;
     } else {
       const std::size_t end = fieldEnd(i);
-      field = all.substr(i, end - i);
+      cells.Set(row, col, all.substr(i, end - i));
       i = end;
     }
-    cells.Set(row, col, field);
     if (i >= all.size()) break;
     if (all[i] == ',') {
       ++col;
