@@ -77,6 +77,10 @@ class Grid {
   Grid() : Grid(1, 1, 0, 0) {}
 
   int Rows() const { return rows_; }
+  /// Makes the grid `rows` rows long (at least 1, and more than its heading rows), keeping
+  /// the cells of the rows it keeps; rows added are empty. Rows lie one after another, so no
+  /// cell moves. The current cell and the selection are clamped into the grid.
+  void SetRowCount(int rows);
   int Cols() const { return cols_; }
   int FixedRows() const { return fixedRows_; }
   int FixedCols() const { return fixedCols_; }

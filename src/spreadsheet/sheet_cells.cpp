@@ -244,6 +244,7 @@ void SheetCells::Reserve(int r, int c) {
 }
 
 void SheetCells::Resize(int rows, int cols) {
+  if (cols == grid_.Cols()) return grid_.SetRowCount(rows);
   Grid room(rows, cols, 0, 0);
   for (int i = 0; i <= r_ && i < grid_.Rows(); ++i)
     for (int j = 0; j <= c_ && j < grid_.Cols(); ++j) room.CopyCell(grid_, i, j, i, j);

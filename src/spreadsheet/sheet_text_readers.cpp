@@ -29,15 +29,25 @@ std::string LineError(int line, const std::string& what) { return "Line " + std:
 constexpr std::size_t kMaxPlainIndexDigits = 7;
 
 /// The index plain digits (blanks around them allowed) stand for; empty for any other text.
+/// Blanks are trimmed here, not by TrimBlanks: this runs twice for every line of a cell list.
 std::optional<int> PlainIndex(std::string_view text) {
-  text = TrimBlanks(text);
-  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
+  std::size_t first = 0, end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  if (first == end || end - first > kMaxPlainIndexDigits) return std::nullopt;
   int index = 0;
-  for (const char c : text) {
+  for (const char c : text.substr(first, end - first)) {
     if (c < '0' || c > '9') return std::nullopt;
     index = index * 10 + (c - '0');
   }
   return index;
+}
+
+/// Where the first comma of `text` from `from` is, or npos: a loop, for the commas of a cell
+/// list's line are a few characters apart, nearer than a memchr call pays for.
+std::size_t CommaFrom(std::string_view text, std::size_t from) {
+  const auto comma = std::find(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(), ',');
+  return comma == text.end() ? std::string_view::npos : static_cast<std::size_t>(comma - text.begin());
 }
 
 /// A row or column number of a cell list: a whole number from 0 up.
@@ -130,8 +140,8 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
     if (TrimBlanks(text).empty()) continue;
-    const std::size_t first = text.find(',');
-    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    const std::size_t first = CommaFrom(text, 0);
+    const std::size_t second = first == std::string_view::npos ? first : CommaFrom(text, first + 1);
     if (second == std::string_view::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
     const int r = CellIndex(text.substr(0, first), line, "row");
     const int c = CellIndex(text.substr(first + 1, second - first - 1), line, "column");
