@@ -14,6 +14,9 @@ namespace {
 __extension__ using Wide = unsigned __int128;
 __extension__ using SignedWide = __int128;
 
+/// The fraction bits of a double.
+constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
+
 /// Largest k for which 5^k fits in 64 bits with room to spare (5^27 < 2^63).
 constexpr int kMaxFractionDigits = 27;
 
@@ -62,7 +65,6 @@ std::optional<Scaled> ScaledAt(double v, int fractionDigits, std::uint64_t large
   if (!(v > 0) || fractionDigits < 0 || fractionDigits > kMaxFractionDigits) return std::nullopt;
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biasedExponent = static_cast<int>(bits >> 52);
-  constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
   if (biasedExponent == 0x7ff || biasedExponent <= 53 || (bits & kFraction) == 0 || biasedExponent >= 1075)
     return std::nullopt;
   const std::uint64_t mantissa = (bits & kFraction) | (1ULL << 52);
@@ -123,6 +125,26 @@ double ProductError(double a, double b, double product) {
 #endif
 }
 
+/// Whether a double `offset` units from a decimal, where doubles lie 2 `halfSpacing` units
+/// apart, is clearly the nearest double to it.
+bool IsNearest(double offset, double halfSpacing) { return std::fabs(offset) < halfSpacing - kDoubleMargin; }
+
+/// Moves `guess`, `offset` units from a decimal, one double toward it, `offset` with it, when
+/// that makes it the nearest double; false, changing nothing, when it does not or the step
+/// would leave the binade (where the spacing changes). Digits from 2^53 up round on their way
+/// to a double and the quotient rounds again, so the quotient is often the nearest double's
+/// neighbour; one step is cheaper than the exact reading.
+bool StepTowardDecimal(double& guess, double& offset, double halfSpacing) {
+  const auto bits = std::bit_cast<std::uint64_t>(guess);
+  const std::uint64_t stepped = offset > 0 ? bits - 1 : bits + 1;
+  const double steppedOffset = offset > 0 ? offset - 2 * halfSpacing : offset + 2 * halfSpacing;
+  if ((stepped >> 52) != (bits >> 52) || (stepped & kFraction) == 0 || !IsNearest(steppedOffset, halfSpacing))
+    return false;
+  guess = std::bit_cast<double>(stepped);
+  offset = steppedOffset;
+  return true;
+}
+
 /// ReadDigits in doubles, for the usual decimal: the quotient, and the exact distances
 /// that decide, in units of the decimal's last digit, from the product of the quotient and
 /// 10^k split exactly into two doubles, put in `reading`. Left empty near any edge, where
@@ -130,10 +152,10 @@ double ProductError(double a, double b, double product) {
 void QuickReading(std::uint64_t digits, int fractionDigits, std::optional<DigitsReading>& reading) {
   if (digits >= (1ULL << 62)) return;  // their difference below is taken in 64-bit integers
   const double power = kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-  const double guess = static_cast<double>(digits) / power;
+  double guess = static_cast<double>(digits) / power;
   const auto bits = std::bit_cast<std::uint64_t>(guess);
   const auto biasedExponent = static_cast<int>(bits >> 52);
-  if (biasedExponent <= 53 || biasedExponent >= 1075 || (bits & ((1ULL << 52) - 1)) == 0) return;
+  if (biasedExponent <= 53 || biasedExponent >= 1075 || (bits & kFraction) == 0) return;
   // Half the spacing of doubles at the quotient, in units of the last digit: exact.
   const double halfSpacing = std::bit_cast<double>(static_cast<std::uint64_t>(biasedExponent - 53) << 52) * power;
   const double product = guess * power;
@@ -143,8 +165,8 @@ void QuickReading(std::uint64_t digits, int fractionDigits, std::optional<Digits
   const double headDifference = digits < (1ULL << 53) ? product - static_cast<double>(digits)
                                                       : static_cast<double>(static_cast<std::int64_t>(product) -
                                                                             static_cast<std::int64_t>(digits));
-  const double offset = headDifference + productError;  // the quotient less the decimal
-  if (!(std::fabs(offset) < halfSpacing - kDoubleMargin)) return;
+  double offset = headDifference + productError;  // the quotient less the decimal
+  if (!IsNearest(offset, halfSpacing) && !StepTowardDecimal(guess, offset, halfSpacing)) return;
   const auto last = static_cast<double>(digits % 10);
   const double shorter = std::min(std::fabs(-last - offset), std::fabs(10 - last - offset));
   if (shorter < halfSpacing - kDoubleMargin)
