@@ -232,7 +232,8 @@ void ValueReader::PassSeparator() {
 }
 
 bool ValueReader::NumberInPlace(double& value) {
-  if (!haveLine_) return false;
+  // A line loaded here is the one NextField would load: at the end both find none.
+  if (!haveLine_ && !LoadLine()) return false;
   std::size_t at = col_;
   while (at < current_.size() && IsBlank(current_[at])) ++at;
   const char* first = current_.data() + at;
