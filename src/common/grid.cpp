@@ -41,6 +41,21 @@ Grid::Grid(int rows, int cols, int fixedRows, int fixedCols)
   SetCurrent({fixedRows_, fixedCols_});
 }
 
+void Grid::SetRowCount(int rows) {
+  rows = std::max({rows, 1, fixedRows_ + 1});
+  const std::size_t cells = static_cast<std::size_t>(rows) * cols_;
+  if (rows < rows_) {
+    std::erase_if(texts_, [&](const auto& text) { return text.first >= cells; });
+    std::erase_if(made_, [&](const auto& text) { return text.first >= cells; });
+  }
+  kinds_.resize(cells, Kind::Empty);
+  values_.resize(cells, 0.0);
+  rows_ = rows;
+  const GridCell current{std::min(current_.row, rows_ - 1), current_.col};
+  Select(selection_);
+  current_ = current;
+}
+
 const std::string& Grid::Text(int row, int col) const {
   static const std::string empty;
   if (!Inside(row, col)) return empty;
@@ -107,10 +122,6 @@ std::optional<double> Grid::Number(int row, int col) const {
 
 void Grid::ShowNumber(int row, int col, double value) {
   if (Inside(row, col)) Put(Index(row, col), Kind::Shown, value);
-}
-
-void Grid::SetNumeral(int row, int col, double value, bool leadingBlank) {
-  if (Inside(row, col)) Put(Index(row, col), leadingBlank ? Kind::BlankNumeral : Kind::Numeral, value);
 }
 
 std::optional<double> Grid::NumeralValue(int row, int col) const {

@@ -77,6 +77,10 @@ class Grid {
   Grid() : Grid(1, 1, 0, 0) {}
 
   int Rows() const { return rows_; }
+  /// Makes the grid `rows` rows long (at least 1, and more than its heading rows), keeping
+  /// the cells of the rows it keeps; rows added are empty. Rows lie one after another, so no
+  /// cell moves. The current cell and the selection are clamped into the grid.
+  void SetRowCount(int rows);
   int Cols() const { return cols_; }
   int FixedRows() const { return fixedRows_; }
   int FixedCols() const { return fixedCols_; }
@@ -95,7 +99,16 @@ class Grid {
   /// Sets a text cell whose text is the file form of finite `value` (FormatFileNumber), after a
   /// blank when `leadingBlank` and `value` is not negative: a number as a file wrote it, kept
   /// as a double. Number gives nothing, as for any text; NumeralValue gives `value`.
-  void SetNumeral(int row, int col, double value, bool leadingBlank = false);
+  /// Inline: a file reader sets most cells of a large sheet this way.
+  void SetNumeral(int row, int col, double value, bool leadingBlank = false) {
+    if (!Inside(row, col)) return;
+    const std::size_t i = Index(row, col);
+    const Kind kind = leadingBlank ? Kind::BlankNumeral : Kind::Numeral;
+    if (kinds_[i] != Kind::Empty) return Put(i, kind, value);
+    // An empty cell has no text of its own nor one made for it: nothing to forget.
+    kinds_[i] = kind;
+    values_[i] = value;
+  }
   /// The number whose file form a cell set with SetNumeral shows; nothing for other cells.
   std::optional<double> NumeralValue(int row, int col) const;
   /// Copies cell (row, col) of `from` as it is (text, number or numeral) to (toRow, toCol).
@@ -174,7 +187,8 @@ class Grid {
   int rows_, cols_, fixedRows_, fixedCols_;
   std::vector<Kind> kinds_;
   std::vector<double> values_;
-  /// Own texts of Text and Number cells, by cell index.
+  /// Own texts of Text and Number cells, by cell index. An Empty cell has no entry here nor
+  /// in made_.
   std::unordered_map<std::size_t, std::string> texts_;
   /// Texts made for Shown and numeral cells when asked; dropped when the cell or the pattern
   /// changes. Nodes do not move, so a text handed out stays valid until then.

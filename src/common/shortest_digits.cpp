@@ -14,6 +14,9 @@ namespace {
 __extension__ using Wide = unsigned __int128;
 __extension__ using SignedWide = __int128;
 
+/// The fraction bits of a double.
+constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
+
 /// Largest k for which 5^k fits in 64 bits with room to spare (5^27 < 2^63).
 constexpr int kMaxFractionDigits = 27;
 
@@ -62,7 +65,6 @@ std::optional<Scaled> ScaledAt(double v, int fractionDigits, std::uint64_t large
   if (!(v > 0) || fractionDigits < 0 || fractionDigits > kMaxFractionDigits) return std::nullopt;
   const auto bits = std::bit_cast<std::uint64_t>(v);
   const int biasedExponent = static_cast<int>(bits >> 52);
-  constexpr std::uint64_t kFraction = (1ULL << 52) - 1;
   if (biasedExponent == 0x7ff || biasedExponent <= 53 || (bits & kFraction) == 0 || biasedExponent >= 1075)
     return std::nullopt;
   const std::uint64_t mantissa = (bits & kFraction) | (1ULL << 52);
@@ -102,33 +104,75 @@ bool AreCheckable(std::uint64_t digits, int fractionDigits) {
 /// sums below err by far less.
 constexpr double kDoubleMargin = 1e-6;
 
+/// The rounding error of `product`, the product of `a` and `b` as rounded: a * b - product,
+/// exactly, for factors whose product and parts neither overflow nor underflow.
+double ProductError(double a, double b, double product) {
+#ifdef FP_FAST_FMA
+  return std::fma(a, b, -product);
+#else
+  // Without a fused multiply-add in the instruction set std::fma is a library call that
+  // costs more than the rest of a reading: Dekker's product instead, each factor split into
+  // halves of at most 26 bits whose products are exact.
+  const auto split = [](double x, double& high, double& low) {
+    const double scaled = 134217729.0 * x;  // 2^27 + 1
+    high = scaled - (scaled - x);
+    low = x - high;
+  };
+  double aHigh, aLow, bHigh, bLow;
+  split(a, aHigh, aLow);
+  split(b, bHigh, bLow);
+  return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+#endif
+}
+
+/// Whether a double `offset` units from a decimal, where doubles lie 2 `halfSpacing` units
+/// apart, is clearly the nearest double to it.
+bool IsNearest(double offset, double halfSpacing) { return std::fabs(offset) < halfSpacing - kDoubleMargin; }
+
+/// Moves `guess`, `offset` units from a decimal, one double toward it, `offset` with it, when
+/// that makes it the nearest double; false, changing nothing, when it does not or the step
+/// would leave the binade (where the spacing changes). Digits from 2^53 up round on their way
+/// to a double and the quotient rounds again, so the quotient is often the nearest double's
+/// neighbour; one step is cheaper than the exact reading.
+bool StepTowardDecimal(double& guess, double& offset, double halfSpacing) {
+  const auto bits = std::bit_cast<std::uint64_t>(guess);
+  const std::uint64_t stepped = offset > 0 ? bits - 1 : bits + 1;
+  const double steppedOffset = offset > 0 ? offset - 2 * halfSpacing : offset + 2 * halfSpacing;
+  if ((stepped >> 52) != (bits >> 52) || (stepped & kFraction) == 0 || !IsNearest(steppedOffset, halfSpacing))
+    return false;
+  guess = std::bit_cast<double>(stepped);
+  offset = steppedOffset;
+  return true;
+}
+
 /// ReadDigits in doubles, for the usual decimal: the quotient, and the exact distances
 /// that decide, in units of the decimal's last digit, from the product of the quotient and
-/// 10^k split exactly into two doubles by a fused multiply-add. Empty near any edge, where
+/// 10^k split exactly into two doubles, put in `reading`. Left empty near any edge, where
 /// the integers decide.
-std::optional<DigitsReading> QuickReading(std::uint64_t digits, int fractionDigits) {
-  if (digits >= (1ULL << 62)) return std::nullopt;  // their difference below is taken in 64-bit integers
+void QuickReading(std::uint64_t digits, int fractionDigits, std::optional<DigitsReading>& reading) {
+  if (digits >= (1ULL << 62)) return;  // their difference below is taken in 64-bit integers
   const double power = kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
-  const double guess = static_cast<double>(digits) / power;
+  double guess = static_cast<double>(digits) / power;
   const auto bits = std::bit_cast<std::uint64_t>(guess);
   const auto biasedExponent = static_cast<int>(bits >> 52);
-  if (biasedExponent <= 53 || biasedExponent >= 1075 || (bits & ((1ULL << 52) - 1)) == 0) return std::nullopt;
+  if (biasedExponent <= 53 || biasedExponent >= 1075 || (bits & kFraction) == 0) return;
   // Half the spacing of doubles at the quotient, in units of the last digit: exact.
   const double halfSpacing = std::bit_cast<double>(static_cast<std::uint64_t>(biasedExponent - 53) << 52) * power;
   const double product = guess * power;
-  const double productError = std::fma(guess, power, -product);
+  const double productError = ProductError(guess, power, product);
   // The product less the digits: exact by Sterbenz below 2^53, in integers above (where the
   // product is a whole number).
   const double headDifference = digits < (1ULL << 53) ? product - static_cast<double>(digits)
                                                       : static_cast<double>(static_cast<std::int64_t>(product) -
                                                                             static_cast<std::int64_t>(digits));
-  const double offset = headDifference + productError;  // the quotient less the decimal
-  if (!(std::fabs(offset) < halfSpacing - kDoubleMargin)) return std::nullopt;
+  double offset = headDifference + productError;  // the quotient less the decimal
+  if (!IsNearest(offset, halfSpacing) && !StepTowardDecimal(guess, offset, halfSpacing)) return;
   const auto last = static_cast<double>(digits % 10);
   const double shorter = std::min(std::fabs(-last - offset), std::fabs(10 - last - offset));
-  if (shorter < halfSpacing - kDoubleMargin) return DigitsReading{guess, false};
-  if (shorter < halfSpacing + kDoubleMargin || std::fabs(std::fabs(offset) - 0.5) < kDoubleMargin) return std::nullopt;
-  return DigitsReading{guess, std::fabs(offset) < 0.5};
+  if (shorter < halfSpacing - kDoubleMargin)
+    reading = DigitsReading{guess, false};
+  else if (shorter >= halfSpacing + kDoubleMargin && std::fabs(std::fabs(offset) - 0.5) >= kDoubleMargin)
+    reading = DigitsReading{guess, std::fabs(offset) < 0.5};
 }
 
 }  // namespace
@@ -141,17 +185,23 @@ std::optional<bool> AreShortestRoundTripDigits(std::uint64_t digits, int fractio
 }
 
 std::optional<DigitsReading> ReadDigits(std::uint64_t digits, int fractionDigits) {
+  // Built where it is returned: a copy of it made in parts and read back whole would stall.
+  std::optional<DigitsReading> reading;
   // The usual case in one scaling: the quotient is the nearest double, and the same scaled
   // numbers answer the shortest-digits question.
   if (AreCheckable(digits, fractionDigits) && fractionDigits < static_cast<int>(kExactPowersOfTen.size())) {
-    if (const std::optional<DigitsReading> quick = QuickReading(digits, fractionDigits)) return quick;
+    QuickReading(digits, fractionDigits, reading);
+    if (reading) return reading;
     const double guess = static_cast<double>(digits) / kExactPowersOfTen[static_cast<std::size_t>(fractionDigits)];
     const std::optional<Scaled> scaled = ScaledAt(guess, fractionDigits, digits - digits % 10 + 10);
-    if (scaled && scaled->DistanceOf(digits) < scaled->halfSpacing) return DigitsReading{guess, AreShortestAt(*scaled, digits)};
+    if (scaled && scaled->DistanceOf(digits) < scaled->halfSpacing) {
+      reading = DigitsReading{guess, AreShortestAt(*scaled, digits)};
+      return reading;
+    }
   }
-  const std::optional<double> value = NearestDouble(digits, fractionDigits);
-  if (!value) return std::nullopt;
-  return DigitsReading{*value, AreShortestRoundTripDigits(digits, fractionDigits, *value)};
+  if (const std::optional<double> value = NearestDouble(digits, fractionDigits))
+    reading = DigitsReading{*value, AreShortestRoundTripDigits(digits, fractionDigits, *value)};
+  return reading;
 }
 
 std::optional<double> NearestDouble(std::uint64_t digits, int fractionDigits) {

@@ -217,18 +217,43 @@ std::string_view ValueReader::NextField(std::string_view what) {
   if (end == start)
     throw FileError(LinePrefix(line_) + "an empty field where " + std::string(what) + " was expected.");
   const std::string_view field = current_.substr(start, end - start);
+  PassSeparator();
+  return field;
+}
 
-  // Consume the delimiter, and the line end too when only blanks follow it.
+void ValueReader::PassSeparator() {
+  // The delimiter, and the line end too when only blanks follow it.
   while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
   if (col_ < current_.size() && current_[col_] == ',') {
     ++col_;
     while (col_ < current_.size() && IsBlank(current_[col_])) ++col_;
   }
   if (col_ >= current_.size()) FinishLine();
-  return field;
+}
+
+bool ValueReader::NumberInPlace(double& value) {
+  // A line loaded here is the one NextField would load: at the end both find none.
+  if (!haveLine_ && !LoadLine()) return false;
+  std::size_t at = col_;
+  while (at < current_.size() && IsBlank(current_[at])) ++at;
+  const char* first = current_.data() + at;
+  const auto [end, error] = std::from_chars(first, current_.data() + current_.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return false;
+  // The number must be the whole field: a separator or the line's end follows it (blanks
+  // before a comma or the end belong to the field when blanks do not separate).
+  std::size_t next = static_cast<std::size_t>(end - current_.data());
+  if (separators_ == Separators::Commas)
+    while (next < current_.size() && IsBlank(current_[next])) ++next;
+  const auto& ends = separators_ == Separators::CommasAndBlanks ? kEndsWithBlanks : kEnds;
+  if (next < current_.size() && !ends[static_cast<unsigned char>(current_[next])]) return false;
+  col_ = next;
+  PassSeparator();
+  return true;
 }
 
 double ValueReader::Number() {
+  // A plain number is parsed where it lies: finding its field's end first walks it twice.
+  if (double value = 0; NumberInPlace(value)) return value;
   const int line = line_;
   const std::string_view field = NextField("a number");
   // The common case, a plain number, goes straight to from_chars; other forms (a leading

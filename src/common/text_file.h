@@ -85,6 +85,11 @@ class ValueReader {
   struct Source;
   ValueReader(std::unique_ptr<Source> source, Separators separators);
   std::string_view NextField(std::string_view what);
+  /// Moves past the separator after a field that ends at `col_`, as NextField does.
+  void PassSeparator();
+  /// Reads the next field as Number does when it is a plain finite number on the current
+  /// line, its end found by the parse itself; false, reading nothing, for any other field.
+  bool NumberInPlace(double& value);
   /// Makes the next line current; false at the end of the input.
   bool LoadLine();
   /// Leaves the current line; the next read starts on the following one.

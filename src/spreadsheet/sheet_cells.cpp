@@ -63,10 +63,15 @@ Shape ShapeOfPlain(std::string_view text, const PlainDecimal& plain) {
   return text.size() > scientific ? Shape::NotFileForm : Shape::Unsure;
 }
 
-/// Whether the 8 bytes of `chunk` are all digits.
-constexpr bool AreEightDigits(std::uint64_t chunk) {
-  return (chunk & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030 &&
-         ((chunk + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) == 0x3030303030303030;
+/// How many of the 8 bytes of `chunk`, the first byte lowest (little-endian), are digits before
+/// the first that is not: each byte is tested in its own 8 bits, without a carry between them.
+constexpr int LeadingDigitCount(std::uint64_t chunk) {
+  constexpr std::uint64_t kHigh = 0x8080808080808080, kLow = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t low = chunk & kLow;
+  const std::uint64_t aboveNine = (low + 0x4646464646464646) & kHigh;        // low >= '9' + 1
+  const std::uint64_t belowZero = ~((low | kHigh) - 0x3030303030303030) & kHigh;  // low < '0'
+  const std::uint64_t notDigit = (chunk & kHigh) | aboveNine | belowZero;
+  return notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
 }
 
 /// The number 8 digit bytes stand for, the first byte lowest (little-endian): pairs, then
@@ -79,27 +84,35 @@ constexpr std::uint32_t EightDigitsValue(std::uint64_t chunk) {
   return static_cast<std::uint32_t>(chunk);
 }
 
-/// Walks the digits of `text` from `at`, appending them to `digits`; eight at a time while
-/// they last, for a run of 16 digits is the usual number.
+/// The number the first `count` (1 to 7) bytes of `chunk` stand for, all digits: read as the
+/// last of eight digits whose first ones are '0'.
+constexpr std::uint32_t FirstDigitsValue(std::uint64_t chunk, int count) {
+  const int shift = 8 * (8 - count);
+  return EightDigitsValue(chunk << shift | 0x3030303030303030 >> (64 - shift));
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+/// Walks the digits of `text` from `at`, appending them to `digits`: eight bytes at a time
+/// wherever eight are left, a run's length and value found in each without a branch per
+/// digit, for a number's runs are of every length.
 void ReadDigitRun(std::string_view text, std::size_t& at, std::uint64_t& digits) {
   // Locals, not the references: a store through them might change the text, to the compiler.
   std::size_t i = at;
   std::uint64_t value = digits;
   if constexpr (std::endian::native == std::endian::little)
-    for (std::uint64_t chunk = 0; i + 8 <= text.size(); i += 8) {
+    for (std::uint64_t chunk = 0; i + 8 <= text.size();) {
       std::memcpy(&chunk, text.data() + i, 8);
-      if (!AreEightDigits(chunk)) break;
-      value = value * 100'000'000 + EightDigitsValue(chunk);
-    }
-  if constexpr (std::endian::native == std::endian::little)
-    if (std::uint32_t chunk = 0; i + 4 <= text.size()) {
-      std::memcpy(&chunk, text.data() + i, 4);
-      // Four digits as the last four of eight whose first four are '0'.
-      const std::uint64_t eight = static_cast<std::uint64_t>(chunk) << 32 | 0x30303030;
-      if (AreEightDigits(eight)) {
-        value = value * 10'000 + EightDigitsValue(eight);
-        i += 4;
+      const int count = LeadingDigitCount(chunk);
+      if (count == 8) {
+        value = value * 100'000'000 + EightDigitsValue(chunk);
+        i += 8;
+        continue;
       }
+      if (count > 0) value = value * kPowersOfTen[count] + FirstDigitsValue(chunk, count);
+      at = i + static_cast<std::size_t>(count);
+      digits = value;
+      return;
     }
   for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
   at = i;
@@ -123,29 +136,41 @@ struct Decimal {
 /// trailing zero after the point, and fixed notation is strictly shorter than scientific.
 /// With 16 or 17 significant digits the shape is right but the digits are to be checked; more
 /// are never a file form. Exponents and ties are left to the full check.
-Decimal ShapeOf(std::string_view text) {
+/// This is the shape of the plain decimal that starts `text`, whose length goes to `length`:
+/// 0 when no digit comes before a point or its end.
+Decimal LeadingDecimal(std::string_view text, std::size_t& length) {
   Decimal decimal;
-  const bool negative = text.front() == '-';
+  length = 0;
+  const bool negative = !text.empty() && text.front() == '-';
   std::size_t at = negative ? 1 : 0;
   const std::size_t intFirst = at;
   std::uint64_t digits = 0;
   ReadDigitRun(text, at, digits);
   const std::size_t intDigits = at - intFirst;
+  if (intDigits == 0) return decimal;
   std::size_t fracFirst = at, fracDigits = 0;
   if (at < text.size() && text[at] == '.') {
     fracFirst = ++at;
     ReadDigitRun(text, at, digits);
     fracDigits = at - fracFirst;
   }
+  length = at;
   // Past 15 digits before the point a whole number may not be a double, and fixed notation
   // then writes the double's own digits.
-  if (at != text.size() || intDigits == 0 || intDigits > 15) return decimal;
-  decimal.shape = ShapeOfPlain(text, {negative, intFirst, intDigits, fracFirst, fracDigits});
+  if (intDigits > 15) return decimal;
+  decimal.shape = ShapeOfPlain(text.substr(0, at), {negative, intFirst, intDigits, fracFirst, fracDigits});
   // Of those two shapes at most 17 digits follow the first non-zero one: no overflow.
   decimal.negative = negative;
   decimal.digits = digits;
   decimal.fractionDigits = static_cast<int>(fracDigits);
   return decimal;
+}
+
+/// The shape of the whole of `text` as LeadingDecimal tells it; Unsure when more follows.
+Decimal ShapeOf(std::string_view text) {
+  std::size_t length = 0;
+  const Decimal decimal = LeadingDecimal(text, length);
+  return length == text.size() ? decimal : Decimal{};
 }
 
 // The functions below answer whether a text is a number's file form and put the number in
@@ -190,14 +215,11 @@ bool IsFileFormDecimal(std::string_view text, const Decimal& decimal, double& va
          IsShortest(value, AreShortestRoundTripDigits(decimal.digits, decimal.fractionDigits, std::fabs(value)), text);
 }
 
-/// Whether `text` is the file form (FormatFileNumber) of a number, that number in `value`:
-/// only then does the number give the text back, byte for byte ("1.50", " 2" and "1e3" stay
-/// texts).
-bool IsFileFormNumber(std::string_view text, double& value) {
+/// Whether `text`, whose shape is `decimal`, is the file form (FormatFileNumber) of a number,
+/// that number in `value`: only then does the number give the text back, byte for byte
+/// ("1.50", " 2" and "1e3" stay texts).
+bool IsFileFormNumber(std::string_view text, const Decimal& decimal, double& value) {
   if (text.empty() || text.size() >= kFileNumberRoom) return false;
-  const char first = text.front();
-  if (first != '-' && !IsDigit(first)) return false;
-  const Decimal decimal = ShapeOf(text);
   switch (decimal.shape) {
     case Shape::NotFileForm: return false;
     case Shape::FileForm:
@@ -205,6 +227,12 @@ bool IsFileFormNumber(std::string_view text, double& value) {
     case Shape::Unsure: break;
   }
   return ReadWhole(text, value) && IsWrittenAs(value, text);
+}
+
+/// Whether `text` is the file form of a number, that number in `value`.
+bool IsFileFormNumber(std::string_view text, double& value) {
+  if (text.empty() || (text.front() != '-' && !IsDigit(text.front()))) return false;
+  return IsFileFormNumber(text, ShapeOf(text), value);
 }
 
 }  // namespace
@@ -216,6 +244,7 @@ void SheetCells::Reserve(int r, int c) {
 }
 
 void SheetCells::Resize(int rows, int cols) {
+  if (cols == grid_.Cols()) return grid_.SetRowCount(rows);
   Grid room(rows, cols, 0, 0);
   for (int i = 0; i <= r_ && i < grid_.Rows(); ++i)
     for (int j = 0; j <= c_ && j < grid_.Cols(); ++j) room.CopyCell(grid_, i, j, i, j);
@@ -236,8 +265,28 @@ void SheetCells::MakeRoom(int r, int c) {
 void SheetCells::Set(int r, int c, std::string_view text) {
   if (!Spans(r, c)) Grow(r, c);
   if (text.empty()) return;
+  double value = 0;
+  const bool number = IsFileFormNumber(text, value);
+  Put(r, c, text, number, value);
+}
+
+std::size_t SheetCells::SetLeadingNumber(int r, int c, std::string_view text, std::string_view ends) {
+  std::size_t length = 0;
+  const Decimal decimal = LeadingDecimal(text, length);
+  // A search of a few characters by hand: find() would call memchr for each number.
+  if (length == 0 || (length < text.size() && std::find(ends.begin(), ends.end(), text[length]) == ends.end()))
+    return 0;
+  const std::string_view field = text.substr(0, length);
+  if (!Spans(r, c)) Grow(r, c);
+  double value = 0;
+  const bool number = IsFileFormNumber(field, decimal, value);
+  Put(r, c, field, number, value);
+  return length;
+}
+
+void SheetCells::Put(int r, int c, std::string_view text, bool isNumber, double value) {
   MakeRoom(r, c);
-  if (double value = 0; IsFileFormNumber(text, value))
+  if (isNumber)
     grid_.SetNumeral(r, c, value);
   else
     grid_.SetText(r, c, std::string(text));

@@ -34,6 +34,11 @@ class SheetCells {
   /// Puts `text` in cell (r, c), growing the sheet; an empty text only grows it. A text that
   /// is the file form of a number is kept as the number.
   void Set(int r, int c, std::string_view text);
+  /// Puts the field that starts `text` in cell (r, c) as Set does, when that field is a plain
+  /// decimal (sign, digits, point, digits) that one of `ends`, or the text's end, follows;
+  /// returns its length, or 0 (setting nothing) when `text` starts otherwise. A reader that
+  /// tries this first walks a number's characters once, to read it and to find its end.
+  std::size_t SetLeadingNumber(int r, int c, std::string_view text, std::string_view ends);
   /// Puts the text of finite `value` in its file form in cell (r, c), after a blank when
   /// `leadingBlank` and `value` is not negative (Grid::SetNumeral).
   /// Inline: a worksheet or matrix file sets every cell this way.
@@ -58,6 +63,9 @@ class SheetCells {
   bool Spans(int r, int c) const { return r >= 0 && c >= 0 && r <= r_ && c <= c_; }
   /// Gives the grid room for cell (r, c), within the sheet's limit.
   void MakeRoom(int r, int c);
+  /// Puts non-empty `text` in cell (r, c), spanned already: as the number `value` when
+  /// `isNumber` (`text` is its file form), else as text.
+  void Put(int r, int c, std::string_view text, bool isNumber, double value);
   /// Moves the cells into a grid of `rows` x `cols`.
   void Resize(int rows, int cols);
 

@@ -29,15 +29,25 @@ std::string LineError(int line, const std::string& what) { return "Line " + std:
 constexpr std::size_t kMaxPlainIndexDigits = 7;
 
 /// The index plain digits (blanks around them allowed) stand for; empty for any other text.
+/// Blanks are trimmed here, not by TrimBlanks: this runs twice for every line of a cell list.
 std::optional<int> PlainIndex(std::string_view text) {
-  text = TrimBlanks(text);
-  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
+  std::size_t first = 0, end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  if (first == end || end - first > kMaxPlainIndexDigits) return std::nullopt;
   int index = 0;
-  for (const char c : text) {
+  for (const char c : text.substr(first, end - first)) {
     if (c < '0' || c > '9') return std::nullopt;
     index = index * 10 + (c - '0');
   }
   return index;
+}
+
+/// Where the first comma of `text` from `from` is, or npos: a loop, for the commas of a cell
+/// list's line are a few characters apart, nearer than a memchr call pays for.
+std::size_t CommaFrom(std::string_view text, std::size_t from) {
+  const auto comma = std::find(text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(), ',');
+  return comma == text.end() ? std::string_view::npos : static_cast<std::size_t>(comma - text.begin());
 }
 
 /// A row or column number of a cell list: a whole number from 0 up.
@@ -130,8 +140,8 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
     if (TrimBlanks(text).empty()) continue;
-    const std::size_t first = text.find(',');
-    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    const std::size_t first = CommaFrom(text, 0);
+    const std::size_t second = first == std::string_view::npos ? first : CommaFrom(text, first + 1);
     if (second == std::string_view::npos) throw FileError(LineError(line, "a row, a column and a text are expected."));
     const int r = CellIndex(text.substr(0, first), line, "row");
     const int c = CellIndex(text.substr(first + 1, second - first - 1), line, "column");
@@ -147,8 +157,12 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
     const std::string_view line = in.LineView();
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      const std::size_t start = line.find_first_not_of(' ', at);
-      const bool isQuoted = start != std::string_view::npos && line[start] == '"';
+      const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+      if (const std::size_t length = cells.SetLeadingNumber(row, col, line.substr(start), ",")) {
+        at = start + length + 1;  // past its comma, or past the line's end
+        continue;
+      }
+      const bool isQuoted = start < line.size() && line[start] == '"';
       if (isQuoted) {
         // A quoted field runs to the next quote, commas and all; what follows it up to the
         // next comma belongs to it too.
@@ -179,7 +193,6 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
   int row = 0, col = 0;
   std::string unquoted;
   while (i < all.size()) {
-    std::string_view field;
     if (all[i] == '"') {
       // A quoted field: a doubled quote stands for one; what follows the closing quote up to
       // the next comma or line end belongs to the field too.
@@ -196,13 +209,14 @@ void ReadCsvSheet(const std::string& path, SheetCells& cells) {
       const std::size_t end = fieldEnd(++i);
       unquoted.append(all, i, end - i);
       i = end;
-      field = unquoted;
+      cells.Set(row, col, unquoted);
+    } else if (const std::size_t length = cells.SetLeadingNumber(row, col, all.substr(i), ",\r\n")) {
+      i += length;
     } else {
       const std::size_t end = fieldEnd(i);
-      field = all.substr(i, end - i);
+      cells.Set(row, col, all.substr(i, end - i));
       i = end;
     }
-    cells.Set(row, col, field);
     if (i >= all.size()) break;
     if (all[i] == ',') {
       ++col;

@@ -51,19 +51,39 @@ inline double FiniteAt(double value, std::size_t at) {
   return value;
 }
 
+/// A worksheet is mostly NUMBER records of their usual length; their header read as one
+/// little-endian 32-bit word is this.
+constexpr std::uint32_t kNumberHeader = kNumber | 13u << 16;
+constexpr std::size_t kNumberRecordBytes = 4 + 13;
+
+std::uint32_t U32(const unsigned char* p) { return U16(p) | static_cast<std::uint32_t>(U16(p + 2)) << 16; }
+
+/// Whether the usual NUMBER record starts at byte `at` and lies within the file. A walk that
+/// branches on this knows where the next record starts before its header is loaded, so it
+/// does not wait for each record's length in turn.
+bool IsNumberRecordAt(const unsigned char* data, std::size_t size, std::size_t at) {
+  return size - at >= kNumberRecordBytes && U32(data + at) == kNumberHeader;
+}
+
 /// Room for the cells the records of `data` name, found by a walk over them before they are
 /// read (a worksheet does not say its size): the sheet is then made once. The walk stops
 /// at the end record or at a record that runs past the end; the reading reports those.
 void ReserveNamedCells(const unsigned char* data, std::size_t size, SheetCells& cells) {
   int rows = -1, cols = -1;
+  const auto name = [&](std::size_t at) {
+    cols = std::max<int>(cols, U16(data + at + 5));
+    rows = std::max<int>(rows, U16(data + at + 7));
+  };
   for (std::size_t at = 0; size - at >= 4;) {
+    if (IsNumberRecordAt(data, size, at)) [[likely]] {
+      name(at);
+      at += kNumberRecordBytes;
+      continue;
+    }
     const std::uint16_t type = U16(data + at), length = U16(data + at + 2);
     if (type == kEof || length > size - at - 4) break;
     const bool cell = type == kInteger || type == kNumber || type == kFormula || type == kLabel;
-    if (cell && length >= 5) {
-      cols = std::max<int>(cols, U16(data + at + 5));
-      rows = std::max<int>(rows, U16(data + at + 7));
-    }
+    if (cell && length >= 5) name(at);
     at += 4 + length;
   }
   if (rows >= 0) cells.Reserve(rows, cols);
@@ -92,6 +112,11 @@ Record RecordAt(const unsigned char* data, std::size_t size, std::size_t at, con
   // Only a worksheet that starts with a BOF of a version read here is a worksheet.
   if (first && (record.type != kBof || record.length != 2)) throw notLotus;
   return record;
+}
+
+/// Puts the number of the NUMBER or FORMULA record at byte `at`, whose body is `body`, in its cell.
+inline void SetNumberOf(const unsigned char* body, std::size_t at, SheetCells& cells) {
+  cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
 }
 
 [[noreturn, gnu::cold]] void ThrowTooShort(const Record& r, std::size_t at, std::size_t least) {
@@ -130,14 +155,14 @@ void ReadRecord(const Record& r, std::size_t at, SheetCells& cells, int digitWid
     }
     case kNumber:
       need(13);
-      cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
+      SetNumberOf(body, at, cells);
       break;
     case kFormula: {
       need(15);
       // The formula's own length must fit in the record too, though only the value is used.
       if (U16(body + 13) > r.length - 15u)
         throw FileError("The formula at byte " + std::to_string(at) + " runs past the end of its record.");
-      cells.SetNumber(U16(body + 3), U16(body + 1), FiniteAt(Double(body + 5), at));
+      SetNumberOf(body, at, cells);
       break;
     }
     case kLabel: {
@@ -169,6 +194,13 @@ void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string&
                                 MessageIcon::Warning);
   ReserveNamedCells(data, size, cells);
   for (std::size_t at = 0;;) {
+    // The usual NUMBER record, read here without the record dispatch; the first record is
+    // checked as a worksheet's start below.
+    if (at > 0 && IsNumberRecordAt(data, size, at)) [[likely]] {
+      SetNumberOf(data + at + 4, at, cells);
+      at += kNumberRecordBytes;
+      continue;
+    }
     const Record record = RecordAt(data, size, at, notLotus);
     if (record.type == kEof) return;
     ReadRecord(record, at, cells, digitWidthTwips, notLotus);

@@ -93,6 +93,38 @@ TEST(Grid, ClearAllEmptiesHeadingsAndReturnsToTheFirstDataCell) {
   EXPECT_EQ(grid.FixedCols(), 1);
 }
 
+// Rows added or cut keep every cell of the rows kept as it was; a row cut and added again
+// comes back empty, without the texts its cells had.
+TEST(Grid, RowsAddedOrCutKeepTheCellsOfTheOthers) {
+  Grid grid(3, 2, 1, 0);
+  grid.SetText(0, 1, "Head");
+  grid.SetNumber(1, 0, 2, "two");
+  grid.SetNumeral(1, 1, 0.1);
+  grid.SetText(2, 0, "gone");
+  grid.ShowNumber(2, 1, 3.5);
+  EXPECT_EQ(grid.Text(2, 1), "3.5");  // a made text, to be dropped with its row
+  grid.Select({1, 0, 2, 1});
+  grid.SetRowCount(5);
+  grid.SetText(4, 1, "new");
+  grid.SetRowCount(2);
+  EXPECT_EQ(grid.Rows(), 2);
+  EXPECT_EQ(grid.Selection(), (GridSelection{1, 0, 1, 1}));
+  grid.SetRowCount(4);
+  EXPECT_EQ(grid.Text(0, 1), "Head");
+  EXPECT_EQ(grid.Number(1, 0), 2);
+  EXPECT_EQ(grid.Text(1, 0), "two");
+  EXPECT_EQ(grid.NumeralValue(1, 1), 0.1);
+  for (int r = 2; r < 4; ++r)
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(grid.Text(r, c), "") << r << "," << c;
+      EXPECT_FALSE(grid.Number(r, c)) << r << "," << c;
+    }
+  grid.SetNumeral(2, 1, 4);  // an empty cell again: shows the numeral, not its old text
+  EXPECT_EQ(grid.Text(2, 1), "4");
+  grid.SetRowCount(0);
+  EXPECT_EQ(grid.Rows(), 2);  // the heading row and one more
+}
+
 TEST(Grid, HeadingColumnLeftOthersRight) {
   Grid grid(2, 3, 1, 1);
   EXPECT_EQ(grid.Alignment(0), TextAlign::Left);

@@ -48,6 +48,29 @@ TEST(ValueReader, MatrixFilesSeparateByBlanks) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+// A number is taken only as a whole field: what follows it up to the separator is part of the
+// field, and a field that is more than a number is refused whole.
+TEST(ValueReader, ANumberIsAWholeField) {
+  auto in = ValueReader::FromText("1.5  , -2 ,.25,\r\n", Separators::Commas);
+  for (double expected : {1.5, -2.0, 0.25}) EXPECT_EQ(in.Number(), expected);
+  const struct {
+    const char* text;
+    Separators separators;
+    const char* error;
+  } kRefused[] = {
+      {"1,3 4\r\n", Separators::Commas, "Line 1: \"3 4\" is not a number."},
+      {"1 1.5e 2\r\n", Separators::CommasAndBlanks, "Line 1: \"1.5e\" is not a number."},
+      {"1,2x\r\n", Separators::Commas, "Line 1: \"2x\" is not a number."},
+      {"1,1e999\r\n", Separators::CommasAndBlanks, "Line 1: \"1e999\" is not a finite number."},
+  };
+  for (const auto& refused : kRefused)
+    EXPECT_EQ(ErrorOf([&] {
+                auto reader = ValueReader::FromText(refused.text, refused.separators);
+                for (int i = 0; i < 3; ++i) reader.Number();
+              }),
+              refused.error);
+}
+
 TEST(ValueReader, ErrorsNameTheLine) {
   EXPECT_EQ(ErrorOf([] {
               auto in = ValueReader::FromText("1,2\r\n3,x7\r\n");

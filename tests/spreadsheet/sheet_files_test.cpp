@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -254,6 +256,10 @@ TEST_F(SheetFilesTest, FilesThatClaimMoreThanTheyHoldAreRefused) {
       {"far.wk1", Bof() + Record(14, CellHead(60000, 60000) + DoubleBytes(1)) + Eof(), "at most 2097152 cells",
        "Spreadsheet Error"},
       {"noeof.wk1", Bof() + Record(14, CellHead(0, 0) + DoubleBytes(1)), "before its end record", "Spreadsheet Error"},
+      {"nobof.wk1", Record(14, CellHead(0, 0) + DoubleBytes(1)) + Eof(), "is not a Lotus v. 1.0 or 2.2 file.",
+       "Spreadsheet Error"},
+      {"nan.wk1", Bof() + Record(14, CellHead(0, 0) + DoubleBytes(1)) + Record(14, CellHead(0, 1) + DoubleBytes(NAN)) + Eof(),
+       "which is not a finite number", "Spreadsheet Error"},
       {"nodata.dif", difHead + "1\r\n\"\"\r\n", "is not a valid DIF file", kInvalidDifTitle},
       {"huge.dif", difHead + "100000\r\n\"\"\r\nTUPLES\r\n0,100000\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n-1,0\r\nEOD\r\n",
        "a sheet holds at most", kInvalidDifTitle},
@@ -423,6 +429,57 @@ TEST_F(SheetFilesTest, AFieldIsKeptAsANumberOnlyWhenItsTextComesBack) {
     }
   // A Lotus INTEGER is kept as a number shown after a blank: its digits are its file form.
   for (int v = -32768; v <= 32767; ++v) ASSERT_EQ(FormatFileNumber(v), std::to_string(v));
+}
+
+/// Decimals of 1 to 18 digits before the point and 0 to 17 after it, signed or not, some
+/// ending in a zero; with texts that start like a number and are not one.
+std::vector<std::string> NumberLikeFields() {
+  std::mt19937_64 random(38);
+  const auto digit = [&](int least) { return static_cast<char>('0' + least + static_cast<int>(random() % (10 - least))); };
+  std::vector<std::string> fields{"1.5x", "12%", "1e3", "-", "1.", "007", "-0", "3.25 kg", "0.5.5", "7-"};
+  for (int intDigits = 1; intDigits <= 18; ++intDigits)
+    for (const int fractionDigits : {0, 1, 3, 7, 8, 9, 12, 15, 16, 17}) {
+      std::string field = random() % 3 == 0 ? "-" : "";
+      field += intDigits == 1 && random() % 2 ? '0' : digit(1);
+      for (int k = 1; k < intDigits; ++k) field += digit(0);
+      if (fractionDigits > 0) field += '.';
+      for (int k = 0; k < fractionDigits; ++k) field += digit(0);
+      fields.push_back(field);
+    }
+  return fields;
+}
+
+/// Expects cell (r, c) of `g` to hold `field`, as a number exactly when the number it reads
+/// as gives `field` back.
+void ExpectFieldKept(const Grid& g, int r, int c, const std::string& field) {
+  EXPECT_EQ(g.Text(r, c), field) << "cell " << r << "," << c;
+  const std::optional<double> value = ParseNumber(field);
+  const bool number = value && std::isfinite(*value) && FormatFileNumber(*value) == field;
+  EXPECT_EQ(g.NumeralValue(r, c), number ? value : std::nullopt) << field;
+}
+
+// A field is read where it lies in the file, a number's digits eight bytes at a time: at every
+// offset, before every kind of field end and within the last bytes of the file, what is kept
+// is what the field's text says, and a number that something other than its field's end
+// follows is not cut short.
+TEST_F(SheetFilesTest, FieldsReadInPlaceKeepWhatTheirTextSays) {
+  const std::vector<std::string> fields = NumberLikeFields();
+  const char* const kLineEnds[] = {"\r\n", "\n", "\r"};
+  for (const char* layout : {"a.csv", "a.prn"}) {
+    const bool prn = layout == std::string("a.prn");
+    std::string text;
+    // Line k holds k % 5 padding fields, then field k, then on every other line one more
+    // field: a field starts at every offset and ends at a comma, a line end or the file's end.
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      for (std::size_t pad = 0; pad < k % 5; ++pad) text += std::string(pad + 1, 'p') + ',';
+      text += (prn && k % 3 == 1 ? "  " : "") + fields[k] + (prn && k % 3 == 2 ? " " : "");
+      if (k % 2 && k + 1 < fields.size()) text += ",t";
+      if (k + 1 < fields.size()) text += prn ? "\r\n" : kLineEnds[k % 3];
+    }
+    const SheetData sheet = Read(folder.MakeFile(layout, text));
+    for (std::size_t k = 0; k < fields.size(); ++k)
+      ExpectFieldKept(sheet.cells, static_cast<int>(k), static_cast<int>(k % 5), fields[k]);
+  }
 }
 
 }  // namespace
