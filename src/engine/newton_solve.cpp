@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/instruments.h"
+#include "engine/inner_state_predictor.h"
 
 namespace parvane {
 
@@ -84,9 +85,15 @@ class NewtonSolve::Equations : public NonlinearSystem {
 
   bool Evaluate(const std::vector<double>& u, std::vector<double>& residuals) override {
     if (!Apply(u)) return false;
+    if (const std::vector<double> start = innerStates_.StateAt(u); !start.empty()) evaluator_.StartInnerLoopsAt(start);
     MarketResiduals r;
     if (!evaluator_.EvaluateMarkets(innerTolerance_, r)) return false;
-    for (std::size_t k = 0; k < markets_.size(); ++k) residuals[k] = Residual(r, markets_[k]);
+    double largest = 0;
+    for (std::size_t k = 0; k < markets_.size(); ++k) {
+      residuals[k] = Residual(r, markets_[k]);
+      largest = std::max(largest, std::fabs(residuals[k]));
+    }
+    innerStates_.Observe(u, evaluator_.InnerState(), largest);
     return true;
   }
 
@@ -134,6 +141,7 @@ class NewtonSolve::Equations : public NonlinearSystem {
 
   ModelStore& m_;
   MarketEvaluator& evaluator_;
+  InnerStatePredictor innerStates_;  ///< where each evaluation's inner loops start
   std::vector<Unknown> unknowns_;
   std::vector<int> markets_;
   double wage0_ = 1, return0_ = 1, exchange0_ = 1;
