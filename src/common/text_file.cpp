@@ -368,11 +368,14 @@ SafeFileWriter::~SafeFileWriter() {
 
 void SafeFileWriter::Line(std::string_view text) {
   ++lines_;
-  if (text.size() > kMaxLineLength)
-    throw FileError("Line " + std::to_string(lines_) + " would be longer than " + std::to_string(kMaxLineLength) +
-                    " characters; nothing is written.");
+  if (text.size() > kMaxLineLength) RefuseLongLine();
   buffer_.append(text);
   buffer_.append("\r\n");
+}
+
+void SafeFileWriter::RefuseLongLine() const {
+  throw FileError("Line " + std::to_string(lines_) + " would be longer than " + std::to_string(kMaxLineLength) +
+                  " characters; nothing is written.");
 }
 
 std::string SafeFileWriter::NumberText(double x) const {
@@ -384,7 +387,7 @@ std::string SafeFileWriter::NumberText(double x) const {
 
 void SafeFileWriter::Bytes(std::string_view bytes) { buffer_.append(bytes); }
 
-void SafeFileWriter::PutNumber(double x) {
+void SafeFileWriter::PutNonZero(double x) {
   if (!std::isfinite(x)) NumberText(x);  // throws with the line's number
   char text[kFileNumberRoom];
   buffer_.append(text, WriteFileNumber(text, x));
@@ -394,14 +397,6 @@ void SafeFileWriter::PutWhole(long long x) {
   char text[24];
   const auto result = std::to_chars(text, text + sizeof text, x);
   buffer_.append(text, result.ptr);
-}
-
-void SafeFileWriter::EndLine() {
-  ++lines_;
-  if (buffer_.size() - lineStart_ > kMaxLineLength)
-    throw FileError("Line " + std::to_string(lines_) + " would be longer than " + std::to_string(kMaxLineLength) +
-                    " characters; nothing is written.");
-  buffer_.append("\r\n");
 }
 
 void SafeFileWriter::Value(double x) { Line(NumberText(x)); }

@@ -145,12 +145,22 @@ class SafeFileWriter {
   /// Values (NumberText's numbers); the checks are those of Value and Line.
   void BeginLine() { lineStart_ = buffer_.size(); }
   /// Appends NumberText(x); throws FileError when x is not finite.
-  void PutNumber(double x);
+  void PutNumber(double x) {
+    if (x == 0) {  // most entries of a model's tables: no formatting
+      buffer_ += '0';
+      return;
+    }
+    PutNonZero(x);
+  }
   /// Appends a whole number as std::to_string writes it.
   void PutWhole(long long x);
   void PutComma() { buffer_ += ','; }
   /// Ends the line with CR LF; throws FileError when it is longer than kMaxLineLength.
-  void EndLine();
+  void EndLine() {
+    ++lines_;
+    if (buffer_.size() - lineStart_ > kMaxLineLength) RefuseLongLine();
+    buffer_.append("\r\n", 2);
+  }
 
   /// Writes the temporary file and flushes it to disk; throws FileError on any failure, in
   /// which case the target is as it was.
@@ -168,6 +178,10 @@ class SafeFileWriter {
   const std::string& TemporaryPath() const { return tempPath_; }
 
  private:
+  void PutNonZero(double x);
+  /// Throws the FileError of a line longer than kMaxLineLength.
+  [[noreturn]] void RefuseLongLine() const;
+
   std::string path_;
   std::string tempPath_;
   std::string buffer_;

@@ -4,6 +4,8 @@
 // of its evaluations brings prices, household demands and revenues to their own consistency
 // (the inner loops of a pass) and reports what is left.
 
+#include <vector>
+
 namespace parvane {
 
 /// Relative excesses after an evaluation; each is 0 in an equilibrium.
@@ -23,6 +25,14 @@ class MarketEvaluator {
   /// `innerTolerance`. False when the computation fails there (a power, a singular system)
   /// or an inner loop does not settle.
   virtual bool EvaluateMarkets(double innerTolerance, MarketResiduals& residuals) = 0;
+
+  /// What the last evaluation's inner loops settled: the state the next one may start from
+  /// (the same size after every evaluation of a solve).
+  virtual std::vector<double> InnerState() const = 0;
+  /// The next evaluation's inner loops start from `state` (an InnerState, perhaps
+  /// extrapolated), where the store can take it; where it cannot (a price at which the
+  /// import shares cannot be computed), they start where the last evaluation ended.
+  virtual void StartInnerLoopsAt(const std::vector<double>& state) = 0;
 };
 
 }  // namespace parvane

@@ -66,11 +66,18 @@ LinearSolveStatus NearbyFactors::Solve(int n, const Matrix& A, Matrix& B) {
     for (int i = 1; i <= n; ++i) x_(i, 1) = B(i, 1);
     if (SolveDecomposed(n, 1, x_, factors_) == LinearSolveStatus::kSolved && Refine(n, A, B)) {
       for (int i = 1; i <= n; ++i) B(i, 1) = x_(i, 1);
+      ofLastMatrix_ = false;
       return LinearSolveStatus::kSolved;
     }
   }
   if (!Factor(n, A)) return LinearSolveStatus::kSingular;
+  ofLastMatrix_ = true;
   return SolveDecomposed(n, 1, B, factors_);
+}
+
+LinearSolveStatus NearbyFactors::SolveUnchanged(int n, const Matrix& A, Matrix& B) {
+  if (held_ && ofLastMatrix_ && n_ == n) return SolveDecomposed(n, 1, B, factors_);
+  return Solve(n, A, B);
 }
 
 }  // namespace parvane

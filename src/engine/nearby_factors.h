@@ -23,6 +23,9 @@ class NearbyFactors {
   /// changed. Anything but kSolved leaves B as it was; kSingular also when A cannot be
   /// factored (a zero pivot).
   LinearSolveStatus Solve(int n, const Matrix& A, Matrix& B);
+  /// Solve for the matrix of the last Solve, unchanged since: when that Solve factored it,
+  /// its factors solve directly (exactly as a direct solve would); otherwise as Solve.
+  LinearSolveStatus SolveUnchanged(int n, const Matrix& A, Matrix& B);
 
   /// The next Solve factors its matrix afresh (a new run of systems, counted from 0).
   void Forget() {
@@ -43,6 +46,7 @@ class NearbyFactors {
   Matrix x_, step_;  ///< the solution being refined and its correction, column 1
   int n_ = 0;
   bool held_ = false;  ///< factors_ holds the factors of an n_ x n_ matrix of this run
+  bool ofLastMatrix_ = false;  ///< ...and that matrix is the last Solve's
   int factorizations_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/instruments.h"
+#include "engine/inner_state_predictor.h"
 
 namespace parvane {
 
@@ -79,14 +80,25 @@ class NewtonSolve::Equations : public NonlinearSystem {
   }
 
   double InnerTolerance() const { return innerTolerance_; }
+  /// Each evaluation's inner loops start where the last one ended, not from the state
+  /// extrapolated along the step.
+  void StartWhereTheLastEnded() { extrapolate_ = false; }
   int MarketOf(int index) const { return markets_.at(static_cast<std::size_t>(index)); }
   const std::vector<int>& Markets() const { return markets_; }
 
   bool Evaluate(const std::vector<double>& u, std::vector<double>& residuals) override {
     if (!Apply(u)) return false;
+    if (extrapolate_) {
+      if (const std::vector<double> start = innerStates_.StateAt(u); !start.empty()) evaluator_.StartInnerLoopsAt(start);
+    }
     MarketResiduals r;
     if (!evaluator_.EvaluateMarkets(innerTolerance_, r)) return false;
-    for (std::size_t k = 0; k < markets_.size(); ++k) residuals[k] = Residual(r, markets_[k]);
+    double largest = 0;
+    for (std::size_t k = 0; k < markets_.size(); ++k) {
+      residuals[k] = Residual(r, markets_[k]);
+      largest = std::max(largest, std::fabs(residuals[k]));
+    }
+    innerStates_.Observe(u, evaluator_.InnerState(), largest);
     return true;
   }
 
@@ -134,6 +146,8 @@ class NewtonSolve::Equations : public NonlinearSystem {
 
   ModelStore& m_;
   MarketEvaluator& evaluator_;
+  InnerStatePredictor innerStates_;  ///< where each evaluation's inner loops start
+  bool extrapolate_ = true;
   std::vector<Unknown> unknowns_;
   std::vector<int> markets_;
   double wage0_ = 1, return0_ = 1, exchange0_ = 1;
@@ -152,7 +166,13 @@ NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const So
   settings.maxStep = 0.5;
   settings.maxEvaluations = options.newtonEvaluationLimit;
   method_ = std::make_unique<NewtonMethod>(*equations_, equations_->Start(), settings);
-  if (previous != nullptr && previous->markets == equations_->Markets()) method_->StartWithJacobian(previous->jacobian);
+  if (previous != nullptr && previous->markets == equations_->Markets()) {
+    method_->StartWithJacobian(previous->jacobian);
+    // The steps along a previous period's Jacobian start from one loosely evaluated point;
+    // extrapolated from it, they came out measurably less exact (a 125-period run of the
+    // large example took 40 % more evaluations), so their loops start where the last ended.
+    equations_->StartWhereTheLastEnded();
+  }
 }
 
 std::optional<NewtonJacobian> NewtonSolve::Jacobian() const {

@@ -3,7 +3,8 @@
 // rate of return, the exchange rate under a flexible regime, and the scale of each
 // government's revenue instruments), in logarithms, are moved by NewtonMethod until every
 // market they clear is within a quarter of the tolerance. Each evaluation is the iteration's
-// own computation of prices, household demands and revenues at those unknowns. The closing
+// own computation of prices, household demands and revenues at those unknowns, its inner
+// loops started from their state extrapolated along the step (InnerStatePredictor). The closing
 // stage of the standard iteration then verifies the result with its own tests.
 //
 // Equations: gross national expenditure equals benchmark GNP (the numeraire), the capital

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/accounts.h"
 #include "engine/equilibrium_solver.h"
@@ -102,6 +103,43 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     return true;
   }
 
+  // The inner state: the industries' basic prices, each household's leisure and saving,
+  // each government's indirect revenue.
+  std::vector<double> InnerState() const override {
+    const int c = m_.NumConsumerGoods;
+    std::vector<double> state;
+    state.reserve(InnerStateSize());
+    for (int i = 1; i <= n_; ++i) state.push_back(BasicPrice(i));
+    for (int h = 1; h <= m_.NumHouseholds; ++h) {
+      state.push_back(m_.Leisure(h));
+      state.push_back(m_.ConsumerDemand(c + 1, h));
+    }
+    for (const int g : government::kBoth) state.push_back(m_.IndirectRevenue(g));
+    return state;
+  }
+
+  void StartInnerLoopsAt(const std::vector<double>& state) override {
+    if (state.size() != InnerStateSize()) return;
+    const std::vector<double> ended = InnerState();
+    SetBasicPrices(state);
+    if (!UpdateImportShares(m_).Ok()) {
+      SetBasicPrices(ended);
+      UpdateImportShares(m_);  // as the last evaluation left them (it computed them there)
+      return;
+    }
+    UpdateCompositePrices();
+    const int c = m_.NumConsumerGoods;
+    std::size_t k = static_cast<std::size_t>(n_);
+    for (int h = 1; h <= m_.NumHouseholds; ++h, k += 2) {
+      const double leisure = state[k], saving = state[k + 1];
+      if (!(leisure > 0 && leisure < m_.LaborEndowment(h) && saving >= 0)) continue;
+      m_.Leisure(h) = leisure;
+      m_.LaborSupply(h) = m_.LaborEndowment(h) - leisure;
+      m_.ConsumerDemand(c + 1, h) = saving;
+    }
+    for (const int g : government::kBoth) m_.IndirectRevenue(g) = state[k++];
+  }
+
   void Abort() {
     if (at_ != At::Done) at_ = Finish(Failure(SolveStatus::kAborted));
   }
@@ -145,6 +183,11 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
 
   /// The basic price of industry i's output.
   double BasicPrice(int i) const { return m_.IndustryAccounts(i, account::kBasicPrice); }
+  std::size_t InnerStateSize() const { return static_cast<std::size_t>(n_ + 2 * m_.NumHouseholds + 2); }
+  /// The first n_ entries of `prices`, as the industries' basic prices.
+  void SetBasicPrices(const std::vector<double>& prices) {
+    for (int i = 1; i <= n_; ++i) m_.IndustryAccounts(i, account::kBasicPrice) = prices[static_cast<std::size_t>(i - 1)];
+  }
   /// The price of composite good c (a consumer, capital or final-demand good column).
   double& CompositePrice(int c) { return m_.GoodCoefficients(0, c); }
 
@@ -207,7 +250,11 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     return SolveDecomposed(n_, 1, b_, m_.PriceModelMatrix);
   }
   LinearSolveStatus SolveLeontief() {
-    if (SolvesWithNearbyFactors()) return leontiefFactors_.Solve(n_, leontief_, b_);
+    if (SolvesWithNearbyFactors()) {
+      // The rounds of households and revenues solve again with the pass's matrix.
+      if (std::exchange(leontiefBuilt_, false)) return leontiefFactors_.Solve(n_, leontief_, b_);
+      return leontiefFactors_.SolveUnchanged(n_, leontief_, b_);
+    }
     return SolveDecomposed(n_, 1, b_, leontief_);
   }
 
@@ -291,6 +338,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
         leontief_(i, j) -= r * (1 - m_.ImportShare(i)) * m_.GoodCoefficients(i, m_.CapitalGoodBase + j);
     }
     for (int i = 1; i <= n_; ++i) leontief_(i, i) += 1;
+    leontiefBuilt_ = true;
     if (SolvesWithNearbyFactors()) return true;
     ++leontiefFactorizations_;
     return DecomposeMatrix(n_, leontief_);
@@ -713,6 +761,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   Vector valueAddedCost_, outputPerLabor_, outputPerCapital_, capitalLaborRatio_;
   Matrix b_, leontief_;  ///< leontief_ is factored in place unless SolvesWithNearbyFactors()
   NearbyFactors priceFactors_, leontiefFactors_;  ///< an evaluation's solves
+  bool leontiefBuilt_ = true;  ///< leontief_ was built since the last SolveLeontief
   SalesTaxTerms salesTaxes_;  ///< of the current pass: its revenue rounds change only quantities
 };
 

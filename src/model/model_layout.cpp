@@ -16,19 +16,6 @@ void Reader::Values(std::initializer_list<Field> fields) {
   }
 }
 
-void Writer::Values(std::initializer_list<Field> fields) {
-  // Straight into the file's buffer: formatting numbers is much of a large save's time.
-  out_.BeginLine();
-  bool first = true;
-  for (const Field& f : fields) {
-    if (!first) out_.PutComma();
-    first = false;
-    if (f.real) out_.PutNumber(*f.real);
-    else out_.PutWhole(f.small ? *f.small : *f.whole);
-  }
-  out_.EndLine();
-}
-
 void Writer::Text(const std::string& text) {
   line_ = text;
   for (char& ch : line_)

@@ -41,7 +41,18 @@ class Reader {
 class Writer {
  public:
   explicit Writer(SafeFileWriter& out) : out_(out) {}
-  void Values(std::initializer_list<Field> fields);
+  /// Straight into the file's buffer, inline: a large model's files have some 100,000 lines.
+  void Values(std::initializer_list<Field> fields) {
+    out_.BeginLine();
+    bool first = true;
+    for (const Field& f : fields) {
+      if (!first) out_.PutComma();
+      first = false;
+      if (f.real) out_.PutNumber(*f.real);
+      else out_.PutWhole(f.small ? *f.small : *f.whole);
+    }
+    out_.EndLine();
+  }
   /// A value line of numbers that are not store fields (a header).
   void Numbers(std::initializer_list<double> values) { out_.Values(values); }
   /// Line breaks inside a text would shift every later record, so they become blanks.

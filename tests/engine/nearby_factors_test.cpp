@@ -62,6 +62,33 @@ TEST(NearbyFactors, EachSystemIsSolvedAndOnlyDistantMatricesAreFactored) {
   EXPECT_EQ(solver.Factorizations(), 0);
 }
 
+TEST(NearbyFactors, AnUnchangedMatrixIsSolvedForItselfWithoutFactoringAgain) {
+  std::mt19937 random(5);
+  const Matrix factored = SystemMatrix(0, random);
+  Matrix nearby = factored;  // solved by refinement against the factors above
+  for (int i = 1; i <= kSize; ++i) nearby(i, i) *= 1 + 1e-6;
+  NearbyFactors solver;
+  const struct {
+    const char* name;
+    const Matrix& matrix;
+    bool unchanged;  ///< solved with SolveUnchanged (the matrix of the solve before)
+  } cases[] = {{"a first matrix", factored, false},
+               {"the factored matrix again", factored, true},
+               {"a nearby matrix", nearby, false},
+               {"the nearby matrix again, not the factored one", nearby, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix b(kSize, 1);
+    for (int i = 1; i <= kSize; ++i) b(i, 1) = std::cos(3.0 * i) + (c.unchanged ? 3 : 2);
+    Matrix x = b;
+    const LinearSolveStatus status =
+        c.unchanged ? solver.SolveUnchanged(kSize, c.matrix, x) : solver.Solve(kSize, c.matrix, x);
+    ASSERT_EQ(status, LinearSolveStatus::kSolved);
+    EXPECT_LT(RelativeResidual(c.matrix, x, b), 1e-13);
+    EXPECT_EQ(solver.Factorizations(), 1);
+  }
+}
+
 TEST(NearbyFactors, ASingularMatrixIsRefusedAndLeavesTheRightHandSide) {
   std::mt19937 random(11);
   const Matrix regular = SystemMatrix(0, random);

@@ -83,14 +83,22 @@ TEST(DynamicDraw, PresentValuesAddUpAndVanishWithoutAPolicy) {
   EXPECT_NEAR(Figure(p, outcome, "Efficiency cost"), -Figure(p, outcome, "PV efficiency gain") / revenue,
               1e-9 * std::fabs(total / revenue));
 
-  // The base case run again as the policy: every change, and so every present value, is 0.
+  // The base case run again as the policy: every change, and so every present value, is 0
+  // to within what the tolerance leaves of each period's solution (that share of GNP a
+  // period), at two tolerances, so that a change which does not vanish with it is caught.
   SweepModel unchanged = p.model;
   unchanged.policy = unchanged.base;
-  const DrawOutcome same = RunDraw(unchanged, p.dimensions, values);
-  ASSERT_TRUE(same.solved) << same.message;
-  for (std::size_t k = 0; k < p.model.figures.size(); ++k) {
-    if (p.model.figures[k].figure != FigureRequest::MarginalCost) {
-      EXPECT_NEAR(same.figures[k], 0, 1e-6 * std::fabs(total)) << p.model.figures[k].title;
+  for (double tolerance : kTolerances) {
+    SCOPED_TRACE(tolerance);
+    unchanged.base.tolerance = unchanged.policy.tolerance = tolerance;
+    ModelStore base;
+    const DrawOutcome same = RunDraw(unchanged, p.dimensions, values, &base);
+    ASSERT_TRUE(same.solved) << same.message;
+    const double bound = kCheckFactor * tolerance * (*p.model.periods + 1) * base.BenchmarkGNP;
+    for (std::size_t k = 0; k < p.model.figures.size(); ++k) {
+      if (p.model.figures[k].figure != FigureRequest::MarginalCost) {
+        EXPECT_NEAR(same.figures[k], 0, bound) << p.model.figures[k].title;
+      }
     }
   }
   EXPECT_TRUE(IsEmptyFolder(scratch.Path()));
