@@ -4,12 +4,6 @@
 
 namespace parvane {
 
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::optional<double> WholeNumber(std::string_view text) { return ParseTypedNumber(TrimBlanks(text)); }
 
 std::string DoubledQuotes(std::string_view text) {

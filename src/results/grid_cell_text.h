@@ -8,8 +8,13 @@
 
 namespace parvane {
 
-/// `text` without leading and trailing blanks.
-std::string_view TrimBlanks(std::string_view text);
+/// `text` without leading and trailing blanks. Inline: the sheet readers trim every index
+/// of a cell list with it.
+inline std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
 
 /// The number `text` holds when the whole (trimmed) text is one: "0.5", "-3", "1E+03", or
 /// "0,5" as a comma-decimal keyboard types it (ParseTypedNumber). A text

@@ -29,14 +29,11 @@ std::string LineError(int line, const std::string& what) { return "Line " + std:
 constexpr std::size_t kMaxPlainIndexDigits = 7;
 
 /// The index plain digits (blanks around them allowed) stand for; empty for any other text.
-/// Blanks are trimmed here, not by TrimBlanks: this runs twice for every line of a cell list.
 std::optional<int> PlainIndex(std::string_view text) {
-  std::size_t first = 0, end = text.size();
-  while (first < end && text[first] == ' ') ++first;
-  while (end > first && text[end - 1] == ' ') --end;
-  if (first == end || end - first > kMaxPlainIndexDigits) return std::nullopt;
+  text = TrimBlanks(text);
+  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
   int index = 0;
-  for (const char c : text.substr(first, end - first)) {
+  for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     index = index * 10 + (c - '0');
   }
