@@ -62,31 +62,44 @@ int CellIndex(std::string_view text, int line, const char* what) {
   return static_cast<int>(*value);
 }
 
-/// Room for the lines and the fields of the first line of CSV `text` from `from`: the size
-/// a table of that many rows and columns takes, without spanning it.
-void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
-  text.remove_prefix(std::min(from, text.size()));
+/// How many lines `text` holds and how many comma-separated fields its first line has.
+std::pair<long long, long long> LinesAndFirstFields(std::string_view text) {
   const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
   long long lines = text.empty() || text.back() == end ? 0 : 1;
   // Lines are few and long: a search for each line end beats looking at every byte.
   for (std::size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) ++lines;
   const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
-  const auto fields = std::count(first.begin(), first.end(), ',') + 1;
+  return {lines, std::count(first.begin(), first.end(), ',') + 1LL};
+}
+
+/// Room for `lines` rows of `fields` columns: the size a table of that many rows and columns
+/// takes, without spanning it.
+void ReserveTable(long long lines, long long fields, SheetCells& cells) {
   if (lines > 0 && lines * fields <= kMaxSheetCells)
     cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
 }
 
-/// Room for the lines of the PRN file at `path` and the fields of its first line, found by a
-/// walk over its lines before they are read: the sheet is then made once, not grown.
-void ReservePrnLines(const std::string& path, SheetCells& cells) {
-  ValueReader in(path);
-  long long lines = 0, fields = 0;
-  for (; in.HasLine(); ++lines) {
-    const std::string_view line = in.LineView();
-    if (lines == 0) fields = std::min<long long>(std::count(line.begin(), line.end(), ',') + 1, kMaxPrnCells);
-  }
-  if (lines > 0 && lines * fields <= kMaxSheetCells)
-    cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+/// Room for the lines and the fields of the first line of CSV `text` from `from`.
+void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
+  const auto [lines, fields] = LinesAndFirstFields(text.substr(std::min(from, text.size())));
+  ReserveTable(lines, fields, cells);
+}
+
+/// Largest PRN file held whole while it is read; a larger one is read line by line.
+constexpr std::uint64_t kMaxWholePrnBytes = kMaxCsvBytes;
+
+/// A reader of the lines of the PRN file at `path`, with room made in `cells` for its lines
+/// and the fields of its first line, so that the sheet is made once, not grown. The file is
+/// read once, whole, and its lines counted in memory; only a file too large to hold is read
+/// line by line without the room.
+ValueReader OpenPrnLines(const std::string& path, SheetCells& cells) {
+  InputFile file = InputFile::Open(path);
+  if (file.Size() > kMaxWholePrnBytes) return ValueReader(path);
+  std::string text;
+  file.ReadAll(text);
+  const auto [lines, fields] = LinesAndFirstFields(text);
+  ReserveTable(lines, std::min<long long>(fields, kMaxPrnCells), cells);
+  return ValueReader::FromText(std::move(text));
 }
 
 /// Most bytes at the end of a cell list looked at for its last line.
@@ -152,8 +165,7 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
 }
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
-  ValueReader in(path);
-  ReservePrnLines(path, cells);
+  ValueReader in = OpenPrnLines(path, cells);
   std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
     const std::string_view line = in.LineView();

@@ -174,6 +174,25 @@ TEST_F(SheetFilesTest, PrnQuotedFieldsKeepTheirCommas) {
   EXPECT_EQ(sheet.cells.Text(0, 1), "2");
 }
 
+// The PRN reader counts its lines in memory to size the sheet before reading them: whatever
+// ends the lines (or the last one), each line is one row, and rows longer than the first are
+// read whole.
+TEST_F(SheetFilesTest, PrnLinesAreRowsWhateverEndsThem) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    for (const char* last : {"", end}) {
+      const std::string text = std::string("a,1") + end + "b,2,3.5" + end + end + "c" + last;
+      const SheetData sheet = Read(folder.MakeFile("a.prn", text));
+      const std::string what = "line end " + std::to_string(std::string(end).size()) + (*last ? " at the end" : "");
+      ASSERT_EQ(sheet.cells.Rows(), 4) << what;
+      ASSERT_EQ(sheet.cells.Cols(), 3) << what;
+      EXPECT_EQ(sheet.cells.Text(1, 2), "3.5") << what;
+      EXPECT_EQ(sheet.cells.NumeralValue(1, 2), 3.5) << what;
+      EXPECT_EQ(sheet.cells.Text(2, 0), "") << what;
+      EXPECT_EQ(sheet.cells.Text(3, 0), "c") << what;
+    }
+  }
+}
+
 TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
   const SheetData sheet =
       Read(folder.MakeFile("a.csv", "\xEF\xBB\xBFname,\"a \"\"quoted\"\", text\",\"two\r\nlines\"\r\n,1e3,-0.5\n"));
