@@ -52,6 +52,23 @@ std::size_t CommaFrom(std::string_view text, std::size_t from) {
   return comma == text.end() ? std::string_view::npos : static_cast<std::size_t>(comma - text.begin());
 }
 
+/// The plain index (blanks, digits, blanks) that `text` holds from `at` up to a comma, read in
+/// one walk that leaves `at` past the comma: what PlainIndex gives for the text up to that
+/// comma, within the sheet's limit. kNotPlainIndex, `at` unchanged, for anything else.
+int PlainIndexBeforeComma(std::string_view text, std::size_t& at) {
+  std::size_t i = at;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t first = i;
+  int index = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first < kMaxPlainIndexDigits; ++i)
+    index = index * 10 + (text[i] - '0');
+  if (i == first || index >= kMaxSheetCells) return kNotPlainIndex;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size() || text[i] != ',') return kNotPlainIndex;
+  at = i + 1;
+  return index;
+}
+
 /// A row or column number of a cell list: a whole number from 0 up.
 int CellIndex(std::string_view text, int line, const char* what) {
   if (const int index = PlainIndex(text); index != kNotPlainIndex && index < kMaxSheetCells) return index;
@@ -154,6 +171,14 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   while (in.HasLine()) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
+    // The usual line, plain row and column, read in one walk up to its text.
+    std::size_t at = 0;
+    const int row = PlainIndexBeforeComma(text, at);
+    if (const int col = row == kNotPlainIndex ? kNotPlainIndex : PlainIndexBeforeComma(text, at);
+        col != kNotPlainIndex) {
+      cells.Set(row, col, TrimBlanks(text.substr(at)));
+      continue;
+    }
     if (TrimBlanks(text).empty()) continue;
     const std::size_t first = CommaFrom(text, 0);
     const std::size_t second = first == std::string_view::npos ? first : CommaFrom(text, first + 1);

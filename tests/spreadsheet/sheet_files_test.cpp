@@ -204,6 +204,43 @@ TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
   EXPECT_EQ(sheet.cells.Text(1, 1), "1e3");
 }
 
+// A cell list's row and column are read in one walk when they are plain digits; every other
+// way of writing them is read, or refused with its line and the index named, as ever.
+TEST_F(SheetFilesTest, CellListIndicesReadWhateverTheirForm) {
+  const struct {
+    const char* line;
+    int row, col;         // where the text lands; -1: refused
+    const char* message;  // the text, or part of the message when refused
+  } kLines[] = {
+      {" 2 , 1 ,x", 2, 1, "x"},
+      {"2,1,x", 2, 1, "x"},
+      {"  02,1  ,  5.5  ", 2, 1, "5.5"},
+      {"2097152,0,x", -1, -1, "the row \"2097152\" is not a cell index"},
+      {"2.0, 1e1 ,x", 2, 10, "x"},
+      {"2,1,a,b", 2, 1, "a,b"},
+      {"2 3,1,x", -1, -1, "the row \"2 3\" is not a cell index"},
+      {"12345678,0,x", -1, -1, "the row \"12345678\" is not a cell index"},
+      {" , 1 ,x", -1, -1, "the row \"\" is not a cell index"},
+      {"2,-1,x", -1, -1, "the column \"-1\" is not a cell index"},
+      {"2,1", -1, -1, "a row, a column and a text are expected"},
+  };
+  for (const auto& c : kLines) {
+    ui.messages.clear();
+    const bool ok = c.row >= 0;
+    const SheetData sheet = Read(folder.MakeFile("a.txt", std::string(" 0 , 0 ,h\r\n\r\n") + c.line + "\r\n"), ok);
+    EXPECT_EQ(sheet.cells.Text(0, 0), "h") << c.line;
+    if (ok) {
+      EXPECT_EQ(sheet.cells.Text(c.row, c.col), c.message) << c.line;
+      EXPECT_EQ(sheet.cells.Rows(), c.row + 1) << c.line;
+      EXPECT_EQ(sheet.cells.Cols(), c.col + 1) << c.line;
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u) << c.line;
+      EXPECT_NE(ui.messages[0].text.find(std::string("Line 3: ") + c.message), std::string::npos)
+          << c.line << ": " << ui.messages[0].text;
+    }
+  }
+}
+
 // A cell list's last line may name any cell, not the last of the sheet; a long last line, or
 // one that is no cell, tells nothing: every list gives its own cells and span.
 TEST_F(SheetFilesTest, CellListsInAnyOrderGiveTheirCells) {
