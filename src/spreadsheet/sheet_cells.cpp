@@ -278,8 +278,10 @@ std::size_t SheetCells::SetLeadingNumber(int r, int c, std::string_view text, st
   const std::string_view field = text.substr(0, length);
   if (!Spans(r, c)) Grow(r, c);
   double value = 0;
-  const bool number = IsFileFormNumber(field, decimal, value);
-  Put(r, c, field, number, value);
+  if (IsFileFormNumber(field, decimal, value))
+    SetNumber(r, c, value);  // inline: nearly every field of a table is a number
+  else
+    Put(r, c, field, false, value);
   return length;
 }
 

@@ -196,7 +196,9 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
     const std::string_view line = in.LineView();
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+      // Blanks before a field skipped by hand: a search call for each field cost more.
+      std::size_t start = std::min(at, line.size());
+      while (start < line.size() && line[start] == ' ') ++start;
       if (const std::size_t length = cells.SetLeadingNumber(row, col, line.substr(start), ",")) {
         at = start + length + 1;  // past its comma, or past the line's end
         continue;
