@@ -77,25 +77,15 @@ std::size_t InputFile::Read(char* into, std::size_t size) {
   }
 }
 
-std::size_t InputFile::ReadUpTo(char* into, std::size_t size) {
+void InputFile::ReadAll(std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(size_));
   std::size_t got = 0;
-  while (got < size) {
-    const std::size_t n = Read(into + got, size - got);
+  while (got < bytes.size()) {
+    const std::size_t n = Read(bytes.data() + got, bytes.size() - got);
     if (n == 0) break;
     got += n;
   }
-  return got;
-}
-
-void InputFile::ReadAll(std::string& bytes) {
-  bytes.resize(static_cast<std::size_t>(size_));
-  bytes.resize(ReadUpTo(bytes.data(), bytes.size()));
-}
-
-std::string_view InputFile::ReadAll(std::unique_ptr<char[]>& buffer) {
-  const auto size = static_cast<std::size_t>(size_);
-  buffer = std::make_unique_for_overwrite<char[]>(size);
-  return {buffer.get(), ReadUpTo(buffer.get(), size)};
+  bytes.resize(got);
 }
 
 }  // namespace parvane

@@ -5,9 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <string_view>
 
 namespace parvane {
 
@@ -31,19 +29,12 @@ class InputFile {
   /// what it held, keeping its room): fewer bytes when the file has shrunk since. Throws
   /// FileError on a read error.
   void ReadAll(std::string& bytes);
-  /// Reads the rest of the file as ReadAll does, into `buffer`, made for it and not filled
-  /// first: the bytes of a large file are then written once, by the read. Returns the bytes
-  /// read.
-  std::string_view ReadAll(std::unique_ptr<char[]>& buffer);
 
   /// Size of the file when it was opened.
   std::uint64_t Size() const { return size_; }
 
  private:
   InputFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  /// Reads into the `size` bytes at `into` until they are full or the file ends; returns
-  /// how many were read.
-  std::size_t ReadUpTo(char* into, std::size_t size);
   int fd_ = -1;
   std::uint64_t size_ = 0;
 };

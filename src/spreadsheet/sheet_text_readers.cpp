@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <memory>
 #include <optional>
 
 #include "common/input_file.h"
@@ -223,10 +222,11 @@ void ReadPrnSheet(const std::string& path, SheetCells& cells) {
 }
 
 void ReadCsvSheet(const std::string& path, SheetCells& cells) {
-  std::unique_ptr<char[]> buffer;
-  const std::string_view all = InputFile::Open(path, kMaxCsvBytes).ReadAll(buffer);
-  std::size_t i = all.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  ReserveLinesOfFields(all, i, cells);
+  std::string text;
+  InputFile::Open(path, kMaxCsvBytes).ReadAll(text);
+  std::size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  ReserveLinesOfFields(text, i, cells);
+  const std::string_view all(text);
   const auto fieldEnd = [&](std::size_t from) {
     while (from < all.size() && all[from] != ',' && all[from] != '\r' && all[from] != '\n') ++from;
     return from;

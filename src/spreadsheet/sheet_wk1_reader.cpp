@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "common/input_file.h"
 #include "common/numbers.h"
@@ -187,8 +186,8 @@ void ReadRecord(const Record& r, std::size_t at, SheetCells& cells, int digitWid
 }  // namespace
 
 void ReadWk1Sheet(const std::string& path, SheetCells& cells, const std::string& messageTitle, int digitWidthTwips) {
-  std::unique_ptr<char[]> buffer;
-  const std::string_view bytes = InputFile::Open(path, kMaxWk1Bytes).ReadAll(buffer);
+  std::string bytes;
+  InputFile::Open(path, kMaxWk1Bytes).ReadAll(bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   const SheetReadError notLotus("File: \"" + path + "\" is not a Lotus v. 1.0 or 2.2 file.", messageTitle,

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "common/text_file.h"
@@ -13,8 +12,8 @@ namespace {
 
 using testing::TempFolder;
 
-// Both ways of reading a whole file give its bytes exactly, zero bytes and all, whatever
-// its size (the buffer one is not filled before the read, so a short read would show).
+// A whole file read gives its bytes exactly, zero bytes and all, whatever its size, and
+// replaces what the buffer held.
 TEST(InputFile, ReadAllGivesEveryByte) {
   TempFolder folder;
   std::string large(300000, '\0');
@@ -24,8 +23,6 @@ TEST(InputFile, ReadAllGivesEveryByte) {
     std::string bytes = "left over";
     InputFile::Open(path).ReadAll(bytes);
     EXPECT_EQ(bytes, content) << content.size();
-    std::unique_ptr<char[]> buffer;
-    EXPECT_EQ(InputFile::Open(path).ReadAll(buffer), content) << content.size();
   }
 }
 
@@ -33,8 +30,9 @@ TEST(InputFile, LargerThanAllowedIsRefused) {
   TempFolder folder;
   const std::string path = folder.MakeFile("f.bin", "12345");
   EXPECT_THROW(InputFile::Open(path, 4), FileError);
-  std::unique_ptr<char[]> buffer;
-  EXPECT_EQ(InputFile::Open(path, 5).ReadAll(buffer), "12345");
+  std::string bytes;
+  InputFile::Open(path, 5).ReadAll(bytes);
+  EXPECT_EQ(bytes, "12345");
 }
 
 }  // namespace
