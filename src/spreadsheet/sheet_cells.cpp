@@ -166,13 +166,6 @@ Decimal LeadingDecimal(std::string_view text, std::size_t& length) {
   return decimal;
 }
 
-/// The shape of the whole of `text` as LeadingDecimal tells it; Unsure when more follows.
-Decimal ShapeOf(std::string_view text) {
-  std::size_t length = 0;
-  const Decimal decimal = LeadingDecimal(text, length);
-  return length == text.size() ? decimal : Decimal{};
-}
-
 // The functions below answer whether a text is a number's file form and put the number in
 // `value`: a bool and a double in registers, where an optional<double> travels through memory
 // at a cost that shows in a read of a large sheet.
@@ -232,7 +225,13 @@ bool IsFileFormNumber(std::string_view text, const Decimal& decimal, double& val
 /// Whether `text` is the file form of a number, that number in `value`.
 bool IsFileFormNumber(std::string_view text, double& value) {
   if (text.empty() || (text.front() != '-' && !IsDigit(text.front()))) return false;
-  return IsFileFormNumber(text, ShapeOf(text), value);
+  // The shape of the whole text: Unsure when more follows the leading decimal. Built in place
+  // and marked, not chosen between two copies: a copy read back whole, just after its parts
+  // were stored, stalled the read of every cell.
+  std::size_t length = 0;
+  Decimal decimal = LeadingDecimal(text, length);
+  if (length != text.size()) decimal.shape = Shape::Unsure;
+  return IsFileFormNumber(text, decimal, value);
 }
 
 }  // namespace
@@ -279,8 +278,10 @@ std::size_t SheetCells::SetLeadingNumber(int r, int c, std::string_view text, st
   const std::string_view field = text.substr(0, length);
   if (!Spans(r, c)) Grow(r, c);
   double value = 0;
-  const bool number = IsFileFormNumber(field, decimal, value);
-  Put(r, c, field, number, value);
+  if (IsFileFormNumber(field, decimal, value))
+    SetNumber(r, c, value);  // inline: nearly every field of a table is a number
+  else
+    Put(r, c, field, false, value);
   return length;
 }
 

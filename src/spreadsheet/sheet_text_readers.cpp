@@ -28,13 +28,18 @@ std::string LineError(int line, const std::string& what) { return "Line " + std:
 /// Most digits of an index read without parsing: beyond any sheet's rows.
 constexpr std::size_t kMaxPlainIndexDigits = 7;
 
-/// The index plain digits (blanks around them allowed) stand for; empty for any other text.
-std::optional<int> PlainIndex(std::string_view text) {
+/// What PlainIndex gives for a text that is not plain digits.
+constexpr int kNotPlainIndex = -1;
+
+/// The index plain digits (blanks around them allowed) stand for; kNotPlainIndex for any other
+/// text. An int, not an optional<int>: the optional is returned through memory, in parts
+/// stored and read back whole, and that stall was a sixth of a cell list's read.
+int PlainIndex(std::string_view text) {
   text = TrimBlanks(text);
-  if (text.empty() || text.size() > kMaxPlainIndexDigits) return std::nullopt;
+  if (text.empty() || text.size() > kMaxPlainIndexDigits) return kNotPlainIndex;
   int index = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return kNotPlainIndex;
     index = index * 10 + (c - '0');
   }
   return index;
@@ -47,9 +52,26 @@ std::size_t CommaFrom(std::string_view text, std::size_t from) {
   return comma == text.end() ? std::string_view::npos : static_cast<std::size_t>(comma - text.begin());
 }
 
+/// The plain index (blanks, digits, blanks) that `text` holds from `at` up to a comma, read in
+/// one walk that leaves `at` past the comma: what PlainIndex gives for the text up to that
+/// comma, within the sheet's limit. kNotPlainIndex, `at` unchanged, for anything else.
+int PlainIndexBeforeComma(std::string_view text, std::size_t& at) {
+  std::size_t i = at;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t first = i;
+  int index = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && i - first < kMaxPlainIndexDigits; ++i)
+    index = index * 10 + (text[i] - '0');
+  if (i == first || index >= kMaxSheetCells) return kNotPlainIndex;
+  while (i < text.size() && text[i] == ' ') ++i;
+  if (i == text.size() || text[i] != ',') return kNotPlainIndex;
+  at = i + 1;
+  return index;
+}
+
 /// A row or column number of a cell list: a whole number from 0 up.
 int CellIndex(std::string_view text, int line, const char* what) {
-  if (const std::optional<int> index = PlainIndex(text); index && *index < kMaxSheetCells) return *index;
+  if (const int index = PlainIndex(text); index != kNotPlainIndex && index < kMaxSheetCells) return index;
   const std::optional<double> value = ParseNumber(text);
   if (!value || *value != std::floor(*value) || *value < 0 || *value >= static_cast<double>(kMaxSheetCells))
     throw FileError(LineError(line, std::string("the ") + what + " \"" + std::string(TrimBlanks(text)) +
@@ -57,31 +79,44 @@ int CellIndex(std::string_view text, int line, const char* what) {
   return static_cast<int>(*value);
 }
 
-/// Room for the lines and the fields of the first line of CSV `text` from `from`: the size
-/// a table of that many rows and columns takes, without spanning it.
-void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
-  text.remove_prefix(std::min(from, text.size()));
+/// How many lines `text` holds and how many comma-separated fields its first line has.
+std::pair<long long, long long> LinesAndFirstFields(std::string_view text) {
   const char end = text.find('\n') != std::string_view::npos ? '\n' : '\r';
   long long lines = text.empty() || text.back() == end ? 0 : 1;
   // Lines are few and long: a search for each line end beats looking at every byte.
   for (std::size_t at = text.find(end); at != std::string_view::npos; at = text.find(end, at + 1)) ++lines;
   const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
-  const auto fields = std::count(first.begin(), first.end(), ',') + 1;
+  return {lines, std::count(first.begin(), first.end(), ',') + 1LL};
+}
+
+/// Room for `lines` rows of `fields` columns: the size a table of that many rows and columns
+/// takes, without spanning it.
+void ReserveTable(long long lines, long long fields, SheetCells& cells) {
   if (lines > 0 && lines * fields <= kMaxSheetCells)
     cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
 }
 
-/// Room for the lines of the PRN file at `path` and the fields of its first line, found by a
-/// walk over its lines before they are read: the sheet is then made once, not grown.
-void ReservePrnLines(const std::string& path, SheetCells& cells) {
-  ValueReader in(path);
-  long long lines = 0, fields = 0;
-  for (; in.HasLine(); ++lines) {
-    const std::string_view line = in.LineView();
-    if (lines == 0) fields = std::min<long long>(std::count(line.begin(), line.end(), ',') + 1, kMaxPrnCells);
-  }
-  if (lines > 0 && lines * fields <= kMaxSheetCells)
-    cells.Reserve(static_cast<int>(lines - 1), static_cast<int>(fields - 1));
+/// Room for the lines and the fields of the first line of CSV `text` from `from`.
+void ReserveLinesOfFields(std::string_view text, std::size_t from, SheetCells& cells) {
+  const auto [lines, fields] = LinesAndFirstFields(text.substr(std::min(from, text.size())));
+  ReserveTable(lines, fields, cells);
+}
+
+/// Largest PRN file held whole while it is read; a larger one is read line by line.
+constexpr std::uint64_t kMaxWholePrnBytes = kMaxCsvBytes;
+
+/// A reader of the lines of the PRN file at `path`, with room made in `cells` for its lines
+/// and the fields of its first line, so that the sheet is made once, not grown. The file is
+/// read once, whole, and its lines counted in memory; only a file too large to hold is read
+/// line by line without the room.
+ValueReader OpenPrnLines(const std::string& path, SheetCells& cells) {
+  InputFile file = InputFile::Open(path);
+  if (file.Size() > kMaxWholePrnBytes) return ValueReader(path);
+  std::string text;
+  file.ReadAll(text);
+  const auto [lines, fields] = LinesAndFirstFields(text);
+  ReserveTable(lines, std::min<long long>(fields, kMaxPrnCells), cells);
+  return ValueReader::FromText(std::move(text));
 }
 
 /// Most bytes at the end of a cell list looked at for its last line.
@@ -106,8 +141,8 @@ void ReserveLastCell(const std::string& path, SheetCells& cells) {
   const std::string_view line = std::string_view(tail).substr(start == std::string::npos ? 0 : start + 1);
   const std::size_t first = line.find(','), second = first == std::string_view::npos ? first : line.find(',', first + 1);
   if (second == std::string_view::npos) return;
-  const std::optional<int> r = PlainIndex(line.substr(0, first)), c = PlainIndex(line.substr(first + 1, second - first - 1));
-  if (r && c) cells.Reserve(*r, *c);
+  const int r = PlainIndex(line.substr(0, first)), c = PlainIndex(line.substr(first + 1, second - first - 1));
+  if (r != kNotPlainIndex && c != kNotPlainIndex) cells.Reserve(r, c);
 }
 
 }  // namespace
@@ -136,6 +171,14 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
   while (in.HasLine()) {
     const int line = in.LineNumber();
     const std::string_view text = in.LineView();
+    // The usual line, plain row and column, read in one walk up to its text.
+    std::size_t at = 0;
+    const int row = PlainIndexBeforeComma(text, at);
+    if (const int col = row == kNotPlainIndex ? kNotPlainIndex : PlainIndexBeforeComma(text, at);
+        col != kNotPlainIndex) {
+      cells.Set(row, col, TrimBlanks(text.substr(at)));
+      continue;
+    }
     if (TrimBlanks(text).empty()) continue;
     const std::size_t first = CommaFrom(text, 0);
     const std::size_t second = first == std::string_view::npos ? first : CommaFrom(text, first + 1);
@@ -147,14 +190,15 @@ void ReadTxtSheet(const std::string& path, SheetCells& cells) {
 }
 
 void ReadPrnSheet(const std::string& path, SheetCells& cells) {
-  ValueReader in(path);
-  ReservePrnLines(path, cells);
+  ValueReader in = OpenPrnLines(path, cells);
   std::string quoted;
   for (int row = 0; in.HasLine(); ++row) {
     const std::string_view line = in.LineView();
     std::size_t at = 0;
     for (int col = 0; col < kMaxPrnCells && at <= line.size(); ++col) {
-      const std::size_t start = std::min(line.find_first_not_of(' ', at), line.size());
+      // Blanks before a field skipped by hand: a search call for each field cost more.
+      std::size_t start = std::min(at, line.size());
+      while (start < line.size() && line[start] == ' ') ++start;
       if (const std::size_t length = cells.SetLeadingNumber(row, col, line.substr(start), ",")) {
         at = start + length + 1;  // past its comma, or past the line's end
         continue;

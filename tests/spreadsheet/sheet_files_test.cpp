@@ -174,6 +174,25 @@ TEST_F(SheetFilesTest, PrnQuotedFieldsKeepTheirCommas) {
   EXPECT_EQ(sheet.cells.Text(0, 1), "2");
 }
 
+// The PRN reader counts its lines in memory to size the sheet before reading them: whatever
+// ends the lines (or the last one), each line is one row, and rows longer than the first are
+// read whole.
+TEST_F(SheetFilesTest, PrnLinesAreRowsWhateverEndsThem) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    for (const char* last : {"", end}) {
+      const std::string text = std::string("a,1") + end + "b,2,3.5" + end + end + "c" + last;
+      const SheetData sheet = Read(folder.MakeFile("a.prn", text));
+      const std::string what = "line end " + std::to_string(std::string(end).size()) + (*last ? " at the end" : "");
+      ASSERT_EQ(sheet.cells.Rows(), 4) << what;
+      ASSERT_EQ(sheet.cells.Cols(), 3) << what;
+      EXPECT_EQ(sheet.cells.Text(1, 2), "3.5") << what;
+      EXPECT_EQ(sheet.cells.NumeralValue(1, 2), 3.5) << what;
+      EXPECT_EQ(sheet.cells.Text(2, 0), "") << what;
+      EXPECT_EQ(sheet.cells.Text(3, 0), "c") << what;
+    }
+  }
+}
+
 TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
   const SheetData sheet =
       Read(folder.MakeFile("a.csv", "\xEF\xBB\xBFname,\"a \"\"quoted\"\", text\",\"two\r\nlines\"\r\n,1e3,-0.5\n"));
@@ -183,6 +202,43 @@ TEST_F(SheetFilesTest, CsvFieldsFollowRfc4180) {
   EXPECT_EQ(sheet.cells.Text(0, 1), "a \"quoted\", text");
   EXPECT_EQ(sheet.cells.Text(0, 2), "two\r\nlines");
   EXPECT_EQ(sheet.cells.Text(1, 1), "1e3");
+}
+
+// A cell list's row and column are read in one walk when they are plain digits; every other
+// way of writing them is read, or refused with its line and the index named, as ever.
+TEST_F(SheetFilesTest, CellListIndicesReadWhateverTheirForm) {
+  const struct {
+    const char* line;
+    int row, col;         // where the text lands; -1: refused
+    const char* message;  // the text, or part of the message when refused
+  } kLines[] = {
+      {" 2 , 1 ,x", 2, 1, "x"},
+      {"2,1,x", 2, 1, "x"},
+      {"  02,1  ,  5.5  ", 2, 1, "5.5"},
+      {"2097152,0,x", -1, -1, "the row \"2097152\" is not a cell index"},
+      {"2.0, 1e1 ,x", 2, 10, "x"},
+      {"2,1,a,b", 2, 1, "a,b"},
+      {"2 3,1,x", -1, -1, "the row \"2 3\" is not a cell index"},
+      {"12345678,0,x", -1, -1, "the row \"12345678\" is not a cell index"},
+      {" , 1 ,x", -1, -1, "the row \"\" is not a cell index"},
+      {"2,-1,x", -1, -1, "the column \"-1\" is not a cell index"},
+      {"2,1", -1, -1, "a row, a column and a text are expected"},
+  };
+  for (const auto& c : kLines) {
+    ui.messages.clear();
+    const bool ok = c.row >= 0;
+    const SheetData sheet = Read(folder.MakeFile("a.txt", std::string(" 0 , 0 ,h\r\n\r\n") + c.line + "\r\n"), ok);
+    EXPECT_EQ(sheet.cells.Text(0, 0), "h") << c.line;
+    if (ok) {
+      EXPECT_EQ(sheet.cells.Text(c.row, c.col), c.message) << c.line;
+      EXPECT_EQ(sheet.cells.Rows(), c.row + 1) << c.line;
+      EXPECT_EQ(sheet.cells.Cols(), c.col + 1) << c.line;
+    } else {
+      ASSERT_EQ(ui.messages.size(), 1u) << c.line;
+      EXPECT_NE(ui.messages[0].text.find(std::string("Line 3: ") + c.message), std::string::npos)
+          << c.line << ": " << ui.messages[0].text;
+    }
+  }
 }
 
 // A cell list's last line may name any cell, not the last of the sheet; a long last line, or
