@@ -80,17 +80,12 @@ class NewtonSolve::Equations : public NonlinearSystem {
   }
 
   double InnerTolerance() const { return innerTolerance_; }
-  /// Each evaluation's inner loops start where the last one ended, not from the state
-  /// extrapolated along the step.
-  void StartWhereTheLastEnded() { extrapolate_ = false; }
   int MarketOf(int index) const { return markets_.at(static_cast<std::size_t>(index)); }
   const std::vector<int>& Markets() const { return markets_; }
 
   bool Evaluate(const std::vector<double>& u, std::vector<double>& residuals) override {
     if (!Apply(u)) return false;
-    if (extrapolate_) {
-      if (const std::vector<double> start = innerStates_.StateAt(u); !start.empty()) evaluator_.StartInnerLoopsAt(start);
-    }
+    if (const std::vector<double> start = innerStates_.StateAt(u); !start.empty()) evaluator_.StartInnerLoopsAt(start);
     MarketResiduals r;
     if (!evaluator_.EvaluateMarkets(innerTolerance_, r)) return false;
     double largest = 0;
@@ -147,7 +142,6 @@ class NewtonSolve::Equations : public NonlinearSystem {
   ModelStore& m_;
   MarketEvaluator& evaluator_;
   InnerStatePredictor innerStates_;  ///< where each evaluation's inner loops start
-  bool extrapolate_ = true;
   std::vector<Unknown> unknowns_;
   std::vector<int> markets_;
   double wage0_ = 1, return0_ = 1, exchange0_ = 1;
@@ -168,16 +162,17 @@ NewtonSolve::NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const So
   method_ = std::make_unique<NewtonMethod>(*equations_, equations_->Start(), settings);
   if (previous != nullptr && previous->markets == equations_->Markets()) {
     method_->StartWithJacobian(previous->jacobian);
-    // The steps along a previous period's Jacobian start from one loosely evaluated point;
-    // extrapolated from it, they came out measurably less exact (a 125-period run of the
-    // large example took 40 % more evaluations), so their loops start where the last ended.
-    equations_->StartWhereTheLastEnded();
+    // The first step is taken from the start's evaluation alone. At the loosest inner
+    // tolerance, which may not be much below a start this near, the loops' own error would
+    // bias that step and every state extrapolated from it.
+    equations_->FollowResidual(previous->startResidual);
+    method_->SetDifferenceStep(DifferenceStep(equations_->InnerTolerance()));
   }
 }
 
 std::optional<NewtonJacobian> NewtonSolve::Jacobian() const {
   if (!method_->HasJacobian()) return std::nullopt;
-  return NewtonJacobian{equations_->Markets(), method_->Jacobian()};
+  return NewtonJacobian{equations_->Markets(), method_->Jacobian(), startResidual_};
 }
 
 NewtonSolve::~NewtonSolve() = default;

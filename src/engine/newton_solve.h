@@ -28,6 +28,9 @@ namespace parvane {
 struct NewtonJacobian {
   std::vector<int> markets;
   Matrix jacobian;
+  /// Largest excess at that phase's start: the next solve of the sequence is likely to
+  /// start about as far from its equilibrium.
+  double startResidual = 0;
 };
 
 class NewtonSolve {
@@ -35,7 +38,8 @@ class NewtonSolve {
   /// Preconditions: the evaluator's work arrays are set up (the iteration was started) and
   /// the store is checked. Both outlive this object. The markets are brought within a
   /// quarter of `options.tolerance` in at most `options.newtonEvaluationLimit` evaluations.
-  /// With `previous` of the same markets the first step follows its Jacobian.
+  /// With `previous` of the same markets the first step follows its Jacobian, and the first
+  /// evaluation settles its inner loops as tightly as a start that far out needs.
   NewtonSolve(ModelStore& store, MarketEvaluator& evaluator, const SolverOptions& options,
               const NewtonJacobian* previous = nullptr);
   ~NewtonSolve();

@@ -1,5 +1,7 @@
 #include "gui/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -235,6 +237,14 @@ QMdiSubWindow* MainWindow::AddDocument(QWidget* view) {
     sub->show();
   area_->setActiveSubWindow(sub);
   return sub;
+}
+
+void MainWindow::KeepInsideArea(QMdiSubWindow* sub) const {
+  const QSize area = area_->viewport()->size();
+  const QSize size = sub->size().boundedTo(area);
+  const int x = std::clamp(sub->x(), 0, area.width() - size.width());
+  const int y = std::clamp(sub->y(), 0, area.height() - size.height());
+  sub->setGeometry(x, y, size.width(), size.height());
 }
 
 bool MainWindow::CloseWorkflowWindows() {

@@ -73,6 +73,9 @@ class MainWindow : public QMainWindow {
   bool CloseWorkflowWindows();
   /// The document window holding a view.
   QMdiSubWindow* AddDocument(QWidget* view);
+  /// Moves a document window that reaches past the area's right or bottom edge back in,
+  /// making it smaller only where the area itself is smaller.
+  void KeepInsideArea(QMdiSubWindow* sub) const;
 
   /// The frame's action of a menu item, by control name ("mnuQuickTax").
   QAction* Action(const QString& name) const { return own_.actions.value(name); }

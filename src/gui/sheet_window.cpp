@@ -105,6 +105,8 @@ void SheetManager::SyncViews() {
       const QSize area = main_.Area()->viewport()->size();
       const QSize least(TwipsToPixels(9000, dpi), TwipsToPixels(5835, dpi));
       sub->resize(least.expandedTo(area * kSheetShareOfFrame).boundedTo(area));
+      // The area placed it at its first, smaller size.
+      main_.KeepInsideArea(sub);
     }
     view->Activated();
     // Laid out at its final size, the sheet starts at its top-left corner.

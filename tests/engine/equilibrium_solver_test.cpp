@@ -173,5 +173,34 @@ TEST(EquilibriumSolver, ASolveThatFailsFillsItsSummaryAndKeepsTheLimitsGiven) {
   EXPECT_EQ(limited.toleranceReached, 0);
 }
 
+/// Solves of a sequence whose models differ a little, as a dynamic run's periods do: each
+/// after the first starts along the last one's Jacobian, from the last equilibrium, and ends
+/// at an equilibrium. That start is evaluated exactly enough for its step to land near the
+/// equilibrium: at the dynamic runs' usual tolerance a solve takes the start, the step and at
+/// most one correction (from a start evaluated loosely it took four or five).
+TEST(EquilibriumSolver, ASolveAlongTheLastJacobianIsExactAtItsFirstStep) {
+  for (const double tolerance : {1e-6, 1e-9}) {
+    testing::FakeUi ui;
+    Session s(ui);
+    ShockedModel(s, tolerance);
+    SolverOptions options = AtModelTolerance(s.model);
+    options.method = SolveMethod::kNewton;
+    EquilibriumSolver solver(s.model, options);
+    for (int solve = 0; solve < 4; ++solve) {
+      SCOPED_TRACE(::testing::Message() << "tolerance " << tolerance << ", solve " << solve);
+      if (solve > 0) {
+        for (int i = 1; i <= s.model.NumIndustries; ++i) s.model.FederalTaxRates(i, tax_item::kLabor) *= 1.002;
+        BuildTaxFactors(s.model);
+        ASSERT_TRUE(CheckModel(s, "Simulation Error"));
+      }
+      solver.Start();
+      while (!solver.Finished()) solver.Step();
+      ASSERT_EQ(solver.Outcome().status, SolveStatus::kConverged);
+      if (solve > 0 && tolerance == 1e-6) EXPECT_LE(solver.Summary().newtonEvaluations, 3);
+      for (const std::string& violation : testing::EquilibriumViolations(s.model, 2 * tolerance)) ADD_FAILURE() << violation;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace parvane

@@ -215,6 +215,9 @@ void SheetWindowTest::sheetsFillTheFrameAndStayMaximised() {
   const QWidget* second = w.manager->View(1)->parentWidget();
   QVERIFY2(second->width() >= area.width() * 2 / 3 && second->height() >= area.height() * 2 / 3,
            qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(second->width()).arg(second->height()).arg(area.width()).arg(area.height())));
+  // Placed beside the first and then made larger, it still lies wholly inside the frame.
+  QVERIFY2(QRect(QPoint(), area).contains(second->geometry()),
+           qPrintable(QStringLiteral("at %1,%2").arg(second->x()).arg(second->y())));
   // Working maximised, the next sheet comes maximised.
   w.window.Area()->activeSubWindow()->showMaximized();
   w.window.Action("mnuNew")->trigger();
