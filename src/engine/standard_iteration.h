@@ -12,6 +12,7 @@
 #include "engine/accounts.h"
 #include "engine/equilibrium_solver.h"
 #include "engine/household_block.h"
+#include "engine/household_price_powers.h"
 #include "engine/income_tax.h"
 #include "engine/instruments.h"
 #include "engine/kernels.h"
@@ -57,6 +58,9 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     progress_ = 0;
     priceFactors_.Forget();
     leontiefFactors_.Forget();
+    pricePowers_.Forget();
+    savingPowers_.assign(static_cast<std::size_t>(m_.NumHouseholds) + 1, PowerMemo());
+    leisurePowers_.assign(static_cast<std::size_t>(m_.NumHouseholds) + 1, PowerMemo());
     afterNewton_ = false;
     priceFactorizations_ = leontiefFactorizations_ = 0;
   }
@@ -198,6 +202,13 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     return result.value;
   }
   bool PowerFailed() const { return powerError_ != PowerError::kNone; }
+  /// TrackedPower(a, b), taken again only when a or b is not the one `memo` holds.
+  double RememberedPower(PowerMemo& memo, double a, double b) {
+    if (memo.base == a && memo.exponent == b) return memo.value;
+    const double value = TrackedPower(a, b);
+    if (!PowerFailed()) memo = PowerMemo{a, b, value};
+    return value;
+  }
 
   At Finish(SolveOutcome outcome) {
     outcome_ = outcome;
@@ -368,21 +379,20 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   /// Goods, saving and leisure of household h, its income consistent with the labor it
   /// supplies; what failed, or kRunning.
   SolveStatus HouseholdDemand(int h, int& changes) {
-    const int n = n_, c = m_.NumConsumerGoods;
-    const double subBeta = m_.SubBeta(h);
-    double s = 0;
-    for (int k = 1; k <= c; ++k) s += m_.AgentUtilityShares(k, h) * CompositePrice(n + k) / TrackedPower(CompositePrice(n + k), subBeta);
-    const double priceIndex = TrackedPower(s, 1 / (1 - subBeta));
-    if (PowerFailed()) return SolveStatus::kSuspectGoods;
+    const int c = m_.NumConsumerGoods;
+    const HouseholdPricePowers::Powers* powers = PricePowers(h);
+    if (!powers || PowerFailed()) return SolveStatus::kSuspectGoods;
+    const double s = powers->sum, priceIndex = powers->priceIndex;
 
     HouseholdBudget budget;
     budget.netWage = NetWage(m_, h);
     if (budget.netWage <= 0) return SolveStatus::kNegativeNetWage;
     const double netReturn = NetReturn(m_, h);
     if (netReturn <= 0) return SolveStatus::kNegativeNetReturn;
-    budget.goodsToSaving = TrackedPower(m_.PERatio / netReturn, m_.Beta(h) - 1) * m_.SavingDemandConstant(h);
+    const std::size_t memo = static_cast<std::size_t>(h);
+    budget.goodsToSaving = RememberedPower(savingPowers_[memo], m_.PERatio / netReturn, m_.Beta(h) - 1) * m_.SavingDemandConstant(h);
     if (PowerFailed()) return SolveStatus::kSuspectSaving;
-    budget.leisureToGoods = TrackedPower(priceIndex / budget.netWage, m_.Omega(h) - 1) * m_.LeisureDemandConstant(h);
+    budget.leisureToGoods = RememberedPower(leisurePowers_[memo], priceIndex / budget.netWage, m_.Omega(h) - 1) * m_.LeisureDemandConstant(h);
     if (PowerFailed()) return SolveStatus::kSuspectLabor;
     budget.transfers = HouseholdTransfers(m_, h);
 
@@ -397,9 +407,28 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     m_.LaborSupply(h) = m_.LaborEndowment(h) - leisure;
     m_.TotalLaborSupply += m_.LaborSupply(h);
     for (int k = 1; k <= c; ++k)
-      m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (choice->goods / s) / TrackedPower(CompositePrice(n + k), subBeta);
-    if (PowerFailed()) return SolveStatus::kSuspectGoods;
+      m_.ConsumerDemand(k, h) = m_.AgentUtilityShares(k, h) * (choice->goods / s) / powers->power[static_cast<std::size_t>(k - 1)];
     return SolveStatus::kRunning;
+  }
+
+  /// Household h's powers of the consumer-good prices as they stand, taken again only when
+  /// the prices or its exponent changed; nullptr when a power fails.
+  const HouseholdPricePowers::Powers* PricePowers(int h) {
+    const int n = n_, c = m_.NumConsumerGoods;
+    const double subBeta = m_.SubBeta(h);
+    consumerPrices_.resize(static_cast<std::size_t>(c));
+    for (int k = 1; k <= c; ++k) consumerPrices_[static_cast<std::size_t>(k - 1)] = CompositePrice(n + k);
+    if (const HouseholdPricePowers::Powers* kept = pricePowers_.Find(h, consumerPrices_, subBeta)) return kept;
+    HouseholdPricePowers::Powers p;
+    p.power.resize(static_cast<std::size_t>(c));
+    for (int k = 1; k <= c; ++k) {
+      const double power = TrackedPower(CompositePrice(n + k), subBeta);
+      p.power[static_cast<std::size_t>(k - 1)] = power;
+      p.sum += m_.AgentUtilityShares(k, h) * CompositePrice(n + k) / power;
+    }
+    p.priceIndex = TrackedPower(p.sum, 1 / (1 - subBeta));
+    if (PowerFailed()) return nullptr;
+    return &pricePowers_.Keep(h, consumerPrices_, subBeta, std::move(p));
   }
 
   // ------------------------------------------------------------------ governments, outputs
@@ -763,6 +792,9 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   NearbyFactors priceFactors_, leontiefFactors_;  ///< an evaluation's solves
   bool leontiefBuilt_ = true;  ///< leontief_ was built since the last SolveLeontief
   SalesTaxTerms salesTaxes_;  ///< of the current pass: its revenue rounds change only quantities
+  HouseholdPricePowers pricePowers_;  ///< of the prices the households last chose at
+  std::vector<double> consumerPrices_;  ///< the consumer-good prices as they stand, for pricePowers_
+  std::vector<PowerMemo> savingPowers_, leisurePowers_;  ///< by household, from 1
 };
 
 }  // namespace parvane

@@ -1,0 +1,54 @@
+#include "engine/household_price_powers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace parvane {
+namespace {
+
+// Kept powers are given again only for the very prices and exponent they were taken at: a
+// change in any one price, however small, or in the exponent, or another household, must
+// take them again.
+TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
+  const std::vector<double> prices{1.0, 1.25, 0.8};
+  HouseholdPricePowers kept;
+  EXPECT_EQ(kept.Find(2, prices, 0.3), nullptr);
+  HouseholdPricePowers::Powers powers;
+  powers.power = {1.0, 1.07, 0.93};
+  powers.sum = 2.5;
+  powers.priceIndex = 3.75;
+  const HouseholdPricePowers::Powers& stored = kept.Keep(2, prices, 0.3, powers);
+  EXPECT_EQ(stored.sum, 2.5);
+
+  const struct {
+    const char* what;
+    int household;
+    std::vector<double> prices;
+    double subBeta;
+    bool found;
+  } cases[] = {
+      {"the same", 2, prices, 0.3, true},
+      {"the last price one step up", 2, {1.0, 1.25, std::nextafter(0.8, 1.0)}, 0.3, false},
+      {"the first price changed", 2, {1.5, 1.25, 0.8}, 0.3, false},
+      {"fewer goods", 2, {1.0, 1.25}, 0.3, false},
+      {"another exponent", 2, prices, 0.31, false},
+      {"another household", 1, prices, 0.3, false},
+      {"a household never kept", 7, prices, 0.3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HouseholdPricePowers::Powers* found = kept.Find(c.household, c.prices, c.subBeta);
+    ASSERT_EQ(found != nullptr, c.found);
+    if (found) {
+      EXPECT_EQ(found->power, powers.power);
+      EXPECT_EQ(found->priceIndex, 3.75);
+    }
+  }
+  kept.Forget();
+  EXPECT_EQ(kept.Find(2, prices, 0.3), nullptr);
+}
+
+}  // namespace
+}  // namespace parvane
