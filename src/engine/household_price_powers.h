@@ -1,24 +1,26 @@
 #pragma once
 // The powers of the consumer-good prices in each household's demand, P_k^subBeta, with their
 // share-weighted sum and the price index it gives. The rounds of households and revenues
-// within a pass ask for them again at the same prices, and the powers cost more than the
-// rest of a household's choice: they are taken again only when a price or the household's
-// exponent is not the one they were taken at, bit for bit, so the figures are the same.
+// within a pass ask for them again at the same prices, and the powers are a large part of a
+// household's choice: they are taken again only when a price or the household's exponent is
+// not the one they were taken at, bit for bit, so the figures are the same.
 
 #include <cstddef>
-#include <limits>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace parvane {
 
+/// Whether two numbers are the same bits: 0 and -0 are not, as a power may tell them apart.
+inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 /// The last power a household took of one of its relative prices (saving against the return,
 /// goods against the net wage), kept to be given again while its base and exponent stay the
-/// same, bit for bit. A new memo matches nothing.
+/// same, bit for bit. A memo never filled gives nothing.
 struct PowerMemo {
-  double base = std::numeric_limits<double>::quiet_NaN();
-  double exponent = std::numeric_limits<double>::quiet_NaN();
-  double value = 0;
+  bool filled = false;
+  double base = 0, exponent = 0, value = 0;
 };
 
 class HouseholdPricePowers {
@@ -36,7 +38,9 @@ class HouseholdPricePowers {
     const std::size_t k = static_cast<std::size_t>(h);
     if (k >= kept_.size() || !kept_[k].valid) return nullptr;
     const Kept& kept = kept_[k];
-    return kept.subBeta == subBeta && kept.prices == prices ? &kept.powers : nullptr;
+    const bool same = SameBits(kept.subBeta, subBeta) && kept.prices.size() == prices.size() &&
+                      std::memcmp(kept.prices.data(), prices.data(), prices.size() * sizeof(double)) == 0;
+    return same ? &kept.powers : nullptr;
   }
 
   /// Keeps `powers` as household h's at `prices` and `subBeta`, and returns them.

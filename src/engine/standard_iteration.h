@@ -204,9 +204,9 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
   bool PowerFailed() const { return powerError_ != PowerError::kNone; }
   /// TrackedPower(a, b), taken again only when a or b is not the one `memo` holds.
   double RememberedPower(PowerMemo& memo, double a, double b) {
-    if (memo.base == a && memo.exponent == b) return memo.value;
+    if (memo.filled && SameBits(memo.base, a) && SameBits(memo.exponent, b)) return memo.value;
     const double value = TrackedPower(a, b);
-    if (!PowerFailed()) memo = PowerMemo{a, b, value};
+    if (!PowerFailed()) memo = PowerMemo{true, a, b, value};
     return value;
   }
 

@@ -8,9 +8,9 @@
 namespace parvane {
 namespace {
 
-// Kept powers are given again only for the very prices and exponent they were taken at: a
-// change in any one price, however small, or in the exponent, or another household, must
-// take them again.
+// Kept powers are given again only for the very prices and exponent they were taken at, bit
+// for bit: a change in any one price, however small, or in the exponent, or another
+// household, must take them again.
 TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
   const std::vector<double> prices{1.0, 1.25, 0.8};
   HouseholdPricePowers kept;
@@ -46,6 +46,10 @@ TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
       EXPECT_EQ(found->priceIndex, 3.75);
     }
   }
+  // A power can tell 0 from -0: equal numbers of other bits are other prices.
+  kept.Keep(3, {0.0, 1.0}, 0.3, powers);
+  EXPECT_NE(kept.Find(3, {0.0, 1.0}, 0.3), nullptr);
+  EXPECT_EQ(kept.Find(3, {-0.0, 1.0}, 0.3), nullptr);
   kept.Forget();
   EXPECT_EQ(kept.Find(2, prices, 0.3), nullptr);
 }
