@@ -23,6 +23,8 @@ struct PowerMemo {
   double base = 0, exponent = 0, value = 0;
 };
 
+/// Invariant: every kept Powers was taken at prices_, the one set of consumer-good prices all
+/// households face.
 class HouseholdPricePowers {
  public:
   /// What a household's demand uses of its prices.
@@ -32,40 +34,46 @@ class HouseholdPricePowers {
     double priceIndex = 0;      ///< sum^(1 / (1 - subBeta))
   };
 
-  /// The powers of household h (from 1) kept for `prices` (c consumer-good prices) and
-  /// `subBeta`; nullptr when none are kept for exactly those.
-  const Powers* Find(int h, const std::vector<double>& prices, double subBeta) const {
-    const std::size_t k = static_cast<std::size_t>(h);
-    if (k >= kept_.size() || !kept_[k].valid) return nullptr;
-    const Kept& kept = kept_[k];
-    const bool same = SameBits(kept.subBeta, subBeta) && kept.prices.size() == prices.size() &&
-                      std::memcmp(kept.prices.data(), prices.data(), prices.size() * sizeof(double)) == 0;
-    return same ? &kept.powers : nullptr;
+  /// The consumer-good prices as they stand: when they are not the ones the kept powers
+  /// were taken at, bit for bit, every household's powers are forgotten.
+  void AtPrices(const std::vector<double>& prices) {
+    const bool same = prices_.size() == prices.size() &&
+                      std::memcmp(prices_.data(), prices.data(), prices.size() * sizeof(double)) == 0;
+    if (same) return;
+    prices_ = prices;
+    kept_.clear();
   }
 
-  /// Keeps `powers` as household h's at `prices` and `subBeta`, and returns them.
-  const Powers& Keep(int h, const std::vector<double>& prices, double subBeta, Powers powers) {
+  /// The powers of household h (from 1) kept at the current prices for `subBeta`; nullptr
+  /// when none are kept for exactly that exponent.
+  const Powers* Find(int h, double subBeta) const {
+    const std::size_t k = static_cast<std::size_t>(h);
+    if (k >= kept_.size() || !kept_[k].valid || !SameBits(kept_[k].subBeta, subBeta)) return nullptr;
+    return &kept_[k].powers;
+  }
+
+  /// Keeps `powers` as household h's at the current prices and `subBeta`, and returns them.
+  const Powers& Keep(int h, double subBeta, Powers powers) {
     const std::size_t k = static_cast<std::size_t>(h);
     if (k >= kept_.size()) kept_.resize(k + 1);
-    Kept& kept = kept_[k];
-    kept.valid = true;
-    kept.subBeta = subBeta;
-    kept.prices = prices;
-    kept.powers = std::move(powers);
-    return kept.powers;
+    kept_[k] = Kept{true, subBeta, std::move(powers)};
+    return kept_[k].powers;
   }
 
   /// Nothing is kept: the next Find of every household finds none.
-  void Forget() { kept_.clear(); }
+  void Forget() {
+    prices_.clear();
+    kept_.clear();
+  }
 
  private:
   struct Kept {
     bool valid = false;
     double subBeta = 0;
-    std::vector<double> prices;
     Powers powers;
   };
-  std::vector<Kept> kept_;
+  std::vector<double> prices_;
+  std::vector<Kept> kept_;  ///< by household, from 1
 };
 
 }  // namespace parvane

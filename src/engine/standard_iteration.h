@@ -418,7 +418,8 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     const double subBeta = m_.SubBeta(h);
     consumerPrices_.resize(static_cast<std::size_t>(c));
     for (int k = 1; k <= c; ++k) consumerPrices_[static_cast<std::size_t>(k - 1)] = CompositePrice(n + k);
-    if (const HouseholdPricePowers::Powers* kept = pricePowers_.Find(h, consumerPrices_, subBeta)) return kept;
+    pricePowers_.AtPrices(consumerPrices_);
+    if (const HouseholdPricePowers::Powers* kept = pricePowers_.Find(h, subBeta)) return kept;
     HouseholdPricePowers::Powers p;
     p.power.resize(static_cast<std::size_t>(c));
     for (int k = 1; k <= c; ++k) {
@@ -428,7 +429,7 @@ class EquilibriumSolver::Iteration : public MarketEvaluator {
     }
     p.priceIndex = TrackedPower(p.sum, 1 / (1 - subBeta));
     if (PowerFailed()) return nullptr;
-    return &pricePowers_.Keep(h, consumerPrices_, subBeta, std::move(p));
+    return &pricePowers_.Keep(h, subBeta, std::move(p));
   }
 
   // ------------------------------------------------------------------ governments, outputs

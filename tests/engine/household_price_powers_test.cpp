@@ -8,20 +8,19 @@
 namespace parvane {
 namespace {
 
-// Kept powers are given again only for the very prices and exponent they were taken at, bit
-// for bit: a change in any one price, however small, or in the exponent, or another
-// household, must take them again.
-TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
-  const std::vector<double> prices{1.0, 1.25, 0.8};
-  HouseholdPricePowers kept;
-  EXPECT_EQ(kept.Find(2, prices, 0.3), nullptr);
+HouseholdPricePowers::Powers SomePowers() {
   HouseholdPricePowers::Powers powers;
   powers.power = {1.0, 1.07, 0.93};
   powers.sum = 2.5;
   powers.priceIndex = 3.75;
-  const HouseholdPricePowers::Powers& stored = kept.Keep(2, prices, 0.3, powers);
-  EXPECT_EQ(stored.sum, 2.5);
+  return powers;
+}
 
+// Kept powers are given again only at the very prices and exponent they were taken at, bit
+// for bit: a change in any one price, however small, or in the exponent, or another
+// household, must take them again.
+TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
+  const std::vector<double> prices{1.0, 1.25, 0.8};
   const struct {
     const char* what;
     int household;
@@ -39,19 +38,41 @@ TEST(HouseholdPricePowers, AreGivenAgainOnlyForTheSamePricesAndExponent) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const HouseholdPricePowers::Powers* found = kept.Find(c.household, c.prices, c.subBeta);
+    HouseholdPricePowers kept;
+    kept.AtPrices(prices);
+    EXPECT_EQ(kept.Find(2, 0.3), nullptr);
+    EXPECT_EQ(kept.Keep(2, 0.3, SomePowers()).sum, 2.5);
+    kept.AtPrices(c.prices);
+    const HouseholdPricePowers::Powers* found = kept.Find(c.household, c.subBeta);
     ASSERT_EQ(found != nullptr, c.found);
     if (found) {
-      EXPECT_EQ(found->power, powers.power);
+      EXPECT_EQ(found->power, SomePowers().power);
       EXPECT_EQ(found->priceIndex, 3.75);
     }
   }
-  // A power can tell 0 from -0: equal numbers of other bits are other prices.
-  kept.Keep(3, {0.0, 1.0}, 0.3, powers);
-  EXPECT_NE(kept.Find(3, {0.0, 1.0}, 0.3), nullptr);
-  EXPECT_EQ(kept.Find(3, {-0.0, 1.0}, 0.3), nullptr);
+}
+
+// Prices that changed forget every household's powers, even when they change back; a power
+// can tell 0 from -0, so they are other prices; Forget forgets.
+TEST(HouseholdPricePowers, OtherPricesForgetEveryHousehold) {
+  HouseholdPricePowers kept;
+  kept.AtPrices({1.0, 2.0});
+  kept.Keep(1, 0.3, SomePowers());
+  kept.Keep(2, 0.5, SomePowers());
+  kept.AtPrices({1.0, 2.5});
+  kept.AtPrices({1.0, 2.0});
+  EXPECT_EQ(kept.Find(1, 0.3), nullptr);
+  EXPECT_EQ(kept.Find(2, 0.5), nullptr);
+
+  kept.AtPrices({0.0, 1.0});
+  kept.Keep(3, 0.3, SomePowers());
+  kept.AtPrices({-0.0, 1.0});
+  EXPECT_EQ(kept.Find(3, 0.3), nullptr);
+
+  kept.Keep(3, 0.3, SomePowers());
   kept.Forget();
-  EXPECT_EQ(kept.Find(2, prices, 0.3), nullptr);
+  kept.AtPrices({-0.0, 1.0});
+  EXPECT_EQ(kept.Find(3, 0.3), nullptr);
 }
 
 }  // namespace
