@@ -47,8 +47,13 @@ LaneHashes Fingerprints(const FileLanes& files) {
   hash.fill(kFnvOffset);
   std::size_t common = files[0].size();
   for (const std::string& bytes : files) common = std::min(common, bytes.size());
+  // The chains stay in flight only while every lane's hash lives in a register: the lane
+  // loop is unrolled, and the bytes are read through plain pointers rather than the strings.
+  std::array<const unsigned char*, kLanes> bytes;
+  for (std::size_t k = 0; k < kLanes; ++k) bytes[k] = reinterpret_cast<const unsigned char*>(files[k].data());
   for (std::size_t i = 0; i < common; ++i)
-    for (std::size_t k = 0; k < kLanes; ++k) hash[k] = (hash[k] ^ static_cast<unsigned char>(files[k][i])) * kFnvPrime;
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < kLanes; ++k) hash[k] = (hash[k] ^ bytes[k][i]) * kFnvPrime;
   for (std::size_t k = 0; k < kLanes; ++k) hash[k] = Fnv1a(hash[k], files[k].data() + common, files[k].size() - common);
   return hash;
 }
