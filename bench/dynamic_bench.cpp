@@ -5,8 +5,12 @@
 // files are deleted inside it) and reports the run over the sum of its periods' model checks
 // and solves, both measured within the run: in wall time ("run_per_solves", the files'
 // syncs are waited for) and in thread CPU time ("cpu_run_per_solves"), and the run's own
-// thread CPU seconds ("cpu_s"); median over the repetitions with the smallest and largest
-// value (_min, _max).
+// thread CPU seconds ("cpu_s"). "cpu_beyond_solves_per_bare_write" is the run's thread CPU
+// time beyond its solves over that of writing every file the run left, read back beforehand,
+// once more the bare way (std::to_chars into one buffer and one write per file, see
+// write_floor.h): what saving, syncing and recording the files cost over writing their bytes.
+// Each figure is the median over the repetitions with the smallest and largest value (_min,
+// _max).
 
 #include <benchmark/benchmark.h>
 
@@ -17,12 +21,15 @@
 #include "common/null_ui.h"
 #include "model/model_file.h"
 #include "paired.h"
+#include "write_floor.h"
 #include "simulation/dynamic_run.h"
 #include "synthetic/example_economies.h"
 
 namespace parvane {
 namespace {
 
+using bench::CpuSecondsOf;
+using bench::FileFields;
 using bench::RatioSamples;
 using bench::ThreadCpuSeconds;
 using bench::WallSeconds;
@@ -37,9 +44,22 @@ void LoadLarge(Session& s) {
   CalibrateModel(s, ElasticityChoice());
 }
 
+/// Thread CPU seconds of writing every file in `folder` once more the bare way, each read
+/// back beforehand; the copies go to `target`.
+double BareWriteSeconds(const std::filesystem::path& folder, const std::string& target) {
+  double seconds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const FileFields fields(entry.path().string());
+    seconds += CpuSecondsOf([&] { fields.WriteTo(target); });
+  }
+  return seconds;
+}
+
 void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, int repetitions) {
   const std::filesystem::path scratch = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs";
-  RatioSamples wallRatio, cpuRatio, cpuSeconds;
+  const std::string bareCopy = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_bare_copy";
+  RatioSamples wallRatio, cpuRatio, cpuSeconds, beyondSolves;
   double wholeWall = 0;
   for (auto _ : state) {
     for (int k = 0; k < repetitions; ++k) {
@@ -73,13 +93,18 @@ void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, i
       wallRatio.Add(runWall / solvingWall);
       cpuRatio.Add(runCpu / solvingCpu);
       cpuSeconds.Add(runCpu);
+      state.PauseTiming();
+      beyondSolves.Add((runCpu - solvingCpu) / BareWriteSeconds(scratch, bareCopy));
+      state.ResumeTiming();
     }
   }
   std::filesystem::remove_all(scratch);
+  std::filesystem::remove(bareCopy);
   state.counters["s_per_period"] = wholeWall / (state.iterations() * repetitions) / (periods + 1);
   wallRatio.Report(state, "run_per_solves");
   cpuRatio.Report(state, "cpu_run_per_solves");
   cpuSeconds.Report(state, "cpu_s");
+  beyondSolves.Report(state, "cpu_beyond_solves_per_bare_write");
 }
 
 void BM_BaseCaseSample(benchmark::State& state) { RunBaseCase(state, LoadSample, kSamplePeriods, 7); }

@@ -98,6 +98,17 @@ bool IsTemporaryName(const std::string& name) {
          name.size() >= sizeof kTempEnd && name.compare(name.size() - (sizeof kTempEnd - 1), std::string::npos, kTempEnd) == 0;
 }
 
+/// Eight random letters and digits for a temporary file's name. The generator is seeded once
+/// per thread: seeding it for every file (a dynamic run saves two a period) cost more than
+/// drawing the letters. A name that happens to exist is refused by O_EXCL and drawn again.
+std::string TemporarySuffix() {
+  thread_local std::mt19937 random(std::random_device{}());
+  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string suffix;
+  for (int k = 0; k < 8; ++k) suffix += kLetters[random() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
 }  // namespace
 
 void SyncFolder(const std::string& folder) {
@@ -333,12 +344,8 @@ SafeFileWriter::SafeFileWriter(std::string path, WriteSync sync)
 
   // The temporary file lives in the target's folder so the final rename cannot cross file
   // systems; O_EXCL refuses to reuse a name that exists.
-  std::random_device seed;
-  std::mt19937 random(seed());
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0; attempt < 20; ++attempt) {
-    std::string suffix;
-    for (int k = 0; k < 8; ++k) suffix += kLetters[random() % (sizeof kLetters - 1)];
+    const std::string suffix = TemporarySuffix();
     tempPath_ = (folder == "." && path_.find('/') == std::string::npos ? std::string() : folder) + "." + name +
                 kTempMark + suffix + kTempEnd;
     const int fd = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

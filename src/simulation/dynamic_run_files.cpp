@@ -47,7 +47,12 @@ LaneHashes Fingerprints(const FileLanes& files) {
   hash.fill(kFnvOffset);
   std::size_t common = files[0].size();
   for (const std::string& bytes : files) common = std::min(common, bytes.size());
+  // The chains overlap only while every lane's hash stays in a register, which takes the
+  // lane loop unrolled: left as a loop, each hash was loaded and stored on every byte, and
+  // four 613 KB files took 2.1 ms against 0.74 ms unrolled.
+  static_assert(kLanes == 4, "the unroll count below is the number of lanes");
   for (std::size_t i = 0; i < common; ++i)
+#pragma GCC unroll 4
     for (std::size_t k = 0; k < kLanes; ++k) hash[k] = (hash[k] ^ static_cast<unsigned char>(files[k][i])) * kFnvPrime;
   for (std::size_t k = 0; k < kLanes; ++k) hash[k] = Fnv1a(hash[k], files[k].data() + common, files[k].size() - common);
   return hash;
