@@ -7,8 +7,9 @@
 // syncs are waited for) and in thread CPU time ("cpu_run_per_solves"), and the run's own
 // thread CPU seconds ("cpu_s"). "cpu_beyond_solves_per_bare_write" is the run's thread CPU
 // time beyond its solves over that of writing every file the run left, read back beforehand,
-// once more the bare way (std::to_chars into one buffer and one write per file, see
-// write_floor.h): what saving, syncing and recording the files cost over writing their bytes.
+// once more the bare way (zeros as "0", other numbers with std::to_chars, into one buffer
+// and one write per file, then one flush of the file system, see write_floor.h): what
+// saving, syncing and recording the files cost over writing their bytes durably.
 // Each figure is the median over the repetitions with the smallest and largest value (_min,
 // _max).
 
@@ -45,20 +46,24 @@ void LoadLarge(Session& s) {
 }
 
 /// Thread CPU seconds of writing every file in `folder` once more the bare way, each read
-/// back beforehand; the copies go to `target`.
-double BareWriteSeconds(const std::filesystem::path& folder, const std::string& target) {
+/// back beforehand, as new files of the same names in `copies` (made afresh), and of one
+/// flush of their file system.
+double BareWriteSeconds(const std::filesystem::path& folder, const std::filesystem::path& copies) {
+  std::filesystem::remove_all(copies);
+  std::filesystem::create_directories(copies);
   double seconds = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const FileFields fields(entry.path().string());
-    seconds += CpuSecondsOf([&] { fields.WriteTo(target); });
+    const std::string copy = (copies / entry.path().filename()).string();
+    seconds += CpuSecondsOf([&] { fields.WriteTo(copy); });
   }
-  return seconds;
+  return seconds + CpuSecondsOf([&] { bench::SyncFileSystemOf(copies.string()); });
 }
 
 void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, int repetitions) {
   const std::filesystem::path scratch = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_runs";
-  const std::string bareCopy = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_bare_copy";
+  const std::filesystem::path bareCopies = std::string(PARVANE_BENCH_SCRATCH) + "/dynamic_bench_bare_copies";
   RatioSamples wallRatio, cpuRatio, cpuSeconds, beyondSolves;
   double wholeWall = 0;
   for (auto _ : state) {
@@ -94,12 +99,12 @@ void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, i
       cpuRatio.Add(runCpu / solvingCpu);
       cpuSeconds.Add(runCpu);
       state.PauseTiming();
-      beyondSolves.Add((runCpu - solvingCpu) / BareWriteSeconds(scratch, bareCopy));
+      beyondSolves.Add((runCpu - solvingCpu) / BareWriteSeconds(scratch, bareCopies));
       state.ResumeTiming();
     }
   }
   std::filesystem::remove_all(scratch);
-  std::filesystem::remove(bareCopy);
+  std::filesystem::remove_all(bareCopies);
   state.counters["s_per_period"] = wholeWall / (state.iterations() * repetitions) / (periods + 1);
   wallRatio.Report(state, "run_per_solves");
   cpuRatio.Report(state, "cpu_run_per_solves");

@@ -1,7 +1,11 @@
 #pragma once
 // The floor a file writer is measured against: the fields of a file already written, read
-// beforehand, are formatted again (numbers with std::to_chars, anything else copied) into one
-// buffer and written to another file with a single write, nothing else.
+// beforehand, are formatted again into one buffer and written to another file with a single
+// write, nothing else. A zero is written as "0" without formatting, other numbers with
+// std::to_chars, any other field copied: most numbers of a model's files are zeros, and a
+// floor that formatted each of them would flatter any writer that does not. Files that must
+// be on disk add one flush of their file system (SyncFileSystemOf), the least that makes a
+// set of files durable.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -34,14 +38,16 @@ class FileFields {
     }
   }
 
-  /// The file's fields written again to `target`: a number as std::to_chars gives it, any
-  /// other field as it was, with commas between the fields of a line and CR LF after it.
+  /// The file's fields written again to `target`: a zero as "0", another number as
+  /// std::to_chars gives it, any other field as it was, with commas between the fields of a
+  /// line and CR LF after it.
   void WriteTo(const std::string& target) const {
     std::string out;
     out.reserve(bytes_.size() + 64);
     char number[32];
     for (const Field& field : fields_) {
       if (field.text.data()) out.append(field.text);
+      else if (field.number == 0) out += '0';
       else out.append(number, std::to_chars(number, number + sizeof number, field.number).ptr);
       out.append(field.endsLine ? "\r\n" : ",");
     }
@@ -62,5 +68,13 @@ class FileFields {
   std::string bytes_;
   std::vector<Field> fields_;
 };
+
+/// Flushes the file system that holds `folder` to disk with one syncfs.
+inline void SyncFileSystemOf(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  benchmark::DoNotOptimize(::syncfs(fd));
+  ::close(fd);
+}
 
 }  // namespace parvane::bench

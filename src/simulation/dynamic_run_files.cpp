@@ -144,6 +144,7 @@ std::optional<std::string> RemoveRunFiles(const std::string& folder, bool scenar
       files.push_back(it->path());
   }
   for (const std::vector<fs::path>* group : {&records, &files}) {
+    if (group->empty()) continue;  // nothing to make durable: a fresh folder costs no flush
     for (const fs::path& path : *group)
       if (fs::remove(path, error); error) return path.string() + kCR + "cannot be removed: " + error.message();
     SyncFolder(folder);
