@@ -20,6 +20,7 @@
 
 #include "calibration/calibrate_model.h"
 #include "common/null_ui.h"
+#include "common/text_file.h"
 #include "model/model_file.h"
 #include "paired.h"
 #include "write_floor.h"
@@ -58,7 +59,7 @@ double BareWriteSeconds(const std::filesystem::path& folder, const std::filesyst
     const std::string copy = (copies / entry.path().filename()).string();
     seconds += CpuSecondsOf([&] { fields.WriteTo(copy); });
   }
-  return seconds + CpuSecondsOf([&] { bench::SyncFileSystemOf(copies.string()); });
+  return seconds + CpuSecondsOf([&] { SyncFileSystem(copies.string()); });
 }
 
 void RunBaseCase(benchmark::State& state, void (*load)(Session&), int periods, int repetitions) {

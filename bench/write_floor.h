@@ -4,8 +4,8 @@
 // write, nothing else. A zero is written as "0" without formatting, other numbers with
 // std::to_chars, any other field copied: most numbers of a model's files are zeros, and a
 // floor that formatted each of them would flatter any writer that does not. Files that must
-// be on disk add one flush of their file system (SyncFileSystemOf), the least that makes a
-// set of files durable.
+// be on disk add one flush of their file system (the program's SyncFileSystem, one syncfs),
+// the least that makes a set of files durable.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -68,13 +68,5 @@ class FileFields {
   std::string bytes_;
   std::vector<Field> fields_;
 };
-
-/// Flushes the file system that holds `folder` to disk with one syncfs.
-inline void SyncFileSystemOf(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  benchmark::DoNotOptimize(::syncfs(fd));
-  ::close(fd);
-}
 
 }  // namespace parvane::bench
